@@ -1,0 +1,153 @@
+#include "basetext.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace quillor {
+
+namespace {
+
+constexpr char CR = 13;
+constexpr char LF = 10;
+constexpr char CtrlZ = 26;
+constexpr std::size_t BufferSize = 64 * 1024;
+
+// CRC-16 table (polynomial 0x1021) of which only the low byte of each entry is
+// kept: the stored checksums of the texts were made with exactly this table.
+constexpr std::array<std::uint8_t, 256> MakeTable()
+{
+    std::array<std::uint8_t, 256> t{};
+    for (unsigned b = 0; b < 256; ++b) {
+        unsigned r = b << 8;
+        for (int k = 0; k < 8; ++k) r = (r & 0x8000) ? ((r << 1) ^ 0x1021) & 0xFFFF : (r << 1) & 0xFFFF;
+        t[b] = static_cast<std::uint8_t>(r & 0xFF);
+    }
+    return t;
+}
+
+constexpr auto Table = MakeTable();
+
+}  // namespace
+
+std::uint16_t ChecksumUpdate(std::uint16_t c, const char* data, std::size_t size)
+{
+    unsigned v = c;
+    for (std::size_t i = 0; i < size; ++i) {
+        const unsigned x = static_cast<unsigned char>(data[i]);
+        v = ((v << 8) & 0xFFFF) ^ Table[(x ^ (v >> 8)) & 0xFF];
+    }
+    return static_cast<std::uint16_t>(v);
+}
+
+std::uint16_t TextChecksum(BaseTextReader& reader)
+{
+    reader.Rewind();
+    std::uint16_t c = 0xFFFF;
+    std::string line;
+    do {
+        reader.ReadLine(line);
+        c = ChecksumUpdate(c, line.data(), line.size());
+    } while (!reader.AtEnd());
+    return c;
+}
+
+bool BaseTextReader::Open(const std::string& path)
+{
+    Close();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    if (::flock(fd, LOCK_SH | LOCK_NB) != 0) {
+        ::close(fd);
+        return false;
+    }
+    fd_ = fd;
+    buffer_.resize(BufferSize);
+    pos_ = len_ = 0;
+    exhausted_ = false;
+    return true;
+}
+
+void BaseTextReader::Close()
+{
+    if (fd_ >= 0) ::close(fd_);  // releases the lock with it
+    fd_ = -1;
+    pos_ = len_ = 0;
+    exhausted_ = true;
+}
+
+void BaseTextReader::Rewind()
+{
+    if (fd_ < 0) return;
+    ::lseek(fd_, 0, SEEK_SET);
+    pos_ = len_ = 0;
+    exhausted_ = false;
+}
+
+bool BaseTextReader::Fill()
+{
+    if (pos_ < len_) return true;
+    if (exhausted_) return false;
+    pos_ = len_ = 0;
+    for (;;) {
+        const ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
+        if (n > 0) {
+            len_ = static_cast<std::size_t>(n);
+            return true;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        // A failed read after a good open is treated as the end of the data.
+        exhausted_ = true;
+        return false;
+    }
+}
+
+bool BaseTextReader::AtEnd()
+{
+    return !Fill() || buffer_[pos_] == CtrlZ;
+}
+
+void BaseTextReader::ReadLine(std::string& line)
+{
+    line.clear();
+    while (Fill()) {
+        const char* begin = buffer_.data() + pos_;
+        const char* end = buffer_.data() + len_;
+        const char* p = begin;
+        while (p != end && *p != CR && *p != CtrlZ) ++p;
+        line.append(begin, p);
+        pos_ += static_cast<std::size_t>(p - begin);
+        if (p == end) continue;  // the line goes on in the next block
+        if (*p == CtrlZ) {
+            exhausted_ = true;  // nothing behind it is ever read
+            len_ = pos_ + 1;
+            return;
+        }
+        ++pos_;  // the CR
+        if (Fill() && buffer_[pos_] == LF) ++pos_;
+        return;
+    }
+}
+
+std::string BaseTextReader::ReadLine()
+{
+    std::string line;
+    ReadLine(line);
+    return line;
+}
+
+}  // namespace quillor
+
+namespace quillor {
+
+// Made by tools/make_basetexts.py from the texts in data/; a test keeps them in step.
+const std::array<BaseTextInfo, 4> BaseTexts = {{
+    {"Btxt1.bxt", 2172, 0xFFA7},
+    {"Btxt2.bxt", 2520, 0xEE7C},
+    {"Btxt3.bxt", 2803, 0xF7B3},
+    {"Btxt4.bxt", 2365, 0x3248},
+}};
+
+}  // namespace quillor

@@ -1,0 +1,55 @@
+// The base texts: their built-in table, the line reader and the checksum.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quillor {
+
+struct BaseTextInfo {
+    const char* FileName;
+    int LineCount;
+    std::uint16_t Checksum;
+};
+
+extern const std::array<BaseTextInfo, 4> BaseTexts;  // index 0 is text 1
+
+// Streams a Windows-1252 text file line by line through a buffer of its own.
+// Lines end at CR (an LF right behind it is eaten); a lone LF is part of the
+// line; byte 26 ends the data for good.
+class BaseTextReader {
+public:
+    BaseTextReader() = default;
+    ~BaseTextReader() { Close(); }
+    BaseTextReader(const BaseTextReader&) = delete;
+    BaseTextReader& operator=(const BaseTextReader&) = delete;
+
+    // Read-only, with a shared lock: other readers are welcome, a writer that
+    // takes the lock is kept out (and one that holds it keeps us out).
+    bool Open(const std::string& path);
+    void ReadLine(std::string& line);
+    std::string ReadLine();
+    bool AtEnd();
+    void Rewind();
+    void Close();
+    bool IsOpen() const { return fd_ >= 0; }
+
+private:
+    bool Fill();  // false when no byte is left in the file
+
+    int fd_ = -1;
+    std::vector<char> buffer_;
+    std::size_t pos_ = 0;
+    std::size_t len_ = 0;
+    bool exhausted_ = false;
+};
+
+// Rewinds the reader, reads it to its end and returns the checksum of its lines.
+std::uint16_t TextChecksum(BaseTextReader& reader);
+
+// The checksum of bytes as if they were the characters of one line.
+std::uint16_t ChecksumUpdate(std::uint16_t c, const char* data, std::size_t size);
+
+}  // namespace quillor

@@ -1,0 +1,105 @@
+// The generation engine: run control, the letter generator, and the book method
+// over the four base texts. One object holds the whole state of the runs; the
+// window is reached only through Host.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "basetext.h"
+#include "host.h"
+#include "random.h"
+
+namespace quillor {
+
+enum TRunState : std::int32_t {
+    rsReady = 0,
+    rsRunning = 1,
+    rsPaused = 2,
+    rsRestart = 3,
+    rsClosing = 4,
+    rsEndedAtPeriod = 5,
+};
+
+// Captions and messages of the run control, Windows-1252.
+namespace text {
+inline constexpr const char* CaptionReady = "Quillor 1.0 - [bereit]";
+inline constexpr const char* CaptionRunning = "Quillor 1.0 - [l\xE4uft]";
+inline constexpr const char* CaptionPaused = "Quillor 1.0 - [angehalten]";
+inline constexpr const char* CaptionResumed = "Quillor 1.0 - [l\xE4uft weiter]";
+inline constexpr const char* CaptionEnded = "Quillor 1.0 - [beendet]";
+inline constexpr const char* EndMessage = "Die Textgenerierung ist beendet.";
+inline constexpr const char* CloseQuestion = "Quillor 1.0 f\xFCr Windows beenden ?";
+inline constexpr const char* TextsNotFound = "Basistexte nicht gefunden.";
+inline constexpr const char* TextsChanged = "Die Basistexte sind ver\xE4ndert worden.";
+}  // namespace text
+
+class Engine {
+public:
+    explicit Engine(Host& host) : host_(host) {}
+
+    // --- Commands of the window -------------------------------------------
+    void StartGeneration();   // Button1Click, Start1Click
+    void StopContinue();      // Button2Click, Stop1Click
+    bool CloseQuery();        // FormCloseQuery: true when the window may close
+    void PausedDegreeRule();  // second half of ComboBox1Change
+    void FormShow(std::uint32_t seed);  // the engine's part of showing the window
+
+    // Where the base texts are looked for; empty means the current directory.
+    void SetTextFolder(std::string folder) { textFolder_ = std::move(folder); }
+    const std::string& TextFolder() const { return textFolder_; }
+
+    // --- Run control -------------------------------------------------------
+    bool BeginRun();  // false when the gauge refused the maximum
+    void EndRun();
+    void CheckPause();
+    int MaxLength() { return ReadMaxLengthOf(host_.MaxLengthText()); }
+
+    // --- Letters (degrees 0 and 1) ------------------------------------------
+    void GenerateLetters();
+    char PickLetter();
+
+    // --- Base texts --------------------------------------------------------
+    void OpenBaseTexts();
+    void CloseBaseTexts();
+    void NextBaseText();
+    void WrapAtEnd();
+    BaseTextReader& BaseFile(int i) { return BaseFiles[i - 1]; }
+
+    // --- Book method (degrees 2 to 12, and -1) -------------------------------
+    char FindNextChar(const std::string& context);
+    void GenerateFromContext();
+    std::string PickSeed();
+
+    // --- State (plain, as the window has always seen it) -------------------
+    TRunState RunState = rsReady;
+    int Order = 0;
+    int CharCount = 0;
+    std::string Context;
+    bool CapitalizeNext = true;
+    int CurText = 1;
+    int PrevText = 0;
+    Counters Passes{};  // [i - 1] for base text i
+    Counters Hits{};
+    Random Rng;
+    std::array<BaseTextReader, 4> BaseFiles;
+
+private:
+    static int ReadMaxLengthOf(const std::string& text);
+    std::string TextPath(int i) const;
+    void ShowPausedAppearance();
+    void ShowResumedAppearance();
+    void RestoreAfterRefusal(int previousOrder);
+
+    Host& host_;
+    std::string textFolder_;
+    bool memoEnabled_ = false;  // the text area's state as last set by the run control
+    // Search buffers, kept between calls so a step allocates nothing.
+    std::string buffer_;
+    std::string lookAhead_;
+    std::string folded_;
+    std::string foldedContext_;
+};
+
+}  // namespace quillor

@@ -1,0 +1,60 @@
+// The window operations the engine needs. The Qt main window implements them;
+// the engine tests drive the engine through a scripted fake.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace quillor {
+
+// Text handed across this interface is Windows-1252 bytes.
+
+// The controls whose caption or enabled state the run control changes.
+enum class Control { Button1, Start1, Button2, Stop1, ComboBox1, Memo1, Kopieren1, Drucken1 };
+
+using Counters = std::array<int, 4>;  // index 0 is base text 1
+
+class Host {
+public:
+    virtual ~Host() = default;
+
+    virtual void SetWindowCaption(const std::string& caption) = 0;
+    virtual void SetControlCaption(Control control, const std::string& caption) = 0;
+    virtual void SetControlEnabled(Control control, bool enabled) = 0;
+    virtual void FocusStopButton() = 0;
+
+    // Memo1
+    virtual void ClearText() = 0;
+    virtual void InsertText(const std::string& text) = 0;  // at the caret
+    virtual void SetCaret(int position) = 0;               // past the end means the end
+
+    // Degree box and run options, read at the moment of use.
+    virtual int DegreeIndex() = 0;  // -1 when no item is selected
+    virtual std::string MaxLengthText() = 0;  // Edit2
+    virtual bool CaseSensitive() = 0;         // CaseSensFlag
+    virtual bool EndWithPoint() = 0;          // EndWithPoint
+
+    // Gauge1. A negative maximum is refused with the range message shown in the
+    // error box; the result says whether the maximum was taken.
+    virtual bool SetGaugeMax(int maximum) = 0;
+    virtual void FillGauge() = 0;  // progress := maximum
+
+    // The display routines.
+    virtual void ShowProgress(int charCount, const std::string& context) = 0;
+    virtual void ShowHits(const Counters& hits) = 0;
+    virtual void ShowPasses(const Counters& passes) = 0;
+
+    virtual void ShowEndMessage() = 0;      // "Die Textgenerierung ist beendet."
+    virtual bool ConfirmClose() = 0;        // true for "OK"
+
+    // Handle all pending events once and return when none is left.
+    virtual void ProcessEvents() = 0;
+    // Handle events, blocking until at least one has arrived (the pause wait).
+    virtual void WaitForEvents() = 0;
+
+    // Broken installation: beep, error box, process exit with code 3.
+    // The real window never returns from it; a fake may throw to end the run.
+    virtual void FatalInstallError(const std::string& message) = 0;
+};
+
+}  // namespace quillor

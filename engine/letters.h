@@ -1,0 +1,40 @@
+// The built-in German alphabet with its letter frequencies, and the case rules
+// of the Windows-1252 text the engine works in.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace quillor {
+
+// Ordered by falling frequency; the first symbol is the space. Windows-1252.
+inline constexpr std::string_view Letters = " ENRISTDHAULCGMOBZWFKV\xDCP\xC4\xD6JYQX";
+
+inline constexpr std::array<double, 30> LetterFreq = {
+    0.15149,  0.147004, 0.088351, 0.068577, 0.06377,  0.053881, 0.04731,  0.043854,
+    0.043554, 0.043309, 0.031877, 0.029312, 0.026733, 0.026672, 0.021336, 0.017717,
+    0.015972, 0.014225, 0.014201, 0.013598, 0.009558, 0.00735,  0.005799, 0.004992,
+    0.004907, 0.002547, 0.001645, 0.000173, 0.000142, 0.000129,
+};
+
+// What the table's frequencies add up to; the walk is measured against it, not 1.
+inline constexpr double LetterFreqTotal = 0.999985;
+
+// The lower case of a Windows-1252 letter (umlauts included); other bytes unchanged.
+constexpr char LowerCp1252(char c)
+{
+    const auto b = static_cast<unsigned char>(c);
+    if (b >= 'A' && b <= 'Z') return static_cast<char>(b + 32);
+    if (b >= 0xC0 && b <= 0xDE && b != 0xD7) return static_cast<char>(b + 32);
+    if (b == 0x8A || b == 0x8C || b == 0x8E) return static_cast<char>(b + 16);
+    if (b == 0x9F) return static_cast<char>(0xFF);
+    return c;
+}
+
+// Only a to z: the context search and the opening fold nothing else.
+constexpr char UpperAscii(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+}
+
+}  // namespace quillor

@@ -1,0 +1,75 @@
+#include <cstring>
+
+#include "engine.h"
+#include "letters.h"
+
+namespace quillor {
+
+namespace {
+
+// First occurrence of needle in hay, as a 0-based position; npos when none.
+// An empty needle occurs nowhere.
+std::size_t Find(const std::string& hay, const std::string& needle)
+{
+    if (needle.empty() || needle.size() > hay.size()) return std::string::npos;
+    const void* at = ::memmem(hay.data(), hay.size(), needle.data(), needle.size());
+    return at ? static_cast<std::size_t>(static_cast<const char*>(at) - hay.data()) : std::string::npos;
+}
+
+void FoldInto(std::string& out, const std::string& in)
+{
+    out.resize(in.size());
+    for (std::size_t i = 0; i < in.size(); ++i) out[i] = UpperAscii(in[i]);
+}
+
+}  // namespace
+
+char Engine::FindNextChar(const std::string& context)
+{
+    const std::size_t n = context.size();
+    std::string& B = buffer_;
+    std::string& L = lookAhead_;
+
+    NextBaseText();
+    do {
+        WrapAtEnd();
+        BaseFile(CurText).ReadLine(B);
+    } while (B.empty());
+
+    char result = '@';
+    for (;;) {
+        host_.ProcessEvents();
+
+        BaseTextReader& reader = BaseFile(CurText);
+        do {
+            reader.ReadLine(L);
+        } while (L.empty() && !reader.AtEnd());
+        WrapAtEnd();
+        if (!L.empty()) {
+            B += ' ';
+            B.append(L, 0, n + 1);
+        }
+
+        std::size_t p;
+        if (host_.CaseSensitive()) {
+            p = Find(B, context);
+        } else {
+            FoldInto(folded_, B);
+            FoldInto(foldedContext_, context);
+            p = Find(folded_, foldedContext_);
+        }
+        // An occurrence that ends at the buffer's last character has nothing behind it.
+        const bool found = p != std::string::npos && p + n < B.size();
+        if (found) {
+            result = B[p + n];
+            ++Hits[CurText - 1];
+            host_.ShowHits(Hits);
+        } else {
+            B.swap(L);
+        }
+        if (found || RunState != rsRunning) break;
+    }
+    return RunState != rsRunning ? '@' : result;
+}
+
+}  // namespace quillor
