@@ -64,6 +64,7 @@ bool BaseTextReader::Open(const std::string& path)
         return false;
     }
     fd_ = fd;
+    bytesRead_ = 0;
     buffer_.resize(BufferSize);
     pos_ = len_ = 0;
     exhausted_ = false;
@@ -95,6 +96,13 @@ bool BaseTextReader::Fill()
         const ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
         if (n > 0) {
             len_ = static_cast<std::size_t>(n);
+            bytesRead_ += len_;
+            // Ctrl-Z ends the data: the block is cut there and nothing more is read.
+            if (const void* z = std::memchr(buffer_.data(), CtrlZ, len_)) {
+                len_ = static_cast<std::size_t>(static_cast<const char*>(z) - buffer_.data());
+                exhausted_ = true;
+                return len_ > 0;
+            }
             return true;
         }
         if (n < 0 && errno == EINTR) continue;
@@ -104,28 +112,22 @@ bool BaseTextReader::Fill()
     }
 }
 
-bool BaseTextReader::AtEnd()
-{
-    return !Fill() || buffer_[pos_] == CtrlZ;
-}
+bool BaseTextReader::AtEnd() { return !Fill(); }
 
 void BaseTextReader::ReadLine(std::string& line)
 {
     line.clear();
     while (Fill()) {
         const char* begin = buffer_.data() + pos_;
-        const char* end = buffer_.data() + len_;
-        const char* p = begin;
-        while (p != end && *p != CR && *p != CtrlZ) ++p;
-        line.append(begin, p);
-        pos_ += static_cast<std::size_t>(p - begin);
-        if (p == end) continue;  // the line goes on in the next block
-        if (*p == CtrlZ) {
-            exhausted_ = true;  // nothing behind it is ever read
-            len_ = pos_ + 1;
-            return;
+        const std::size_t left = len_ - pos_;
+        const auto* cr = static_cast<const char*>(std::memchr(begin, CR, left));
+        if (!cr) {  // the line goes on in the next block
+            line.append(begin, left);
+            pos_ = len_;
+            continue;
         }
-        ++pos_;  // the CR
+        line.append(begin, cr);
+        pos_ += static_cast<std::size_t>(cr - begin) + 1;
         if (Fill() && buffer_[pos_] == LF) ++pos_;
         return;
     }

@@ -35,6 +35,8 @@ public:
     void Rewind();
     void Close();
     bool IsOpen() const { return fd_ >= 0; }
+    // Bytes taken from the file since it was opened, rewinds included (for measuring).
+    std::uint64_t BytesRead() const { return bytesRead_; }
 
 private:
     bool Fill();  // false when no byte is left in the file
@@ -44,6 +46,7 @@ private:
     std::size_t pos_ = 0;
     std::size_t len_ = 0;
     bool exhausted_ = false;
+    std::uint64_t bytesRead_ = 0;
 };
 
 // Rewinds the reader, reads it to its end and returns the checksum of its lines.

@@ -11,9 +11,18 @@ namespace {
 // An empty needle occurs nowhere.
 std::size_t Find(const std::string& hay, const std::string& needle)
 {
-    if (needle.empty() || needle.size() > hay.size()) return std::string::npos;
-    const void* at = ::memmem(hay.data(), hay.size(), needle.data(), needle.size());
-    return at ? static_cast<std::size_t>(static_cast<const char*>(at) - hay.data()) : std::string::npos;
+    const std::size_t n = needle.size();
+    if (n == 0 || n > hay.size()) return std::string::npos;
+    // Buffers are one line long and the needle a dozen bytes at most: scanning for
+    // its first byte beats a general substring search here.
+    const char* h = hay.data();
+    const char* last = h + (hay.size() - n);
+    for (const char* p = h;; ++p) {
+        p = static_cast<const char*>(std::memchr(p, needle[0], static_cast<std::size_t>(last - p) + 1));
+        if (!p) return std::string::npos;
+        if (std::memcmp(p + 1, needle.data() + 1, n - 1) == 0) return static_cast<std::size_t>(p - h);
+        if (p == last) return std::string::npos;
+    }
 }
 
 void FoldInto(std::string& out, const std::string& in)

@@ -1,0 +1,123 @@
+// The book method without a window: characters per second by degree, base text
+// scanned per second, and the cost of a run's start against one verification of
+// the four texts. Prints figures; passes or fails nothing.
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "engine.h"
+
+using namespace quillor;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+class NullHost : public Host {
+public:
+    int degree = 3;
+    std::string length = "300";
+    long inserts = 0;
+    Clock::time_point firstGenerated{};
+
+    void SetWindowCaption(const std::string&) override {}
+    void SetControlCaption(Control, const std::string&) override {}
+    void SetControlEnabled(Control, bool) override {}
+    void FocusStopButton() override {}
+    void ClearText() override {}
+    void InsertText(const std::string&) override
+    {
+        if (++inserts == 2) firstGenerated = Clock::now();  // the first after the opening
+    }
+    void SetCaret(int) override {}
+    int DegreeIndex() override { return degree; }
+    std::string MaxLengthText() override { return length; }
+    bool CaseSensitive() override { return true; }
+    bool EndWithPoint() override { return false; }
+    bool SetGaugeMax(int m) override { return m >= 0; }
+    void FillGauge() override {}
+    void ShowProgress(int, const std::string&) override {}
+    void ShowHits(const Counters&) override {}
+    void ShowPasses(const Counters&) override {}
+    void ShowEndMessage() override {}
+    bool ConfirmClose() override { return true; }
+    void ProcessEvents() override {}
+    void WaitForEvents() override {}
+    void FatalInstallError(const std::string& m) override
+    {
+        std::fprintf(stderr, "base texts: %s\n", m.c_str());
+        std::exit(3);
+    }
+};
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+}  // namespace
+
+int main()
+{
+    const std::string folder = QUILLOR_DATA_DIR;
+    const struct {
+        int degree;
+        int length;
+    } runs[] = {{2, 20000}, {3, 20000}, {5, 4000}, {8, 800}, {12, 300}};
+
+    std::printf("degree  chars   seconds   chars/s     MB scanned/s\n");
+    for (const auto& r : runs) {
+        NullHost host;
+        Engine engine(host);
+        engine.SetTextFolder(folder);
+        host.degree = r.degree;
+        host.length = std::to_string(r.length);
+        engine.FormShow(12345);
+        const auto start = Clock::now();
+        engine.StartGeneration();
+        const double s = Seconds(Clock::now() - start);
+        const int chars = r.length - r.degree;  // CharCount runs one ahead of the text
+        std::printf("%6d  %5d  %8.3f  %10.0f\n", r.degree, chars, s, chars / s);
+    }
+
+    // Scanning at degree 12, and the start of such a run.
+    {
+        NullHost host;
+        Engine engine(host);
+        engine.SetTextFolder(folder);
+        auto verify = Clock::now();
+        engine.OpenBaseTexts();
+        std::uint64_t verified = 0;
+        for (int i = 1; i <= 4; ++i) verified += engine.BaseFile(i).BytesRead();
+        const double verifySeconds = Seconds(Clock::now() - verify);
+        engine.CloseBaseTexts();
+
+        // Measure reads while the run goes on: the readers close when it ends.
+        std::uint64_t scanned = 0;
+        struct Counting : NullHost {
+            Engine* engine = nullptr;
+            std::uint64_t* scanned = nullptr;
+            void ShowProgress(int, const std::string&) override
+            {
+                std::uint64_t n = 0;
+                for (int i = 1; i <= 4; ++i) n += engine->BaseFile(i).BytesRead();
+                *scanned = n;
+            }
+        } counting;
+        counting.degree = 12;
+        counting.length = "200";
+        Engine run(counting);
+        run.SetTextFolder(folder);
+        counting.engine = &run;
+        counting.scanned = &scanned;
+        run.FormShow(777);
+        const auto runStart = Clock::now();
+        run.StartGeneration();
+        const double runSeconds = Seconds(Clock::now() - runStart);
+        const double firstChar = Seconds(counting.firstGenerated - runStart);
+        const double searchedMB = (scanned - verified) / 1e6;
+        std::printf("\ndegree 12: %.1f MB of base text scanned in %.3f s: %.0f MB/s\n", searchedMB, runSeconds,
+                    searchedMB / runSeconds);
+        std::printf("reading and verifying the four texts once: %.2f ms (%.2f MB)\n", verifySeconds * 1e3,
+                    verified / 1e6);
+        std::printf("Start to first generated character at degree 12: %.2f ms (%.1f x the verification)\n",
+                    firstChar * 1e3, firstChar / verifySeconds);
+    }
+    return 0;
+}
