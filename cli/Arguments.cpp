@@ -1,0 +1,153 @@
+#include "Arguments.h"
+
+#include <cstddef>
+
+namespace quillor {
+
+namespace {
+
+bool AllDigits(const std::string& s)
+{
+    if (s.empty()) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+// A decimal number without sign, saturating far beyond every range we accept.
+std::uint64_t DigitsValue(const std::string& s)
+{
+    std::uint64_t v = 0;
+    for (char c : s) {
+        v = v * 10 + static_cast<std::uint64_t>(c - '0');
+        if (v > 0xFFFFFFFFFFull) return v;  // long since out of range
+    }
+    return v;
+}
+
+bool IsNegativeNumber(const std::string& s) { return s.size() > 1 && s[0] == '-' && AllDigits(s.substr(1)); }
+
+std::string ParseDegree(const std::string& value, int& degree)
+{
+    // A negative degree is a number all the same, only out of range.
+    if (!AllDigits(value) && !IsNegativeNumber(value)) return "--degree: '" + value + "' is not a number";
+    if (!AllDigits(value) || DigitsValue(value) > 12) return "--degree: " + value + " is not a degree from 0 to 12";
+    degree = static_cast<int>(DigitsValue(value));
+    return {};
+}
+
+std::string ParseSeed(const std::string& value, std::optional<std::uint32_t>& seed)
+{
+    if (!AllDigits(value) && !IsNegativeNumber(value)) return "--seed: '" + value + "' is not a number";
+    if (!AllDigits(value) || DigitsValue(value) > 0xFFFFFFFFull)
+        return "--seed: " + value + " is not a seed from 0 to 4294967295";
+    seed = static_cast<std::uint32_t>(DigitsValue(value));
+    return {};
+}
+
+std::string ParseEncoding(const std::string& value, Encoding& encoding)
+{
+    if (value == "utf-8") {
+        encoding = Encoding::Utf8;
+    } else if (value == "cp1252") {
+        encoding = Encoding::Cp1252;
+    } else {
+        return "--encoding: '" + value + "' is not utf-8 or cp1252";
+    }
+    return {};
+}
+
+}  // namespace
+
+ParsedArguments ParseArguments(const std::vector<std::string>& args)
+{
+    ParsedArguments parsed;
+    GenOptions& o = parsed.Options;
+    auto fail = [&parsed](std::string message) {
+        parsed.Result = ParsedArguments::Outcome::Error;
+        parsed.Error = std::move(message);
+        return parsed;
+    };
+
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg.rfind("--", 0) != 0) {
+            if (arg.size() > 1 && arg[0] == '-') return fail("unknown option '" + arg + "' (see --help)");
+            return fail("unexpected argument '" + arg + "' (see --help)");
+        }
+
+        std::string name = arg;
+        std::optional<std::string> inlineValue;
+        if (const auto eq = arg.find('='); eq != std::string::npos) {
+            name = arg.substr(0, eq);
+            inlineValue = arg.substr(eq + 1);
+        }
+
+        const bool takesValue =
+            name == "--degree" || name == "--length" || name == "--seed" || name == "--texts" || name == "--encoding";
+        const bool isSwitch = name == "--period" || name == "--ignore-case" || name == "--stats" || name == "--help";
+        if (!takesValue && !isSwitch) return fail("unknown option '" + name + "' (see --help)");
+        if (isSwitch && inlineValue) return fail("option " + name + " takes no value");
+
+        std::string value;
+        if (takesValue) {
+            if (inlineValue) {
+                value = *inlineValue;
+            } else if (i + 1 < args.size()) {
+                value = args[++i];  // taken as it is, so "--degree -1" is a degree, not an option
+            } else {
+                return fail("option " + name + " needs a value");
+            }
+        }
+
+        std::string error;
+        if (name == "--degree") {
+            error = ParseDegree(value, o.Degree);
+        } else if (name == "--length") {
+            o.Length = value;  // never wrong: the length field takes any text
+        } else if (name == "--seed") {
+            error = ParseSeed(value, o.Seed);
+        } else if (name == "--texts") {
+            o.Texts = value;
+        } else if (name == "--encoding") {
+            error = ParseEncoding(value, o.OutputEncoding);
+        } else if (name == "--period") {
+            o.Period = true;
+        } else if (name == "--ignore-case") {
+            o.CaseSensitive = false;
+        } else if (name == "--stats") {
+            o.Stats = true;
+        } else if (name == "--help") {
+            parsed.Result = ParsedArguments::Outcome::Help;
+            return parsed;
+        }
+        if (!error.empty()) return fail(error);
+    }
+    return parsed;
+}
+
+const char* UsageText()
+{
+    return "Usage: quillor-gen [--degree N] [--length N] [--seed N] [--period] [--ignore-case]\n"
+           "                   [--texts DIR] [--encoding utf-8|cp1252] [--stats]\n"
+           "Writes German pseudo-text of the given degree to standard output, as Quillor's\n"
+           "window would generate it.\n"
+           "\n"
+           "  --degree N      degree of approximation, 0 to 12 (default 3)\n"
+           "  --length N      maximum text length, read like the window's length field\n"
+           "                  (default 250)\n"
+           "  --seed N        seed of the random generator, 0 to 4294967295\n"
+           "                  (default: milliseconds since midnight UTC)\n"
+           "  --period        end the text with a period\n"
+           "  --ignore-case   do not tell upper and lower case apart in the search\n"
+           "  --texts DIR     folder of the base texts Btxt1.bxt to Btxt4.bxt\n"
+           "                  (default: the current directory)\n"
+           "  --encoding E    encoding of the output: utf-8 (default) or cp1252\n"
+           "  --stats         write the passes and hits of each base text and the final\n"
+           "                  text length counter to standard error\n"
+           "  --help          show this help\n"
+           "\n"
+           "Exit status: 0 done, 2 bad arguments, 3 base texts missing or changed.\n";
+}
+
+}  // namespace quillor

@@ -1,0 +1,37 @@
+// The command line of quillor-gen, parsed by hand: "--name value" and
+// "--name=value" both work; anything else is refused with a one-line reason.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quillor {
+
+enum class Encoding { Utf8, Cp1252 };
+
+struct GenOptions {
+    int Degree = 3;
+    std::string Length = "250";  // read like the length field, by ReadMaxLength
+    std::optional<std::uint32_t> Seed;  // none: the clock
+    bool Period = false;                // EndWithPoint
+    bool CaseSensitive = true;          // CaseSensFlag
+    std::optional<std::string> Texts;
+    Encoding OutputEncoding = Encoding::Utf8;
+    bool Stats = false;
+};
+
+struct ParsedArguments {
+    enum class Outcome { Run, Help, Error };
+    Outcome Result = Outcome::Run;
+    GenOptions Options;
+    std::string Error;  // English, one line, for Outcome::Error
+};
+
+// args without the program name
+ParsedArguments ParseArguments(const std::vector<std::string>& args);
+
+const char* UsageText();
+
+}  // namespace quillor

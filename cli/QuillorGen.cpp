@@ -1,0 +1,64 @@
+#include "QuillorGen.h"
+
+#include "Arguments.h"
+#include "ClockSeed.h"
+#include "Cp1252Utf8.h"
+#include "TerminalHost.h"
+#include "TextFolder.h"
+#include "basetext.h"
+#include "engine.h"
+
+namespace quillor {
+
+namespace {
+
+void WriteStats(std::ostream& err, const std::string& folder, const TerminalHost& host, const Engine& engine)
+{
+    err << "texts: " << DescribeTextFolder(folder) << '\n';
+    for (std::size_t i = 0; i < BaseTexts.size(); ++i)
+        err << BaseTexts[i].FileName << ": passes " << host.ShownPasses()[i] << ", hits " << host.ShownHits()[i]
+            << '\n';
+    err << "CharCount: " << engine.CharCount << '\n';
+}
+
+}  // namespace
+
+int RunQuillorGen(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    const ParsedArguments parsed = ParseArguments(args);
+    if (parsed.Result == ParsedArguments::Outcome::Help) {
+        out << UsageText();
+        return ExitDone;
+    }
+    if (parsed.Result == ParsedArguments::Outcome::Error) {
+        err << "quillor-gen: " << parsed.Error << '\n';
+        return ExitUsage;
+    }
+    const GenOptions& o = parsed.Options;
+
+    TerminalHost host({o.Degree, o.Length, o.CaseSensitive, o.Period}, err);
+    Engine engine(host);
+    const std::string folder = PickTextFolder(o.Texts);
+    engine.SetTextFolder(folder);
+
+    // As in the window: seeded once when it is shown, then one press of Start.
+    engine.FormShow(o.Seed ? *o.Seed : ClockSeed());
+    try {
+        engine.StartGeneration();
+    } catch (const InstallBroken&) {
+        return ExitBrokenInstall;
+    }
+    // A negative length: the gauge said why, and no run took place.
+    if (host.GaugeRefused()) return ExitUsage;
+
+    if (o.OutputEncoding == Encoding::Utf8)
+        out << Cp1252ToUtf8(host.Text());
+    else
+        out << host.Text();
+    out << '\n' << std::flush;
+
+    if (o.Stats) WriteStats(err, folder, host, engine);
+    return ExitDone;
+}
+
+}  // namespace quillor
