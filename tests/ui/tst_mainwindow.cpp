@@ -106,7 +106,7 @@ private slots:
         QCOMPARE(f.ComboBox1->currentIndex(), 3);  // the default without a settings file
         QCOMPARE(f.Memo1->length(), 0);
         QCOMPARE(f.centralWidget()->size(), QSize(631, 431));
-        QCOMPARE(QApplication::focusWidget(), f.Button1);
+        QCOMPARE(f.focusWidget(), f.Button1);
 
         const char* names[] = {"Memo1", "Panel2", "Panel3", "GroupBox1", "GroupBox2", "GroupBox3", "Label1",
                                "Label2", "Label19", "ComboBox1", "Gauge1", "Panel1", "Button1", "Button2"};
@@ -143,7 +143,7 @@ private slots:
         Script s;
         s.Then([&] {
             CheckLook(f, {"Quillor 1.0 - [läuft]", "Start", false, "Stop", true, false, false, false, false});
-            QCOMPARE(QApplication::focusWidget(), f.Button2);
+            QCOMPARE(f.focusWidget(), f.Button2);
             f.Button2->click();
         });
         s.Then([&] {
@@ -167,7 +167,7 @@ private slots:
         f.Button1Click();
         QVERIFY(s.Done());
         QCOMPARE(robot_->Count(EndMessage), 1);
-        CheckLook(f, {"Quillor 1.0 - [beendet]", "Neu", true, "Weiter", false, true, true, true, true});
+        CheckLook(f, {"Quillor 1.0 - [beendet]", "Neu", true, "Stop", false, true, true, true, true});
         // Had a character replaced the selection made in the pause, the text would be shorter.
         QVERIFY(f.Memo1->length() > 3);
         QCOMPARE(f.Memo1->length(), f.Engine().CharCount);

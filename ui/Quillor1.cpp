@@ -125,6 +125,8 @@ void TForm1::CreateControls(QWidget* client)
     Memo1->setGeometry(0, 0, DesignClientWidth, 249);
     QFont memoFont(QStringLiteral("Arial"));
     memoFont.setPixelSize(19);
+    memoFont.setBold(false);  // not the window's bold: the text area has its own font
+    memoFont.setItalic(false);
     Memo1->setFont(memoFont);
     Memo1->setTextColor(Qt::black);
     Memo1->setEnabled(false);

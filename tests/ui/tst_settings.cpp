@@ -49,8 +49,8 @@ class SettingsTest : public QObject {
     {
         auto p = std::make_unique<Program>(config_.path());
         p->form.show();
-        if (!QTest::qWaitForWindowExposed(&p->form)) return nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT(!robot.seen().empty(), 5000);
+        for (int i = 0; i < 500 && robot.seen().empty(); ++i) QTest::qWait(10);
+        if (robot.seen().empty()) qFatal("the about box did not come up");
         robot.Forget();
         return p;
     }
