@@ -1,0 +1,380 @@
+#include "TextArea.h"
+
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyleHints>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace quillor {
+
+namespace {
+
+constexpr int SideMargin = 3;
+constexpr int TopMargin = 2;
+
+}  // namespace
+
+TextArea::TextArea(QWidget* parent) : QAbstractScrollArea(parent), layout_(CharAdvances(font()), 0)
+{
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFocusPolicy(Qt::StrongFocus);
+    // Every exposed pixel is painted here, white whatever the style says.
+    viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setCursor(Qt::IBeamCursor);
+    verticalScrollBar()->setSingleStep(1);
+    applyFont();
+}
+
+qreal TextArea::wrapWidth() const { return qreal(viewport()->width() - 2 * SideMargin); }
+
+void TextArea::clear()
+{
+    layout_.clear();
+    caret_ = anchor_ = 0;
+    updateScrollRange();
+    verticalScrollBar()->setValue(0);
+    viewport()->update();
+}
+
+void TextArea::insertText(const QString& s)
+{
+    const int start = selectionStart();
+    const int count = selectionLength();
+    if (s.isEmpty() && count == 0) return;
+    if (count == 0 && start == length()) {
+        const int first = std::max(0, lineCount() - 1);
+        layout_.append(s);
+        caret_ = anchor_ = length();
+        updateScrollRange();
+        if (!ensureCaretVisible()) updateLines(first, lineCount() - 1);
+    } else {
+        layout_.replace(start, count, s);
+        caret_ = anchor_ = start + int(s.size());
+        updateScrollRange();
+        ensureCaretVisible();
+        viewport()->update();
+    }
+    if (blink_.isActive()) restartBlink();
+}
+
+void TextArea::setCaretPosition(int pos)
+{
+    caret_ = anchor_ = std::clamp(pos, 0, length());
+    viewport()->update();
+}
+
+void TextArea::selectAll() { setSelection(0, length()); }
+
+void TextArea::setSelection(int start, int length)
+{
+    anchor_ = std::clamp(start, 0, this->length());
+    caret_ = int(std::clamp<qint64>(qint64(anchor_) + length, 0, this->length()));
+    viewport()->update();
+}
+
+void TextArea::copy()
+{
+    if (selectionLength() == 0) return;
+    QGuiApplication::clipboard()->setText(selectedText());
+}
+
+void TextArea::setTextColor(const QColor& color)
+{
+    textColor_ = color;
+    viewport()->update();
+}
+
+void TextArea::applyFont()
+{
+    // Drawn without kerning, so the glyphs stand where the summed advances put them.
+    paintFont_ = font();
+    paintFont_.setKerning(false);
+    const QFontMetrics metrics(paintFont_, viewport());
+    lineHeight_ = std::max(1, metrics.height());
+    ascent_ = metrics.ascent();
+    const int topChar = lineCount() > 0 ? layout_.lineStart(verticalScrollBar()->value()) : 0;
+    layout_.setAdvances(CharAdvances(paintFont_, viewport()));
+    updateScrollRange();
+    verticalScrollBar()->setValue(layout_.lineAt(topChar));
+    viewport()->update();
+}
+
+void TextArea::rewrap(qreal width)
+{
+    const int topChar = lineCount() > 0 ? layout_.lineStart(verticalScrollBar()->value()) : 0;
+    layout_.setWidth(width);
+    updateScrollRange();
+    verticalScrollBar()->setValue(layout_.lineAt(topChar));
+}
+
+int TextArea::visibleLineCount() const
+{
+    return std::max(1, (viewport()->height() - TopMargin) / lineHeight_);
+}
+
+void TextArea::updateScrollRange()
+{
+    QScrollBar* bar = verticalScrollBar();
+    const int visible = visibleLineCount();
+    const int maximum = std::max(0, lineCount() - visible);
+    if (bar->maximum() != maximum) bar->setRange(0, maximum);
+    if (bar->pageStep() != visible) bar->setPageStep(visible);
+}
+
+bool TextArea::ensureCaretVisible()
+{
+    QScrollBar* bar = verticalScrollBar();
+    const int line = layout_.lineAt(caret_);
+    const int top = bar->value();
+    int wanted = top;
+    if (line < top) wanted = line;
+    else if (line >= top + visibleLineCount()) wanted = line - visibleLineCount() + 1;
+    if (wanted == top) return false;
+    bar->setValue(wanted);
+    return true;
+}
+
+int TextArea::lineTop(int line) const { return TopMargin + (line - verticalScrollBar()->value()) * lineHeight_; }
+
+void TextArea::updateLines(int first, int last)
+{
+    const QRect lines(0, lineTop(first), viewport()->width(), (last - first + 1) * lineHeight_);
+    const QRect visible = lines & viewport()->rect();
+    if (!visible.isEmpty()) viewport()->update(visible);
+}
+
+int TextArea::positionAt(QPointF point) const
+{
+    if (lineCount() == 0) return 0;
+    const int line = verticalScrollBar()->value() + int(std::floor((point.y() - TopMargin) / lineHeight_));
+    return layout_.positionAt(std::clamp(line, 0, lineCount() - 1), point.x() - SideMargin);
+}
+
+void TextArea::moveCaret(int pos, bool extend)
+{
+    caret_ = std::clamp(pos, 0, length());
+    if (!extend) anchor_ = caret_;
+    ensureCaretVisible();
+    viewport()->update();
+    restartBlink();
+}
+
+void TextArea::restartBlink()
+{
+    caretShown_ = true;
+    const int flash = QGuiApplication::styleHints()->cursorFlashTime();
+    if (hasFocus() && isEnabled() && flash > 0) blink_.start(flash / 2, this);
+    else blink_.stop();
+    if (lineCount() > 0) {
+        const int line = layout_.lineAt(caret_);
+        updateLines(line, line);
+    } else {
+        viewport()->update();
+    }
+}
+
+bool TextArea::event(QEvent* e)
+{
+    if (e->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(e);
+        if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::SelectAll)) {
+            e->accept();
+            return true;
+        }
+    }
+    return QAbstractScrollArea::event(e);
+}
+
+void TextArea::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::FontChange) applyFont();
+    if (e->type() == QEvent::EnabledChange) restartBlink();
+    QAbstractScrollArea::changeEvent(e);
+}
+
+void TextArea::resizeEvent(QResizeEvent* e)
+{
+    QAbstractScrollArea::resizeEvent(e);
+    rewrap(wrapWidth());
+    updateScrollRange();
+}
+
+void TextArea::paintEvent(QPaintEvent* e)
+{
+    QPainter p(viewport());
+    const QRect exposed = e->rect();
+    p.fillRect(exposed, Qt::white);
+    if (lineCount() == 0 && !(caretShown_ && blink_.isActive())) return;
+    p.setFont(paintFont_);
+
+    const int top = verticalScrollBar()->value();
+    const int first = std::max(top, top + (exposed.top() - TopMargin) / lineHeight_);
+    const int last = std::min(lineCount() - 1, top + (exposed.bottom() - TopMargin) / lineHeight_);
+    const int selStart = selectionStart();
+    const int selEnd = selStart + selectionLength();
+    const QColor highlight = palette().color(QPalette::Highlight);
+    const QColor highlightedText = palette().color(QPalette::HighlightedText);
+
+    const QString& all = layout_.text();
+    for (int i = first; i <= last; ++i) {
+        const int y = lineTop(i);
+        const int start = layout_.lineStart(i);
+        const int end = layout_.lineEnd(i);
+        // Up to three runs: before, inside and behind the selection.
+        const int cuts[4] = {start, std::clamp(selStart, start, end), std::clamp(selEnd, start, end), end};
+        qreal x = SideMargin;
+        for (int r = 0; r < 3; ++r) {
+            if (cuts[r] == cuts[r + 1]) continue;
+            const qreal w = layout_.advance(cuts[r], cuts[r + 1]);
+            if (r == 1) {
+                p.fillRect(QRectF(x, y, w, lineHeight_), highlight);
+                p.setPen(highlightedText);
+            } else {
+                p.setPen(textColor_);
+            }
+            p.drawText(QPointF(x, y + ascent_), all.mid(cuts[r], cuts[r + 1] - cuts[r]));
+            x += w;
+        }
+    }
+
+    if (caretShown_ && blink_.isActive()) {
+        const int line = layout_.lineAt(caret_);
+        const qreal x = SideMargin + (lineCount() > 0 ? layout_.advance(layout_.lineStart(line), caret_) : 0);
+        p.fillRect(QRectF(x, lineTop(line), 1, lineHeight_), textColor_);
+    }
+}
+
+void TextArea::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() != Qt::LeftButton) return;
+    moveCaret(positionAt(e->position()), e->modifiers().testFlag(Qt::ShiftModifier));
+    dragging_ = true;
+}
+
+void TextArea::mouseMoveEvent(QMouseEvent* e)
+{
+    if (!dragging_ || !(e->buttons() & Qt::LeftButton)) return;
+    QScrollBar* bar = verticalScrollBar();
+    QPointF point = e->position();
+    if (point.y() < 0) bar->setValue(bar->value() - 1);
+    else if (point.y() >= viewport()->height()) bar->setValue(bar->value() + 1);
+    point.setY(std::clamp(point.y(), 0.0, qreal(viewport()->height() - 1)));
+    caret_ = positionAt(point);
+    viewport()->update();
+    restartBlink();
+}
+
+void TextArea::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (e->button() != Qt::LeftButton) return;
+    dragging_ = false;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (selectionLength() > 0 && clipboard->supportsSelection())
+        clipboard->setText(selectedText(), QClipboard::Selection);
+}
+
+void TextArea::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    if (e->button() != Qt::LeftButton || lineCount() == 0) return;
+    const QPointF point = e->position();
+    const int line = std::clamp(verticalScrollBar()->value() + int(std::floor((point.y() - TopMargin) / lineHeight_)),
+                                0, lineCount() - 1);
+    const int at = layout_.charAt(line, point.x() - SideMargin);
+    const QString& all = layout_.text();
+    const bool space = all[at] == u' ';
+    int start = at;
+    int end = at + 1;
+    while (start > 0 && (all[start - 1] == u' ') == space) --start;
+    while (end < length() && (all[end] == u' ') == space) ++end;
+    anchor_ = start;
+    caret_ = end;
+    dragging_ = false;
+    viewport()->update();
+    restartBlink();
+}
+
+void TextArea::keyPressEvent(QKeyEvent* e)
+{
+    if (e->matches(QKeySequence::Copy)) {
+        copy();
+        return;
+    }
+    if (e->matches(QKeySequence::SelectAll)) {
+        selectAll();
+        return;
+    }
+    const bool extend = e->modifiers().testFlag(Qt::ShiftModifier);
+    const bool whole = e->modifiers().testFlag(Qt::ControlModifier);
+    const int line = layout_.lineAt(caret_);
+    const qreal x = lineCount() > 0 ? layout_.advance(layout_.lineStart(line), caret_) : 0;
+    const auto onLine = [&](int other) {
+        if (lineCount() == 0) return 0;
+        return layout_.positionAt(std::clamp(other, 0, lineCount() - 1), x);
+    };
+    switch (e->key()) {
+    case Qt::Key_Left: moveCaret(caret_ - 1, extend); break;
+    case Qt::Key_Right: moveCaret(caret_ + 1, extend); break;
+    case Qt::Key_Up: moveCaret(onLine(line - 1), extend); break;
+    case Qt::Key_Down: moveCaret(onLine(line + 1), extend); break;
+    case Qt::Key_PageUp: moveCaret(onLine(line - visibleLineCount()), extend); break;
+    case Qt::Key_PageDown: moveCaret(onLine(line + visibleLineCount()), extend); break;
+    case Qt::Key_Home:
+        moveCaret(whole || lineCount() == 0 ? 0 : layout_.lineStart(line), extend);
+        break;
+    case Qt::Key_End:
+        moveCaret(whole || lineCount() == 0 ? length() : layout_.positionAt(line, std::numeric_limits<qreal>::max()), extend);
+        break;
+    default:
+        // Read-only: typing changes nothing, and the key goes on to the window.
+        e->ignore();
+    }
+}
+
+void TextArea::contextMenuEvent(QContextMenuEvent* e)
+{
+    QMenu menu(this);
+    menu.addAction(QStringLiteral("&Kopieren"), this, &TextArea::copy)->setEnabled(selectionLength() > 0);
+    menu.addAction(QStringLiteral("Alles &markieren"), this, &TextArea::selectAll)->setEnabled(length() > 0);
+    menu.exec(e->globalPos());
+}
+
+void TextArea::focusInEvent(QFocusEvent* e)
+{
+    QAbstractScrollArea::focusInEvent(e);
+    restartBlink();
+}
+
+void TextArea::focusOutEvent(QFocusEvent* e)
+{
+    QAbstractScrollArea::focusOutEvent(e);
+    restartBlink();
+}
+
+void TextArea::timerEvent(QTimerEvent* e)
+{
+    if (e->timerId() != blink_.timerId()) {
+        QAbstractScrollArea::timerEvent(e);
+        return;
+    }
+    caretShown_ = !caretShown_;
+    if (lineCount() > 0) {
+        const int line = layout_.lineAt(caret_);
+        updateLines(line, line);
+    } else {
+        viewport()->update();
+    }
+}
+
+}  // namespace quillor
