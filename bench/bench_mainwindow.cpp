@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "AboutBox.h"
@@ -111,14 +112,16 @@ int main(int argc, char* argv[])
                 idleTurn, perChar, perChar / idleTurn);
     std::printf("  engine alone, same seed: %.3f us per character\n", engineOnly);
 
+    if (argc > 1 && std::string(argv[1]) == "letters") return 0;  // for profiling the letters alone
+
     std::printf("\ndegree  length  window chars/s  engine chars/s  window/engine\n");
     const struct {
         int degree, length;
     } runs[] = {{2, 20000}, {3, 20000}, {5, 4000}, {8, 800}, {12, 300}};
     for (const auto& r : runs) {
         const int chars = r.length - r.degree;
-        const double w = RunWindow(form, options, r.degree, r.length, 99);
-        const double e = RunEngine(r.degree, r.length, 99);
+        const double w = RunWindow(form, options, r.degree, r.length, 12345);
+        const double e = RunEngine(r.degree, r.length, 12345);
         std::printf("%6d  %6d  %14.0f  %14.0f  %13.2f\n", r.degree, r.length, chars / w, chars / e, e / w);
     }
     return 0;

@@ -20,7 +20,9 @@ std::size_t Find(const std::string& hay, const std::string& needle)
     for (const char* p = h;; ++p) {
         p = static_cast<const char*>(std::memchr(p, needle[0], static_cast<std::size_t>(last - p) + 1));
         if (!p) return std::string::npos;
-        if (std::memcmp(p + 1, needle.data() + 1, n - 1) == 0) return static_cast<std::size_t>(p - h);
+        std::size_t k = 1;
+        while (k < n && p[k] == needle[k]) ++k;
+        if (k == n) return static_cast<std::size_t>(p - h);
         if (p == last) return std::string::npos;
     }
 }

@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTime>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -271,7 +272,12 @@ void TForm1::SetDialogs(TAboutBox* aboutBox, TBtnBottomDlg* options)
     AboutBox_ = aboutBox;
     BtnBottomDlg_ = options;
     BtnBottomDlg_->SetFontTarget([this] { return Memo1->font(); }, [this] { return Memo1->textColor(); },
-                                 [this](const QFont& font, const QColor& color) {
+                                 [this](const QFont& chosen, const QColor& color) {
+                                     // The font dialog lists the face that "Arial" resolves to; when
+                                     // that face comes back, the name the user had is kept.
+                                     QFont font = chosen;
+                                     if (QFontInfo(Memo1->font()).family() == chosen.family())
+                                         font.setFamily(Memo1->font().family());
                                      Memo1->setFont(font);
                                      Memo1->setTextColor(color);
                                  });
@@ -392,7 +398,10 @@ void TForm1::Drucken1Click()
     }
     QStringList lines;
     for (int i = 0; i < Memo1->lineCount(); ++i) lines << Memo1->line(i);
-    PrintTextPage(this, PrintDialog1Printer, engine_.Order, BtnBottomDlg_->Edit1->text(), Memo1->font(),
+    // The page is measured in points; a font sized in pixels is taken at the screen's resolution.
+    QFont font = Memo1->font();
+    if (font.pointSize() <= 0) font.setPointSizeF(font.pixelSize() * 72.0 / logicalDpiY());
+    PrintTextPage(this, PrintDialog1Printer, engine_.Order, BtnBottomDlg_->Edit1->text(), font,
                   Memo1->textColor(), lines);
 }
 
@@ -563,7 +572,9 @@ void TForm1::ProcessEvents()
 {
     // An idle turn is asked for after every character and every line searched;
     // handling events once a millisecond keeps the window as responsive as any
-    // user can tell, at a fraction of the cost.
+    // user can tell, at a fraction of the cost. Even the clock is read only at
+    // every 32nd call: a few thousand lines are searched per millisecond.
+    if (++turnCalls_ % 32 != 0) return;
     const auto now = std::chrono::steady_clock::now();
     if (now - lastTurn_ < std::chrono::milliseconds(1)) return;
     lastTurn_ = now;

@@ -67,7 +67,7 @@ public:
     QAction* Hilfe2;
     QAction* Info1;
     QTimer* Timer1;
-    QPrinter PrintDialog1Printer;
+    QPrinter PrintDialog1Printer{QPrinter::HighResolution};  // the chosen printer stays for the next print
 
     // Handlers.
     void Button1Click();
@@ -130,4 +130,5 @@ private:
     int runDepth_ = 0;             // > 0 while a Start command's handler is on the stack
     bool closeConfirmed_ = false;  // the close went through; the run is unwinding
     std::chrono::steady_clock::time_point lastTurn_{};
+    unsigned turnCalls_ = 0;
 };

@@ -35,11 +35,11 @@ start() {
   keys_to '^Info$' Return  # the about box that comes up once after start
 }
 
-finish() {  # waits for the process to end; echoes its exit code
+finish() {  # waits for the process to end; leaves its exit code in $rc
   local i
   for i in $(seq 200); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
   kill -0 "$app" 2>/dev/null && { kill "$app"; fail "Quillor did not end"; }
-  wait "$app"; echo $?
+  wait "$app"; rc=$?
 }
 
 # 1. No settings file: close at once; the file holds the nine lines, in order.
@@ -47,7 +47,7 @@ cfg=$work/cfg1; mkdir -p "$cfg"
 start "$src/data" "$cfg"
 keys_to '^Quillor 1\.0 - \[bereit\]$' alt+F4
 keys_to '^Bestätigung$' Return
-rc=$(finish); [ "$rc" = 0 ] || fail "normal end gave exit code $rc"
+finish; [ "$rc" = 0 ] || fail "normal end gave exit code $rc"
 expected=$'[Data]\nApproximationsgrad=3\nTextlaenge=250\nMitPunkt=0\nGrossbuchstaben=1\nDrucktitel=\nSchriftArt=Arial\nSchriftFarbe=0\nSchriftGroesse=14'
 actual=$(tr -d '\r' < "$cfg/Quillor.ini")
 [ "$actual" = "$expected" ] || fail "settings file after first close:
@@ -60,7 +60,7 @@ printf '[Data]\r\nApproximationsgrad=15\r\nSchriftFarbe=255\r\nSchriftGroesse=16
 start "$src/data" "$cfg"
 keys_to '^Quillor 1\.0 - \[bereit\]$' alt+F4
 keys_to '^Bestätigung$' Return
-rc=$(finish); [ "$rc" = 0 ] || fail "exit code $rc"
+finish; [ "$rc" = 0 ] || fail "exit code $rc"
 tr -d '\r' < "$cfg/Quillor.ini" > "$work/ini2"
 grep -qx 'Approximationsgrad=-1' "$work/ini2" || fail "degree 15 not written back as -1: $(cat "$work/ini2")"
 grep -qx 'SchriftFarbe=255' "$work/ini2" && grep -qx 'SchriftGroesse=16' "$work/ini2" \
@@ -80,7 +80,7 @@ broken_run() {  # $1: what to break
   start "$texts" "$cfg"
   keys_to '^Quillor 1\.0 - \[bereit\]$' Return   # Start, with the default degree 3
   keys_to '^Fehler$' Return
-  rc=$(finish); [ "$rc" = 3 ] || fail "$1: exit code $rc, not 3"
+  finish; [ "$rc" = 3 ] || fail "$1: exit code $rc, not 3"
   [ ! -e "$cfg/Quillor.ini" ] || fail "$1: settings were written"
   echo "ok: $1 ends with exit code 3 and no settings"
 }
