@@ -1,0 +1,356 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "basetext.h"
+#include "support.h"
+
+namespace quillor::testing {
+namespace {
+
+constexpr std::size_t ReaderBlock = 64 * 1024;
+
+std::uint16_t ChecksumOfBytes(const std::string& s) { return ChecksumUpdate(0xFFFF, s.data(), s.size()); }
+
+struct ReaderCase {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> lines;
+    std::optional<std::uint16_t> checksum;  // a known value; always also the value of the lines joined
+    bool lineChecksumDefined = true;        // not for a line of 65,536 characters or more
+};
+
+std::vector<ReaderCase> ReaderCases()
+{
+    const std::string a300(300, 'a');
+    const std::string before(1000, 'p');
+    const std::string across(65000, 'q');     // starts in the first block, ends in the second
+    const std::string huge(70000, 'h');       // longer than a whole block
+    const std::string crAtEdge(ReaderBlock - 1, 'c');  // its CR is the block's last byte
+    const std::string zAtEdge(ReaderBlock - 1, 'z');
+    return {
+        {"abc CRLF", "abc\r\n", {"abc"}, 0x14B5},
+        {"abc without a final line break", "abc", {"abc"}, 0x14B5},
+        {"abc CRLF CRLF", "abc\r\n\r\n", {"abc", ""}, 0x14B5},
+        {"abc LF def CRLF", "abc\ndef\r\n", {"abc\ndef"}, std::nullopt},
+        {"abc CR def", "abc\rdef", {"abc", "def"}, ChecksumOfBytes("abcdef")},
+        {"abc CRLF ctrl-Z xyz", "abc\r\n\x1Axyz\r\n", {"abc"}, 0x14B5},
+        {"ctrl-Z inside a line", "ab\x1A" "cd\r\nef", {"ab"}, std::nullopt},
+        {"empty file", "", {}, 0xFFFF},
+        {"ctrl-Z only", "\x1A", {}, 0xFFFF},
+        {"empty lines only", "\r\n\r\n\r\n", {"", "", ""}, 0xFFFF},
+        {"empty line first", "\r\nabc", {"", "abc"}, 0x14B5},
+        {"abc CR at the end", "abc\r", {"abc"}, 0x14B5},
+        {"lone CR then CRLF", "abc\r\r\n", {"abc", ""}, 0x14B5},
+        {"leading LF", "\nabc\r\n", {"\nabc"}, std::nullopt},
+        {"check value 123456789", "123456789\r\n", {"123456789"}, 0x7584},
+        // From state 0xFFFF one byte b gives 0xFF00 + T[b XOR 0xFF]: the table's first entries.
+        {"table entry 0", "\xFF", {"\xFF"}, 0xFF00},
+        {"table entry 1", "\xFE", {"\xFE"}, 0xFF21},
+        {"table entry 2", "\xFD", {"\xFD"}, 0xFF42},
+        {"table entry 7", "\xF8", {"\xF8"}, 0xFFE7},
+        {"line of 300 characters", a300 + "\r\nx\r\n", {a300, "x"}, std::nullopt},
+        {"line across a block boundary", before + "\r\n" + across + "\r\nend", {before, across, "end"}, std::nullopt},
+        {"line longer than a block", huge + "\r\nend\r\n", {huge, "end"}, std::nullopt, false},
+        {"CR ends a block, LF starts the next", crAtEdge + "\r\nnext\r\n", {crAtEdge, "next"}, std::nullopt},
+        {"ctrl-Z ends a block", zAtEdge + "\x1A" + "junk\r\n", {zAtEdge}, std::nullopt},
+    };
+}
+
+class Reader : public EngineTest {};
+
+TEST_F(Reader, SplitsBytesIntoLinesAndChecksumsThem)
+{
+    for (const ReaderCase& c : ReaderCases()) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.File("case");
+        WriteBytes(path, c.bytes);
+        BaseTextReader reader;
+        ASSERT_TRUE(reader.Open(path));
+
+        std::vector<std::string> lines;
+        while (!reader.AtEnd()) {
+            ASSERT_FALSE(reader.AtEnd()) << "AtEnd consumes nothing";
+            lines.push_back(reader.ReadLine());
+            ASSERT_LT(lines.size(), c.lines.size() + 5) << "the reader does not come to its end";
+        }
+        EXPECT_EQ(lines.size(), c.lines.size());
+        for (std::size_t i = 0; i < std::min(lines.size(), c.lines.size()); ++i)
+            EXPECT_TRUE(lines[i] == c.lines[i]) << "line " << i + 1 << " has " << lines[i].size()
+                                                << " characters, expected " << c.lines[i].size();
+        EXPECT_EQ(reader.ReadLine(), "") << "a read at the end gives the empty string";
+        EXPECT_TRUE(reader.AtEnd()) << "and stays at the end";
+
+        reader.Rewind();
+        EXPECT_TRUE(reader.ReadLine() == (c.lines.empty() ? std::string() : c.lines[0])) << "after Rewind";
+
+        if (c.lineChecksumDefined) {
+            std::string joined;
+            for (const auto& line : c.lines) joined += line;
+            const std::uint16_t sum = TextChecksum(reader);
+            EXPECT_EQ(sum, ChecksumOfBytes(joined)) << "the lines written one after another";
+            if (c.checksum) {
+                EXPECT_EQ(sum, *c.checksum);
+            }
+            EXPECT_TRUE(reader.AtEnd()) << "TextChecksum leaves the reader at its end";
+            EXPECT_EQ(TextChecksum(reader), sum) << "and rewinds it first";
+        }
+    }
+}
+
+TEST_F(Reader, LineFeedInsideALineEntersTheChecksum)
+{
+    OpenFixture(1, "abc\ndef\r\n");
+    OpenFixture(2, "abc\r\ndef\r\n");
+    const std::uint16_t withLf = TextChecksum(engine.BaseFile(1));
+    const std::uint16_t twoLines = TextChecksum(engine.BaseFile(2));
+    EXPECT_NE(withLf, twoLines);
+    EXPECT_EQ(twoLines, ChecksumOfBytes("abcdef"));
+}
+
+TEST_F(Reader, OpenFailsForAMissingFile)
+{
+    BaseTextReader reader;
+    EXPECT_FALSE(reader.Open(dir.File("nothing-here.bxt")));
+    EXPECT_FALSE(reader.IsOpen());
+}
+
+// --- The shipped texts --------------------------------------------------------------
+
+TEST(ShippedTexts, MatchTheBuiltInTableAndCarryAnOpeningNearTheirEnd)
+{
+    for (int i = 1; i <= 4; ++i) {
+        SCOPED_TRACE(BaseTexts[i - 1].FileName);
+        BaseTextReader reader;
+        ASSERT_TRUE(reader.Open(DataFile(i)));
+        std::vector<std::string> lines;
+        while (!reader.AtEnd()) lines.push_back(reader.ReadLine());
+        EXPECT_EQ(static_cast<int>(lines.size()), BaseTexts[i - 1].LineCount);
+        EXPECT_EQ(TextChecksum(reader), BaseTexts[i - 1].Checksum);
+        ASSERT_GE(BaseTexts[i - 1].LineCount, 21);
+        // The opening of a degree 12 run needs a line of 13 characters after any
+        // line at which the skip can stop, that is among the last 21 lines.
+        bool longEnough = false;
+        for (std::size_t k = lines.size() - 21; k < lines.size(); ++k) longEnough |= lines[k].size() >= 13;
+        EXPECT_TRUE(longEnough);
+    }
+}
+
+// --- Opening and closing the four texts ------------------------------------------------
+
+class Library : public EngineTest {
+protected:
+    // A copy of the shipped texts that a test may break.
+    void CopyDataTexts()
+    {
+        for (int i = 1; i <= 4; ++i)
+            std::filesystem::copy_file(DataFile(i), dir.File(BaseTexts[i - 1].FileName));
+        engine.SetTextFolder(dir.Path());
+    }
+
+    static std::string FirstLine(int i)
+    {
+        BaseTextReader reader;
+        reader.Open(DataFile(i));
+        return reader.ReadLine();
+    }
+};
+
+TEST_F(Library, OpenBaseTextsVerifiesAndRewindsAllFourAndZeroesTheCounters)
+{
+    engine.SetTextFolder(QUILLOR_DATA_DIR);
+    engine.Passes = {1, 2, 3, 4};
+    engine.Hits = {5, 6, 7, 8};
+    engine.CurText = 3;
+    engine.PrevText = 2;
+    engine.OpenBaseTexts();
+    for (int i = 1; i <= 4; ++i) {
+        EXPECT_TRUE(engine.BaseFile(i).IsOpen());
+        EXPECT_EQ(engine.BaseFile(i).ReadLine(), FirstLine(i)) << "text " << i << " is at its first line";
+    }
+    EXPECT_EQ(engine.Passes, (Counters{0, 0, 0, 0}));
+    EXPECT_EQ(engine.Hits, (Counters{0, 0, 0, 0}));
+    EXPECT_EQ(engine.CurText, 3);
+    EXPECT_EQ(engine.PrevText, 2);
+    EXPECT_TRUE(host.log.empty()) << "no display and no event turn:\n" << host.LogText();
+
+    engine.Passes = {1, 1, 1, 1};
+    engine.Hits = {2, 2, 2, 2};
+    engine.CloseBaseTexts();
+    for (int i = 1; i <= 4; ++i) EXPECT_FALSE(engine.BaseFile(i).IsOpen());
+    EXPECT_EQ(engine.Passes, (Counters{0, 0, 0, 0}));
+    EXPECT_EQ(engine.Hits, (Counters{0, 0, 0, 0}));
+    EXPECT_TRUE(host.log.empty()) << "the displays keep the run's counts";
+}
+
+TEST_F(Library, BrokenInstallationEndsTheRunBeforeAnythingIsWritten)
+{
+    const std::string notFound = text::TextsNotFound;
+    const std::string changed = text::TextsChanged;
+    EXPECT_EQ(notFound, "Basistexte nicht gefunden.");
+    EXPECT_EQ(changed, "Die Basistexte sind ver\xE4ndert worden.");
+    struct Case {
+        const char* name;
+        int text;
+        bool remove;  // else one byte is changed
+        std::string message;
+        std::array<bool, 4> open;  // the readers when the error is reported
+    };
+    const Case cases[] = {
+        {"Btxt3 missing", 3, true, notFound, {true, true, false, false}},
+        {"Btxt1 missing", 1, true, notFound, {false, false, false, false}},
+        {"Btxt2 changed by one byte", 2, false, changed, {false, false, false, false}},
+        {"Btxt4 changed by one byte", 4, false, changed, {false, false, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir folder;
+        for (int i = 1; i <= 4; ++i)
+            std::filesystem::copy_file(DataFile(i), folder.File(BaseTexts[i - 1].FileName));
+        const std::string victim = folder.File(BaseTexts[c.text - 1].FileName);
+        if (c.remove) {
+            std::filesystem::remove(victim);
+        } else {
+            std::string bytes = ReadBytes(victim);
+            const std::size_t at = bytes.find('e', bytes.size() / 2);
+            ASSERT_NE(at, std::string::npos);
+            bytes[at] = 'f';
+            WriteBytes(victim, bytes);
+        }
+        FakeHost window;
+        Engine run(window);
+        window.engine = &run;
+        run.FormShow(7);
+        run.SetTextFolder(folder.Path());
+        window.degreeIndex = 3;
+        window.memo = "old text";
+        EXPECT_THROW(run.StartGeneration(), FatalExit);
+        ASSERT_EQ(window.fatalMessages.size(), 1u);
+        EXPECT_EQ(window.fatalMessages[0], c.message);
+        EXPECT_EQ(window.openAtFatal, c.open);
+        EXPECT_EQ(window.memo, "") << "cleared by BeginRun, then nothing written";
+        EXPECT_EQ(window.Count(Call::Insert), 0);
+        EXPECT_EQ(window.endMessages, 0);
+        if (c.remove && c.text == 3) {
+            // Texts 1 and 2 were verified and rewound before text 3 was looked for.
+            EXPECT_EQ(run.BaseFile(1).ReadLine(), FirstLine(1));
+            EXPECT_EQ(run.BaseFile(2).ReadLine(), FirstLine(2));
+        }
+    }
+}
+
+TEST_F(Library, TextsOutsideTheTextFolderAreNotFoundButLetterRunsDoNotNeedThem)
+{
+    engine.SetTextFolder(dir.Path());  // empty
+    host.degreeIndex = 2;
+    EXPECT_THROW(engine.StartGeneration(), FatalExit);
+    EXPECT_EQ(host.fatalMessages, std::vector<std::string>{text::TextsNotFound});
+
+    FakeHost window;
+    Engine letters(window);
+    window.engine = &letters;
+    letters.FormShow(7);
+    letters.SetTextFolder(dir.Path());
+    for (int degree : {0, 1}) {
+        window.degreeIndex = degree;
+        window.maxLengthText = "20";
+        letters.StartGeneration();
+        EXPECT_EQ(window.memo.size(), 20u);
+    }
+    EXPECT_TRUE(window.fatalMessages.empty());
+    EXPECT_EQ(window.endMessages, 2);
+}
+
+TEST_F(Library, VerificationLooksAtTheChecksumOnly)
+{
+    // Texts of a few lines with the right checksums pass, whatever their length.
+    using Lines = std::vector<std::string>;
+    WriteVerifiedTexts(dir.Path(), {Lines{"eins"}, Lines{"zwei", "drei"}, Lines{}, Lines{"vier"}});
+    engine.SetTextFolder(dir.Path());
+    engine.OpenBaseTexts();
+    for (int i = 1; i <= 4; ++i) EXPECT_TRUE(engine.BaseFile(i).IsOpen());
+    engine.BaseFile(2).ReadLine();  // the checksum line
+    EXPECT_EQ(engine.BaseFile(2).ReadLine(), "zwei");
+    EXPECT_TRUE(host.fatalMessages.empty());
+}
+
+// --- Rotation and the end of a text -----------------------------------------------------
+
+TEST_F(Library, RotationNeverReturnsToTheCurrentOrThePreviousText)
+{
+    for (int cur = 1; cur <= 4; ++cur) {
+        for (int prev = 0; prev <= 4; ++prev) {
+            if (prev == cur) continue;
+            std::set<int> expected;
+            for (int i = 1; i <= 4; ++i)
+                if (i != cur && i != prev) expected.insert(i);
+            std::map<int, int> seen;
+            const int trials = 3000;
+            engine.Rng.SetSeed(static_cast<std::uint32_t>(cur * 10 + prev));
+            for (int t = 0; t < trials; ++t) {
+                engine.CurText = cur;
+                engine.PrevText = prev;
+                engine.NextBaseText();
+                EXPECT_EQ(engine.PrevText, cur);
+                ++seen[engine.CurText];
+            }
+            std::set<int> reached;
+            for (const auto& [text, n] : seen) {
+                reached.insert(text);
+                const double share = static_cast<double>(n) / trials;
+                EXPECT_NEAR(share, 1.0 / static_cast<double>(expected.size()), 0.05)
+                    << "from " << cur << " after " << prev << " to " << text;
+            }
+            EXPECT_EQ(reached, expected) << "from " << cur << " after " << prev;
+        }
+    }
+}
+
+TEST_F(Library, AnyThreeConsecutiveTextsDiffer)
+{
+    engine.CurText = 2;
+    engine.PrevText = 0;
+    std::vector<int> texts{engine.CurText};
+    for (int i = 0; i < 5000; ++i) {
+        engine.NextBaseText();
+        texts.push_back(engine.CurText);
+    }
+    for (std::size_t i = 2; i < texts.size(); ++i) {
+        ASSERT_NE(texts[i], texts[i - 1]) << "rotation " << i;
+        ASSERT_NE(texts[i], texts[i - 2]) << "rotation " << i;
+        ASSERT_NE(texts[i - 1], texts[i - 2]) << "rotation " << i;
+    }
+}
+
+TEST_F(Library, WrapAtEndCountsAPassRewindsAndRotatesOnlyAtTheEnd)
+{
+    OpenFixture(1, "eins\r\nzwei\r\n");
+    for (int i = 2; i <= 4; ++i) OpenFixture(i, "anders\r\n");
+    engine.CurText = 1;
+    engine.PrevText = 3;
+    engine.BaseFile(1).ReadLine();
+    const std::uint32_t seed = engine.Rng.Seed();
+
+    engine.WrapAtEnd();  // not at the end: nothing happens
+    EXPECT_EQ(engine.CurText, 1);
+    EXPECT_EQ(engine.PrevText, 3);
+    EXPECT_EQ(engine.Passes, (Counters{0, 0, 0, 0}));
+    EXPECT_EQ(engine.Rng.Seed(), seed);
+    EXPECT_TRUE(host.log.empty());
+    EXPECT_EQ(engine.BaseFile(1).ReadLine(), "zwei");
+
+    engine.WrapAtEnd();  // at the end now
+    EXPECT_EQ(engine.Passes, (Counters{1, 0, 0, 0}));
+    EXPECT_EQ(host.shownPasses, (Counters{1, 0, 0, 0}));
+    EXPECT_EQ(host.Count(Call::Passes), 1);
+    EXPECT_EQ(engine.PrevText, 1);
+    EXPECT_TRUE(engine.CurText == 2 || engine.CurText == 4);
+    EXPECT_EQ(engine.BaseFile(1).ReadLine(), "eins") << "the ended text waits at its first line";
+}
+
+}  // namespace
+}  // namespace quillor::testing

@@ -1,0 +1,200 @@
+// Helpers of the engine tests: steering the random generator, fixture files,
+// base texts that pass the verification, and the engine with its fake window.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "basetext.h"
+#include "engine.h"
+#include "fake_host.h"
+
+namespace quillor::testing {
+
+// --- The random generator ---------------------------------------------------------
+
+inline constexpr std::uint32_t LcgFactor = 134775813u;
+inline constexpr std::uint32_t LcgFactorInverse = 3645876429u;  // LcgFactor * this = 1 mod 2^32
+
+// The seed from which the next draw advances the generator to `next`.
+constexpr std::uint32_t SeedBefore(std::uint32_t next) { return (next - 1u) * LcgFactorInverse; }
+
+// A seed whose next integer draw below n is k.
+inline std::uint32_t SeedForInt(std::uint32_t n, std::uint32_t k)
+{
+    const std::uint64_t next = ((static_cast<std::uint64_t>(k) << 32) + n - 1) / n;  // ceil(k * 2^32 / n)
+    return SeedBefore(static_cast<std::uint32_t>(next));
+}
+
+// A seed whose next real draw is r, or the closest value above r the generator can give.
+inline std::uint32_t SeedForReal(double r)
+{
+    return SeedBefore(static_cast<std::uint32_t>(std::ceil(r * 4294967296.0)));
+}
+
+// The number of lines the opening of a context run skips, for a run whose
+// generator starts from `seed`: the first draw picks the text, the second the skip.
+inline int OpeningSkip(std::uint32_t seed, int* text = nullptr)
+{
+    Random rng(seed);
+    const int cur = rng.Uniform(1, 4);
+    if (text) *text = cur;
+    return rng.Uniform(0, BaseTexts[cur - 1].LineCount - 21);
+}
+
+// --- Files ------------------------------------------------------------------------------
+
+class TempDir {
+public:
+    TempDir()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quillor-engine-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~TempDir()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& Path() const { return path_; }
+    std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+inline void WriteBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+inline std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline std::string DataFile(int i) { return std::string(QUILLOR_DATA_DIR) + "/" + BaseTexts[i - 1].FileName; }
+
+inline std::string CrLfLines(const std::vector<std::string>& lines)
+{
+    std::string s;
+    for (const auto& line : lines) s += line + "\r\n";
+    return s;
+}
+
+// `count` lines made by repeating `pattern`.
+inline std::vector<std::string> Cycle(const std::vector<std::string>& pattern, std::size_t count)
+{
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < count; ++i) lines.push_back(pattern[i % pattern.size()]);
+    return lines;
+}
+
+// The checksum's table, read through the checksum itself: from state 0 one byte
+// gives its table entry. The table is a permutation, which the helpers below use.
+inline std::array<int, 256> ChecksumTableInverse()
+{
+    std::array<int, 256> inverse;
+    inverse.fill(-1);
+    for (int x = 0; x < 256; ++x) {
+        const char b = static_cast<char>(x);
+        inverse[ChecksumUpdate(0, &b, 1) & 0xFF] = x;
+    }
+    return inverse;
+}
+
+// The state before `bytes` that leads to `after`. One step makes the new high
+// byte the old low byte and the new low byte T[x XOR old high byte].
+inline std::uint16_t ChecksumBefore(std::uint16_t after, const std::string& bytes)
+{
+    const auto inverse = ChecksumTableInverse();
+    unsigned c = after;
+    for (auto it = bytes.rbegin(); it != bytes.rend(); ++it) {
+        const unsigned x = static_cast<unsigned char>(*it);
+        const unsigned hi = (static_cast<unsigned>(inverse[c & 0xFF]) ^ x) & 0xFF;
+        c = (hi << 8) | (c >> 8);
+    }
+    return static_cast<std::uint16_t>(c);
+}
+
+// Five capitals whose checksum turns `before` into `target`. After three free
+// letters the last two fix the high and the low byte each on its own.
+inline std::string ChecksumFixLine(std::uint16_t before, std::uint16_t target)
+{
+    const auto inverse = ChecksumTableInverse();
+    for (int e : inverse)
+        if (e < 0) return {};
+    const auto capital = [](int x) { return x >= 'A' && x <= 'Z'; };
+    for (char a = 'A'; a <= 'Z'; ++a)
+        for (char b = 'A'; b <= 'Z'; ++b)
+            for (char c = 'A'; c <= 'Z'; ++c) {
+                const std::string prefix{a, b, c};
+                const std::uint16_t s = ChecksumUpdate(before, prefix.data(), prefix.size());
+                const int hi = inverse[target >> 8] ^ (s >> 8);
+                const int lo = inverse[target & 0xFF] ^ (s & 0xFF);
+                if (capital(hi) && capital(lo)) return prefix + static_cast<char>(hi) + static_cast<char>(lo);
+            }
+    return {};
+}
+
+// Writes Btxt1..4.bxt into `dir` from the given lines. Each text begins with one
+// more line of five capitals, chosen so that the text passes the verification
+// against the built-in table: whole runs can then be made on texts small enough
+// to reason about. The line comes first, so every character of it has another
+// behind it, as a searched character must.
+inline void WriteVerifiedTexts(const std::string& dir, const std::array<std::vector<std::string>, 4>& texts)
+{
+    for (int i = 1; i <= 4; ++i) {
+        std::string joined;
+        for (const auto& line : texts[i - 1]) joined += line;
+        const std::string fix = ChecksumFixLine(0xFFFF, ChecksumBefore(BaseTexts[i - 1].Checksum, joined));
+        ASSERT_EQ(fix.size(), 5u) << "no checksum line found for text " << i;
+        std::vector<std::string> lines{fix};
+        lines.insert(lines.end(), texts[i - 1].begin(), texts[i - 1].end());
+        const std::string path = dir + "/" + BaseTexts[i - 1].FileName;
+        WriteBytes(path, CrLfLines(lines));
+        BaseTextReader reader;
+        ASSERT_TRUE(reader.Open(path));
+        ASSERT_EQ(TextChecksum(reader), BaseTexts[i - 1].Checksum) << "text " << i;
+    }
+}
+
+// --- The engine with its window --------------------------------------------------
+
+class EngineTest : public ::testing::Test {
+protected:
+    EngineTest()
+    {
+        host.engine = &engine;
+        engine.FormShow(12345);
+    }
+
+    // Opens reader i on a fixture file holding `bytes`.
+    void OpenFixture(int i, const std::string& bytes)
+    {
+        const std::string path = dir.File("fixture" + std::to_string(i));
+        WriteBytes(path, bytes);
+        ASSERT_TRUE(engine.BaseFile(i).Open(path));
+    }
+
+    TempDir dir;
+    FakeHost host;
+    Engine engine{host};
+};
+
+}  // namespace quillor::testing
