@@ -79,6 +79,12 @@ broken_run() {  # $1: what to break
   esac
   start "$texts" "$cfg"
   keys_to '^Quillor 1\.0 - \[bereit\]$' Return   # Start, with the default degree 3
+  if [ "$1" = missing3 ]; then
+    # "&Hilfe" opens the help beside the box, which stays open.
+    keys_to '^Fehler$' alt+h
+    timeout 10 xdotool search --sync --onlyvisible --name '^Quillor - Hilfe$' >/dev/null || fail "no help window"
+    kill -0 "$app" 2>/dev/null || fail "the box closed with the help"
+  fi
   keys_to '^Fehler$' Return
   finish; [ "$rc" = 3 ] || fail "$1: exit code $rc, not 3"
   [ ! -e "$cfg/Quillor.ini" ] || fail "$1: settings were written"

@@ -12,10 +12,12 @@
 #include <QSignalSpy>
 
 #include "Gauge.h"
+#include "HelpViewer.h"
 #include "TextArea.h"
 #include "program_fixture.h"
 
 using quillor::rsReady;
+using namespace quillor;
 
 namespace {
 const QString EndMessage = QStringLiteral("Die Textgenerierung ist beendet.");
@@ -339,6 +341,55 @@ private slots:
             QVERIFY2(f.Panel3->x() == c.panel3Left, qPrintable(row));
             QVERIFY2(f.Panel2->geometry() == QRect(0, c.H - 182, c.W, 182), qPrintable(row));
         }
+    }
+
+    void aboutBoxOnceAtStartThenOnDemandDuringARun()
+    {
+        TForm1& f = Form();
+        QTest::qWait(100);
+        QVERIFY(robot_->seen().empty());  // Show() saw it once; it does not come again by itself
+
+        ChooseDegree(f, 0);
+        SetLength("100000000");
+        int before = -1;
+        int after = -1;
+        Script s;
+        s.Then([&] {
+            robot_->Then([&](QWidget* w) {
+                QCOMPARE(w, static_cast<QWidget*>(&program_->about));
+                before = f.Engine().CharCount;
+                QTest::qWait(30);  // the run waits while the box is open
+                after = f.Engine().CharCount;
+                static_cast<QDialog*>(w)->done(QDialog::Accepted);
+            });
+            f.Info1->trigger();
+        });
+        s.Then([&] { SetLength(QString::number(f.Engine().CharCount + 5)); });
+        s.Start(40);
+        f.Button1Click();
+        QVERIFY(before > 0);
+        QCOMPARE(after, before);
+        QVERIFY(f.Engine().CharCount > before);  // and went on afterwards
+        QCOMPARE(robot_->Count(EndMessage), 1);
+    }
+
+    void helpOpensContentsAndTheMainWindowTopic()
+    {
+        TForm1& f = Form();
+        f.Hilfe2->trigger();
+        HelpViewer* viewer = ActiveHelpViewer();
+        QVERIFY(viewer);
+        QCOMPARE(viewer->CurrentAnchor(), QStringLiteral("inhalt"));
+        viewer->close();
+
+        f.activateWindow();
+        f.Button1->setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QTest::keyClick(f.Button1, Qt::Key_F1, Qt::ShiftModifier);
+        viewer = ActiveHelpViewer();
+        QVERIFY(viewer);
+        QCOMPARE(viewer->CurrentAnchor(), QStringLiteral("topic2"));
+        viewer->close();
     }
 
     // The book method in the window: degree 5, length 300.
