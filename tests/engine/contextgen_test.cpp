@@ -345,6 +345,32 @@ TEST_F(ContextRun, StopInsideASearchDropsTheStepAndSearchesTheSameContextAgain)
     EXPECT_EQ(host.endMessages, 1);
 }
 
+TEST_F(ContextRun, EachRunStartsItsRotationAfresh)
+{
+    // A seed whose first rotation draws a text t other than the opening's text.
+    std::uint32_t seed = 1;
+    int opened = 0, first = 0, skip = 0;
+    for (;; ++seed) {
+        Random rng(seed);
+        opened = rng.Uniform(1, 4);
+        skip = rng.Uniform(0, BaseTexts[opened - 1].LineCount - 21);
+        first = rng.Uniform(1, 4);
+        if (first != opened) break;
+    }
+    engine.FormShow(seed);
+    engine.PrevText = first;  // as an earlier run may have left it
+    host.degreeIndex = 3;
+    host.maxLengthText = "4";
+    int rotatedTo = 0, rotatedFrom = -1;
+    host.At(host.AtTurn(1 + skip + 2), [&] {  // the first search step
+        rotatedTo = engine.CurText;
+        rotatedFrom = engine.PrevText;
+    });
+    engine.StartGeneration();
+    EXPECT_EQ(rotatedTo, first) << "the first rotation of a run may go to any other text";
+    EXPECT_EQ(rotatedFrom, opened);
+}
+
 // --- PickSeed on a reader of its own ------------------------------------------------
 
 TEST_F(ContextRun, PickSeedTakesTheStartOfTheFirstLongEnoughLineAfterTheSkip)

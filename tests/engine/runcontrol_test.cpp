@@ -514,6 +514,16 @@ TEST_F(RunControl, GeneratorReturningWhilePausedStartsANewRunAtOnce)
     }
 }
 
+// The fake window fails a test whose pause nobody ends, instead of waiting for ever.
+TEST_F(RunControl, PauseThatNoScriptedActionEndsFailsInsteadOfHanging)
+{
+    host.degreeIndex = 0;
+    host.maxLengthText = "50";
+    host.At(host.WhenCount(3), [&] { host.PressStop(); });
+    EXPECT_THROW(engine.StartGeneration(), ScriptError);
+    EXPECT_EQ(engine.RunState, rsPaused);
+}
+
 TEST_F(RunControl, PausedRunContinuesOnlyWithItsOwnDegree)
 {
     struct Case {

@@ -62,6 +62,7 @@ TEST_F(Search, WorkedExamples)
         {"6: option off keeps \xC4 and \xE4 apart", "\xC4u", false, {"H\xE4user und B\xE4ume", "\xC4uglein"}, 'g', 1},
         {"6: \xE4u found as it is", "\xE4u", false, {"H\xE4user und B\xE4ume", "\xC4uglein"}, 's', 1},
         {"whole occurrence in the look-ahead", "wo", true, town, 'h', 1},
+        {"empty lines before the look-ahead are skipped", "t w", true, {"in der Stadt", "", "", "wohnen"}, 'o', 1},
         {"the result keeps its case", "xy", false, {"aXYZ", "rest"}, 'Z', 1},
         {"option off folds no bracket into a letter", "[b", false, {"x{b1", "[b2"}, '2', 1},
         {"option off folds no accented letter", "\xE9" "a", false, {"\xC9" "a1", "\xE9" "a2"}, '2', 1},
