@@ -15,8 +15,8 @@ bin=${2:?binary dir}
 exe=$bin/tests/tst_print
 
 # The test functions of tst_print run in each phase; each must report PASS.
-print_tests=(PrintTextPagePrintsHeaderLinesAndFooter)
-nodefault_tests=(NoDefaultPrinterIsSeen)
+print_tests=(PrintTextPagePrintsHeaderLinesAndFooter MainWindowPrintsAFinishedRun)
+nodefault_tests=(NoDefaultPrinterIsSeen MainWindowRefusesWithoutADefaultPrinter)
 
 say() { echo "test_print: $*" >&2; }
 # lpadmin warns on every call that PPD drivers are deprecated; keep the rest.

@@ -10,6 +10,7 @@
 // PrintTextPagePrintsHeaderLinesAndFooter around PrintAndReadBack, with its
 // name added to print_tests in the script.
 #include <QComboBox>
+#include <QLineEdit>
 #include <QDate>
 #include <QDir>
 #include <QImage>
@@ -24,6 +25,8 @@
 #include <functional>
 
 #include "Printing.h"
+#include "TextArea.h"
+#include "program_fixture.h"
 
 using namespace quillor;
 
@@ -244,6 +247,51 @@ private slots:
         ExpectDialogOffers(dialog);
         ExpectPage(text, QStringLiteral("AP7 - ") + Today() + QStringLiteral(" Probedruck"), lines);
         QCOMPARE(printer.printerName(), queue);  // the chosen printer stays current
+    }
+
+    // A finished run printed through the window's own command.
+    void MainWindowPrintsAFinishedRun()
+    {
+        if (!InCupsPhase("print")) QSKIP("needs the CUPS queue of tests/scripts/test_print.sh");
+        QTemporaryDir config;
+        QDir::setCurrent(QUILLOR_DATA_DIR);
+        Program program(config.path());
+        TForm1& f = program.form;
+        auto robot = std::make_unique<ModalRobot>();
+        f.show();
+        QTRY_VERIFY(!robot->seen().empty());  // the about box
+        f.ComboBox1->setCurrentIndex(4);
+        program.options.Edit2->setText(QStringLiteral("300"));
+        program.options.Edit1->setText(QStringLiteral("Klasse 7b"));
+        f.Button1Click();
+        QCOMPARE(robot->Count(QStringLiteral("Die Textgenerierung ist beendet.")), 1);
+        robot.reset();  // from here on the print dialog is the only box, and it is accepted
+        f.ComboBox1->setCurrentIndex(9);  // the header keeps the run's degree
+
+        QStringList lines;
+        for (int i = 0; i < f.Memo1->lineCount(); ++i) lines << f.Memo1->line(i);
+        QVERIFY(lines.size() > 3);
+        QString text;
+        SeenDialog dialog;
+        PrintAndReadBack([&] { f.Drucken1Click(); }, &text, &dialog);
+        if (QTest::currentTestFailed()) return;
+        ExpectDialogOffers(dialog);
+        ExpectPage(text, QStringLiteral("AP4 - ") + Today() + QStringLiteral(" Klasse 7b"), lines);
+    }
+
+    void MainWindowRefusesWithoutADefaultPrinter()
+    {
+        if (!InCupsPhase("nodefault")) QSKIP("needs tests/scripts/test_print.sh to remove the default");
+        QTemporaryDir config;
+        Program program(config.path());
+        ModalRobot robot;
+        program.form.show();
+        QTRY_VERIFY(!robot.seen().empty());
+        robot.Forget();
+        program.form.Drucken1Click();
+        QCOMPARE(robot.seen().size(), size_t(1));  // the error box, and no print dialog
+        QCOMPARE(robot.seen()[0].title, QStringLiteral("Quillor 1.0"));
+        QCOMPARE(robot.seen()[0].text, QStringLiteral("Zur Zeit ist kein Standard-Drucker gewählt."));
     }
 
     void NoDefaultPrinterIsSeen()
