@@ -54,11 +54,16 @@ void TextArea::insertText(const QString& s)
     const int count = selectionLength();
     if (s.isEmpty() && count == 0) return;
     if (count == 0 && start == length()) {
-        const int first = std::max(0, lineCount() - 1);
+        const int lines = lineCount();
         layout_.append(s);
         caret_ = anchor_ = length();
         updateScrollRange();
-        if (!ensureCaretVisible()) updateLines(first, lineCount() - 1);
+        if (!ensureCaretVisible()) {
+            // Within the last line only the new characters need painting; a break
+            // moves a word down, and both lines are painted again.
+            if (lineCount() == lines) updateRun(lines - 1, start, length());
+            else updateLines(std::max(0, lines - 1), lineCount() - 1);
+        }
     } else {
         layout_.replace(start, count, s);
         caret_ = anchor_ = start + int(s.size());
@@ -66,7 +71,7 @@ void TextArea::insertText(const QString& s)
         ensureCaretVisible();
         viewport()->update();
     }
-    if (blink_.isActive()) restartBlink();
+    caretShown_ = true;  // the caret stands in the part just painted
 }
 
 void TextArea::setCaretPosition(int pos)
@@ -155,6 +160,19 @@ void TextArea::updateLines(int first, int last)
     if (!visible.isEmpty()) viewport()->update(visible);
 }
 
+void TextArea::updateRun(int line, int from, int to)
+{
+    const qreal left = SideMargin + layout_.advance(layout_.lineStart(line), from);
+    const qreal right = left + layout_.advance(from, to);
+    const int overhang = glyphOverhang();
+    const QRect run(int(std::floor(left)) - overhang, lineTop(line),
+                    int(std::ceil(right - left)) + 2 * overhang + 2, lineHeight_);
+    const QRect visible = run & viewport()->rect();
+    if (!visible.isEmpty()) viewport()->update(visible);
+}
+
+int TextArea::glyphOverhang() const { return lineHeight_ / 2; }
+
 int TextArea::positionAt(QPointF point) const
 {
     if (lineCount() == 0) return 0;
@@ -174,8 +192,9 @@ void TextArea::moveCaret(int pos, bool extend)
 void TextArea::restartBlink()
 {
     caretShown_ = true;
+    caretActive_ = hasFocus() && isEnabled();
     const int flash = QGuiApplication::styleHints()->cursorFlashTime();
-    if (hasFocus() && isEnabled() && flash > 0) blink_.start(flash / 2, this);
+    if (caretActive_ && flash > 0) blink_.start(flash / 2, this);
     else blink_.stop();
     if (lineCount() > 0) {
         const int line = layout_.lineAt(caret_);
@@ -216,7 +235,7 @@ void TextArea::paintEvent(QPaintEvent* e)
     QPainter p(viewport());
     const QRect exposed = e->rect();
     p.fillRect(exposed, Qt::white);
-    if (lineCount() == 0 && !(caretShown_ && blink_.isActive())) return;
+    if (lineCount() == 0 && !(caretActive_ && caretShown_)) return;
     p.setFont(paintFont_);
 
     const int top = verticalScrollBar()->value();
@@ -227,14 +246,24 @@ void TextArea::paintEvent(QPaintEvent* e)
     const QColor highlight = palette().color(QPalette::Highlight);
     const QColor highlightedText = palette().color(QPalette::HighlightedText);
 
+    // Only the characters that reach into the exposed part are drawn: while text
+    // grows that is the last few. Runs start at sums of advances, which are exact
+    // in Qt's fixed point, so a glyph lands on the same pixels whichever run draws it.
     const QString& all = layout_.text();
+    const int overhang = glyphOverhang();
+    const qreal exposedLeft = exposed.left() - overhang - SideMargin;
+    const qreal exposedRight = exposed.right() + 1 + overhang - SideMargin;
     for (int i = first; i <= last; ++i) {
         const int y = lineTop(i);
-        const int start = layout_.lineStart(i);
-        const int end = layout_.lineEnd(i);
+        const int lineEnd = layout_.lineEnd(i);
+        int start = layout_.lineStart(i);
+        qreal x = 0;
+        for (; start < lineEnd && x + layout_.advanceOf(start) <= exposedLeft; ++start) x += layout_.advanceOf(start);
+        int end = start;
+        for (qreal right = x; end < lineEnd && right < exposedRight; ++end) right += layout_.advanceOf(end);
+        x += SideMargin;
         // Up to three runs: before, inside and behind the selection.
         const int cuts[4] = {start, std::clamp(selStart, start, end), std::clamp(selEnd, start, end), end};
-        qreal x = SideMargin;
         for (int r = 0; r < 3; ++r) {
             if (cuts[r] == cuts[r + 1]) continue;
             const qreal w = layout_.advance(cuts[r], cuts[r + 1]);
@@ -249,7 +278,7 @@ void TextArea::paintEvent(QPaintEvent* e)
         }
     }
 
-    if (caretShown_ && blink_.isActive()) {
+    if (caretActive_ && caretShown_) {
         const int line = layout_.lineAt(caret_);
         const qreal x = SideMargin + (lineCount() > 0 ? layout_.advance(layout_.lineStart(line), caret_) : 0);
         p.fillRect(QRectF(x, lineTop(line), 1, lineHeight_), textColor_);

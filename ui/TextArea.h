@@ -70,6 +70,8 @@ private:
     int visibleLineCount() const;
     bool ensureCaretVisible();
     void updateLines(int first, int last);
+    void updateRun(int line, int from, int to);
+    int glyphOverhang() const;
     void moveCaret(int pos, bool extend);
     int positionAt(QPointF point) const;
     int lineTop(int line) const;
@@ -83,7 +85,8 @@ private:
     int lineHeight_ = 1;
     int ascent_ = 0;
     bool dragging_ = false;
-    bool caretShown_ = true;
+    bool caretActive_ = false;  // focused and enabled
+    bool caretShown_ = true;    // the blink's phase
     QBasicTimer blink_;
 };
 

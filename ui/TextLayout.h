@@ -62,6 +62,7 @@ public:
     // The line on which a caret at pos is shown (the later one at a break).
     int lineAt(int pos) const;
 
+    qreal advanceOf(int pos) const { return advances_(text_[pos]); }
     // Width of the characters from..to-1, which lie on one line.
     qreal advance(int from, int to) const;
     // The character boundary on the line nearest to x (measured from the line's start).

@@ -3,7 +3,9 @@
 
 #include <QClipboard>
 #include <QFontMetricsF>
+#include <QScreen>
 #include <QScrollBar>
+#include <QStyleHints>
 #include <QWheelEvent>
 #include <QtTest>
 
@@ -537,6 +539,52 @@ private slots:
         area->clear();
         QCOMPARE(bar->maximum(), 0);
         QCOMPARE(bar->value(), 0);
+    }
+
+    // While text grows only the new characters are painted, and scrolling moves
+    // pixels; the picture on the screen must still be the one a full paint gives.
+    void growingTextLooksAsIfPaintedWhole_data()
+    {
+        QTest::addColumn<QFont>("font");
+        QTest::addColumn<bool>("enabled");
+        QFont italic = PixelFont(QStringLiteral("Arial"), 19);
+        italic.setItalic(true);
+        QFont serif = PixelFont(QStringLiteral("Liberation Serif"), 30);
+        serif.setItalic(true);
+        serif.setBold(true);
+        QTest::newRow("memo font, disabled as in a run") << MemoFont() << false;
+        QTest::newRow("memo font, enabled") << MemoFont() << true;
+        QTest::newRow("italic") << italic << false;
+        QTest::newRow("large bold italic serif") << serif << false;
+    }
+    void growingTextLooksAsIfPaintedWhole()
+    {
+        QFETCH(QFont, font);
+        QFETCH(bool, enabled);
+        // A steady caret, so that both pictures show it.
+        const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
+        const auto restore = qScopeGuard([flashTime] { QGuiApplication::styleHints()->setCursorFlashTime(flashTime); });
+        QGuiApplication::styleHints()->setCursorFlashTime(0);
+        auto area = ShownArea(QSize(400, 246), font);
+        QVERIFY(QTest::qWaitForWindowExposed(area.get()));
+        area->setEnabled(enabled);
+        if (enabled) {
+            area->activateWindow();
+            area->setFocus();
+            QTRY_VERIFY(area->hasFocus());
+        }
+        area->setTextColor(QColor(0x80, 0, 0));
+        const int lines = area->viewport()->height() / area->lineHeight();
+        const QString text = RandomText(51, 5000);
+        for (int i = 0; area->lineCount() < lines + 3; ++i) {
+            area->insertText(QString(text[i]));
+            QCoreApplication::processEvents();
+            const QImage shown = area->screen()->grabWindow(area->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+            const QImage whole = area->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            QCOMPARE(shown.size(), whole.size());
+            QVERIFY2(shown == whole, qPrintable(QString("differs after character %1").arg(i)));
+        }
+        QVERIFY(area->verticalScrollBar()->value() >= 2);  // it scrolled on the way
     }
 
     void textColorIsKept()
