@@ -128,6 +128,7 @@ public:
     long maxTurns = 5'000'000;
     long maxIdleWaits = 1000;
     std::size_t maxLogEntries = 1'000'000;  // a loop that never turns still fills the log
+    int maxPassDisplays = 5000;             // or goes round the texts without a turn
     Action onTurn;  // runs at every turn, before the script
     std::vector<Call> log;
 
@@ -252,6 +253,7 @@ public:
     }
     void ShowPasses(const Counters& passes) override
     {
+        if (++passDisplays_ > maxPassDisplays) throw ScriptError("the texts were read round too often");
         shownPasses = passes;
         Record({Call::Passes});
     }
@@ -319,6 +321,7 @@ private:
 
     std::deque<Step> script_;
     long idleWaits_ = 0;
+    int passDisplays_ = 0;
 };
 
 }  // namespace quillor::testing
