@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -93,21 +94,43 @@ int main(int argc, char* argv[])
     for (int i = 0; i < turns; ++i) QCoreApplication::processEvents();
     const double idleTurn = Micro(Clock::now() - t0) / turns;
 
+    // The window handles events once a frame, so a stretch of 1000 characters
+    // holds a repaint or not: the stretches are summed over several runs, and the
+    // median cost per character, which leaves repaints out, is given beside them.
     const int n = 9999;
-    const double seconds = RunWindow(form, options, 0, n, 4711);
-    const auto& s = form.stamps;
-    if (static_cast<int>(s.size()) != n) {
-        std::fprintf(stderr, "expected %d characters, got %zu\n", n, s.size());
-        return 1;
+    const int rounds = 7;
+    double first = 0, last = 0, total = 0, seconds = 0;
+    std::vector<double> firstSteps, lastSteps;
+    for (int round = 0; round < rounds; ++round) {
+        seconds += RunWindow(form, options, 0, n, 4711 + round);
+        const auto& s = form.stamps;
+        if (static_cast<int>(s.size()) != n) {
+            std::fprintf(stderr, "expected %d characters, got %zu\n", n, s.size());
+            return 1;
+        }
+        first += Micro(s[999] - s[0]) / 999 / rounds;
+        last += Micro(s[n - 1] - s[n - 1000]) / 999 / rounds;
+        total += Micro(s[n - 1] - s[0]) / (n - 1) / rounds;
+        for (int i = 1; i < 1000; ++i) {
+            firstSteps.push_back(Micro(s[i] - s[i - 1]));
+            lastSteps.push_back(Micro(s[n - 1000 + i] - s[n - 1001 + i]));
+        }
     }
-    const double first = Micro(s[999] - s[0]) / 999;
-    const double last = Micro(s[n - 1] - s[n - 1000]) / 999;
-    const double perChar = Micro(s[n - 1] - s[0]) / (n - 1);
+    auto median = [](std::vector<double>& d) {
+        std::nth_element(d.begin(), d.begin() + d.size() / 2, d.end());
+        return d[d.size() / 2];
+    };
+    const double firstMedian = median(firstSteps);
+    const double lastMedian = median(lastSteps);
+    const double perChar = total;
     const double engineOnly = RunEngine(0, n, 4711) * 1e6 / n;
 
-    std::printf("degree 0, %d characters through the main window (offscreen), %.3f s\n", n, seconds);
+    std::printf("degree 0, %d runs of %d characters through the main window (offscreen), %.3f s\n", rounds, n,
+                seconds);
     std::printf("  cost per character, first 1000: %.2f us, last 1000: %.2f us, ratio last/first %.2f (goal <= 1.3)\n",
                 first, last, last / first);
+    std::printf("  median per character, first 1000: %.3f us, last 1000: %.3f us, ratio %.2f\n", firstMedian,
+                lastMedian, lastMedian / firstMedian);
     std::printf("  one idle event turn: %.2f us; window cost per character %.2f us = %.2f idle turns (goal <= 3)\n",
                 idleTurn, perChar, perChar / idleTurn);
     std::printf("  engine alone, same seed: %.3f us per character\n", engineOnly);

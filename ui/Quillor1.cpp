@@ -15,7 +15,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
-#include <QShortcut>
 #include <QTimer>
 #include <QValidator>
 #include <cstdlib>
@@ -98,18 +97,6 @@ TForm1::TForm1()
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1);
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
-
-    // F1 belongs to the menu's help contents; Shift+F1 asks for help on the control.
-    auto* contextHelp = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1), this);
-    connect(contextHelp, &QShortcut::activated, this, [this] {
-        for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
-            const QVariant context = w->property(HelpContextProperty);
-            if (context.isValid()) {
-                OpenHelpContext(context.toInt());
-                return;
-            }
-        }
-    });
 
     setWindowIcon(ProgramIconImage());
     resize(DesignClientWidth, DesignClientHeight + menuBar()->sizeHint().height());
@@ -306,6 +293,24 @@ void TForm1::Timer1Timer()
 {
     Timer1->stop();
     if (AboutBox_) AboutBox_->exec();
+}
+
+// F1 belongs to the menu's help contents; Shift+F1 asks for help on the control
+// that has the focus, which takes the context of the nearest parent that has one.
+void TForm1::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::ShiftModifier) {
+        for (QWidget* w = focusWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+            const QVariant context = w->property(HelpContextProperty);
+            if (context.isValid()) {
+                OpenHelpContext(context.toInt());
+                return;
+            }
+        }
+        OpenHelpContext(property(HelpContextProperty).toInt());
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
@@ -570,13 +575,14 @@ bool TForm1::ConfirmClose()
 
 void TForm1::ProcessEvents()
 {
-    // An idle turn is asked for after every character and every line searched;
-    // handling events once a millisecond keeps the window as responsive as any
-    // user can tell, at a fraction of the cost. Even the clock is read only at
-    // every 32nd call: a few thousand lines are searched per millisecond.
+    // A turn is asked for after every character and every line searched, but a
+    // real one repaints what changed, and painting more often than the screen
+    // shows a new frame is wasted: events are handled once a frame (16 ms, far
+    // below what a user can notice). Even the clock is read only at every 32nd
+    // call: thousands of lines are searched per millisecond.
     if (++turnCalls_ % 32 != 0) return;
     const auto now = std::chrono::steady_clock::now();
-    if (now - lastTurn_ < std::chrono::milliseconds(1)) return;
+    if (now - lastTurn_ < std::chrono::milliseconds(16)) return;
     lastTurn_ = now;
     QCoreApplication::processEvents();
 }

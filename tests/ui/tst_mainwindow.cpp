@@ -382,10 +382,16 @@ private slots:
         QCOMPARE(viewer->CurrentAnchor(), QStringLiteral("inhalt"));
         viewer->close();
 
-        f.activateWindow();
         f.Button1->setFocus();
-        QVERIFY(QTest::qWaitForWindowActive(&f));
         QTest::keyClick(f.Button1, Qt::Key_F1, Qt::ShiftModifier);
+        viewer = ActiveHelpViewer();
+        QVERIFY(viewer);
+        QCOMPARE(viewer->CurrentAnchor(), QStringLiteral("topic2"));
+        viewer->close();
+
+        // From a control without a context of its own, the window's context is asked for.
+        f.ComboBox1->lineEdit()->setFocus();
+        QTest::keyClick(f.ComboBox1->lineEdit(), Qt::Key_F1, Qt::ShiftModifier);
         viewer = ActiveHelpViewer();
         QVERIFY(viewer);
         QCOMPARE(viewer->CurrentAnchor(), QStringLiteral("topic2"));
