@@ -310,6 +310,11 @@ void TForm1::keyPressEvent(QKeyEvent* event)
         OpenHelpContext(property(HelpContextProperty).toInt());
         return;
     }
+    // Start is the window's default button: Enter that no control takes is its.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+        if (Button1->isEnabled()) Button1->click();
+        return;
+    }
     QMainWindow::keyPressEvent(event);
 }
 

@@ -310,6 +310,18 @@ private slots:
         QCOMPARE(f.ComboBox1->currentText(), QStringLiteral("12"));
     }
 
+    void enterStartsARunFromTheTextAreaToo()
+    {
+        TForm1& f = Form();
+        ChooseDegree(f, 0);
+        SetLength("20");
+        f.Memo1->setEnabled(true);
+        f.Memo1->setFocus();
+        QTest::keyClick(f.Memo1, Qt::Key_Return);
+        QCOMPARE(robot_->Count(EndMessage), 1);
+        QCOMPARE(f.Memo1->length(), 20);
+    }
+
     void degreeZeroAndOneDisableTheSearchSwitches()
     {
         TForm1& f = Form();
