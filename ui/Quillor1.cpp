@@ -12,12 +12,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QValidator>
-#include <cstdlib>
 
 #include "AboutBox.h"
 #include "Cp1252.h"
@@ -25,7 +23,6 @@
 #include "Gauge.h"
 #include "HelpViewer.h"
 #include "Icon.h"
-#include "IniFile.h"
 #include "Options.h"
 #include "Printing.h"
 #include "TextArea.h"
@@ -42,7 +39,6 @@ constexpr int Panel3Height = 170;
 constexpr int MainWindowHelpContext = 2;
 const char* const HelpContextProperty = "helpContext";
 const QString HelpFile = QStringLiteral("QUILLOR.HLP");
-const QString Section = QStringLiteral("Data");
 
 // The degree field takes one typed character; longer texts come only from the list.
 class OneCharValidator : public QValidator {
@@ -67,15 +63,6 @@ QFont SystemFont(int pixelSize)
     font.setBold(true);
     return font;
 }
-
-// Colours are stored the Windows way: red in the low byte, blue in the third.
-QColor ColorFromRef(int value)
-{
-    if (value < 0 || value > 0xFFFFFF) return Qt::black;  // a system colour: the window text
-    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
-}
-
-int ColorToRef(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
 
 }  // namespace
 
@@ -424,193 +411,3 @@ void TForm1::Info1Click()
     if (AboutBox_) AboutBox_->exec();
 }
 
-// ---------------------------------------------------------------- settings
-
-void TForm1::LoadSettings()
-{
-    if (SettingsLoaded) return;
-    SettingsLoaded = true;
-    IniFile ini(SettingsFilePath());
-    const std::string section = ToCp1252(Section);
-
-    const int degree = ini.ReadInteger(section, "Approximationsgrad", 3);
-    if (degree >= 0 && degree <= 12) {
-        ComboBox1->setCurrentIndex(degree);
-    } else {
-        ComboBox1->setCurrentIndex(-1);
-        ComboBox1->setEditText(QString());
-    }
-    BtnBottomDlg_->Edit2->setText(FromCp1252(ini.ReadString(section, "Textlaenge", "250")));
-    BtnBottomDlg_->Edit1->setText(FromCp1252(ini.ReadString(section, "Drucktitel", "")));
-    BtnBottomDlg_->EndWithPoint->setChecked(ini.ReadBool(section, "MitPunkt", false));
-    BtnBottomDlg_->CaseSensFlag->setChecked(ini.ReadBool(section, "Grossbuchstaben", true));
-
-    QFont font = Memo1->font();
-    const QString name = FromCp1252(ini.ReadString(section, "SchriftArt", "Arial"));
-    if (!name.isEmpty()) font.setFamily(name.left(31));
-    const QColor color = ColorFromRef(ini.ReadInteger(section, "SchriftFarbe", 0));
-    const int size = ini.ReadInteger(section, "SchriftGroesse", 14);
-    // A negative size is a height in pixels, as the size field has always allowed.
-    if (size > 0)
-        font.setPointSize(size);
-    else if (size < 0)
-        font.setPixelSize(-size);
-    Memo1->setFont(font);
-    Memo1->setTextColor(color);
-}
-
-bool TForm1::SaveSettings()
-{
-    IniFile ini(SettingsFilePath());
-    const std::string section = ToCp1252(Section);
-    const QFont font = Memo1->font();
-    const int size = font.pointSize() > 0 ? font.pointSize() : -font.pixelSize();
-    const bool ok = ini.WriteInteger(section, "Approximationsgrad", ComboBox1->currentIndex()) &&
-                    ini.WriteString(section, "Textlaenge", ToCp1252(BtnBottomDlg_->Edit2->text())) &&
-                    ini.WriteBool(section, "MitPunkt", BtnBottomDlg_->EndWithPoint->isChecked()) &&
-                    ini.WriteBool(section, "Grossbuchstaben", BtnBottomDlg_->CaseSensFlag->isChecked()) &&
-                    ini.WriteString(section, "Drucktitel", ToCp1252(BtnBottomDlg_->Edit1->text())) &&
-                    ini.WriteString(section, "SchriftArt", ToCp1252(font.family())) &&
-                    ini.WriteInteger(section, "SchriftFarbe", ColorToRef(Memo1->textColor())) &&
-                    ini.WriteInteger(section, "SchriftGroesse", size);
-    if (!ok) ShowErrorBox(this, QStringLiteral("nach Quillor.ini kann nicht geschrieben werden"));
-    return ok;
-}
-
-// ---------------------------------------------------------------- Host
-
-void TForm1::SetWindowCaption(const std::string& caption) { setWindowTitle(FromCp1252(caption)); }
-
-void TForm1::SetControlCaption(Control control, const std::string& caption)
-{
-    const QString text = FromCp1252(caption);
-    switch (control) {
-    case Control::Button1: Button1->setText(text); break;
-    case Control::Start1: Start1->setText(text); break;
-    case Control::Button2: Button2->setText(text); break;
-    case Control::Stop1: Stop1->setText(text); break;
-    default: break;
-    }
-}
-
-void TForm1::SetControlEnabled(Control control, bool enabled)
-{
-    switch (control) {
-    case Control::Button1: Button1->setEnabled(enabled); break;
-    case Control::Start1: Start1->setEnabled(enabled); break;
-    case Control::Button2: Button2->setEnabled(enabled); break;
-    case Control::Stop1: Stop1->setEnabled(enabled); break;
-    case Control::ComboBox1: ComboBox1->setEnabled(enabled); break;
-    case Control::Memo1: Memo1->setEnabled(enabled); break;
-    case Control::Kopieren1: Kopieren1->setEnabled(enabled); break;
-    case Control::Drucken1: Drucken1->setEnabled(enabled); break;
-    }
-}
-
-void TForm1::FocusStopButton() { Button2->setFocus(); }
-void TForm1::ClearText() { Memo1->clear(); }
-
-void TForm1::InsertText(const std::string& text)
-{
-    if (text.size() == 1)
-        Memo1->insertText(QString(FromCp1252(text[0])));
-    else
-        Memo1->insertText(FromCp1252(text));
-}
-
-void TForm1::SetCaret(int position) { Memo1->setCaretPosition(position); }
-int TForm1::DegreeIndex() { return ComboBox1->currentIndex(); }
-std::string TForm1::MaxLengthText() { return ToCp1252(BtnBottomDlg_->Edit2->text()); }
-bool TForm1::CaseSensitive() { return BtnBottomDlg_->CaseSensFlag->isChecked(); }
-bool TForm1::EndWithPoint() { return BtnBottomDlg_->EndWithPoint->isChecked(); }
-
-bool TForm1::SetGaugeMax(int maximum)
-{
-    if (Gauge1->setMaxValue(maximum)) return true;
-    ShowErrorBox(this, Gauge::RangeMessage());
-    return false;
-}
-
-void TForm1::FillGauge() { Gauge1->setProgress(Gauge1->maxValue()); }
-
-namespace {
-void SetNumber(QLabel* label, int value)
-{
-    const QString text = QString::number(value);
-    if (label->text() != text) label->setText(text);
-}
-}  // namespace
-
-void TForm1::ShowProgress(int charCount, const std::string& context)
-{
-    Label2->setText(QString::number(charCount));
-    Gauge1->setProgress(charCount);
-    Panel1->setText(FromCp1252(context));
-}
-
-void TForm1::ShowHits(const Counters& hits)
-{
-    for (int i = 0; i < 4; ++i) SetNumber(HitLabels[i], hits[i]);
-}
-
-void TForm1::ShowPasses(const Counters& passes)
-{
-    for (int i = 0; i < 4; ++i) SetNumber(PassLabels[i], passes[i]);
-}
-
-void TForm1::ShowEndMessage()
-{
-    QMessageBox box(QMessageBox::Information, QStringLiteral("Information"), FromCp1252(text::EndMessage),
-                    QMessageBox::NoButton, this);
-    box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-    box.exec();
-}
-
-bool TForm1::ConfirmClose()
-{
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Bestätigung"), FromCp1252(text::CloseQuestion),
-                    QMessageBox::NoButton, this);
-    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-    QPushButton* cancel = box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
-    box.setDefaultButton(ok);
-    box.setEscapeButton(cancel);
-    box.exec();
-    return box.clickedButton() == ok;
-}
-
-void TForm1::ProcessEvents()
-{
-    // A turn is asked for after every character and every line searched, but a
-    // real one repaints what changed, and painting more often than the screen
-    // shows a new frame is wasted: events are handled once a frame (16 ms, far
-    // below what a user can notice). Even the clock is read only at every 32nd
-    // call: thousands of lines are searched per millisecond.
-    if (++turnCalls_ % 32 != 0) return;
-    const auto now = std::chrono::steady_clock::now();
-    if (now - lastTurn_ < std::chrono::milliseconds(16)) return;
-    lastTurn_ = now;
-    QCoreApplication::processEvents();
-}
-
-void TForm1::WaitForEvents()
-{
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    lastTurn_ = std::chrono::steady_clock::now();
-}
-
-void TForm1::FatalInstallError(const std::string& message)
-{
-    QApplication::beep();
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Fehler"),
-                    QStringLiteral("Achtung: ") + FromCp1252(message) +
-                        QStringLiteral(" Quillor muss neu installiert werden."),
-                    QMessageBox::NoButton, this);
-    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-    QPushButton* help = box.addButton(QStringLiteral("&Hilfe"), QMessageBox::HelpRole);
-    box.setDefaultButton(ok);
-    // The help button opens topic 7 and leaves the box open.
-    QObject::disconnect(help, &QPushButton::clicked, nullptr, nullptr);
-    connect(help, &QPushButton::clicked, &box, [this] { OpenHelpContext(7); });
-    box.exec();
-    std::_Exit(3);  // at once: no close handler runs, nothing is saved
-}
