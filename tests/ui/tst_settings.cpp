@@ -208,6 +208,25 @@ private slots:
         QCOMPARE(f.Gauge1->percent(), 100);
     }
 
+    void aNegativeLengthFromTheDialogIsRefusedByTheGauge()
+    {
+        ModalRobot robot;
+        auto p = Start(robot);
+        TForm1& f = p->form;
+        const int before = f.Gauge1->maxValue();
+        robot.Then([](QWidget* w) {
+            auto* dialog = qobject_cast<TBtnBottomDlg*>(w);
+            QVERIFY(dialog);
+            dialog->Edit2->setText(QStringLiteral("-5"));
+            dialog->close();  // the title bar's close button keeps the change too
+        });
+        f.Optionen1Click();
+        QCOMPARE(robot.seen().size(), size_t(2));
+        QCOMPARE(robot.seen()[1].text, QStringLiteral("Wert muß zwischen 1 und 2147483647 liegen."));
+        QCOMPARE(f.Gauge1->maxValue(), before);
+        QCOMPARE(p->options.Edit2->text(), QStringLiteral("-5"));
+    }
+
     void periodSwitchDuringARunEndsWithAPeriod()
     {
         ModalRobot robot;
