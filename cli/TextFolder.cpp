@@ -3,18 +3,50 @@
 #include <filesystem>
 #include <system_error>
 
+#include "basetext.h"
+
 namespace quillor {
 
-std::string PickTextFolder(const std::optional<std::string>& requested)
+namespace fs = std::filesystem;
+
+namespace {
+
+// Any one of them: a folder with only some is still where the texts were put,
+// and the run says that they are missing.
+bool HoldsBaseTexts(const fs::path& folder)
+{
+    for (const BaseTextInfo& text : BaseTexts) {
+        std::error_code ec;
+        if (fs::exists(folder / text.FileName, ec)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::vector<std::string> InstalledTextFolders()
+{
+    std::vector<std::string> folders;
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) folders.push_back((self.parent_path() / QUILLOR_DATA_FROM_BINDIR).lexically_normal().string());
+    folders.push_back(QUILLOR_INSTALLED_TEXTS);
+    return folders;
+}
+
+std::string PickTextFolder(const std::optional<std::string>& requested, const std::vector<std::string>& installed)
 {
     if (requested) return *requested;
+    if (HoldsBaseTexts(".")) return {};
+    for (const std::string& folder : installed)
+        if (HoldsBaseTexts(folder)) return folder;
     return {};
 }
 
 std::string DescribeTextFolder(const std::string& folder)
 {
     std::error_code ec;
-    const auto path = folder.empty() ? std::filesystem::current_path(ec) : std::filesystem::absolute(folder, ec);
+    const auto path = folder.empty() ? fs::current_path(ec) : fs::absolute(folder, ec);
     return ec ? folder : path.lexically_normal().string();
 }
 

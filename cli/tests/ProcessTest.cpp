@@ -175,7 +175,6 @@ TEST(QuillorGenProcess, MissingTextsEndWithThreeAndTheFatalMessage)
     TempDir oneMissing;
     CopyData(oneMissing.Path());
     fs::remove(oneMissing.Path() / "Btxt3.bxt");
-    TempDir empty;
 
     for (const std::string& folder : {std::string("/nonexistent/texts"), oneMissing.Path().string()}) {
         const ProcessResult got = RunProgram({"--seed", "1", "--texts", folder, "--stats"});
@@ -183,16 +182,96 @@ TEST(QuillorGenProcess, MissingTextsEndWithThreeAndTheFatalMessage)
         EXPECT_EQ(got.Out, "");
         EXPECT_EQ(got.Err, NotFound);
     }
-    // No texts in the current directory either.
-    const ProcessResult inEmpty = RunProgram({"--seed", "1"}, empty.Path());
-    EXPECT_EQ(inEmpty.ExitCode, 3);
-    EXPECT_EQ(inEmpty.Err, NotFound);
 
     // Degrees 0 and 1 read no base text.
     for (const char* degree : {"0", "1"}) {
         const ProcessResult got = RunProgram({"--seed", "1", "--degree", degree, "--texts", "/nonexistent/texts"});
         EXPECT_EQ(got.ExitCode, 0) << degree;
         EXPECT_EQ(got.Err, "");
+    }
+}
+
+// quillor-gen as an install lays it out: the program in bin/, the texts (or
+// none) in share/quillor beside it.
+class InstalledCopy {
+public:
+    explicit InstalledCopy(bool withTexts)
+    {
+        fs::create_directories(prefix_.Path() / "bin");
+        fs::copy_file(QUILLOR_GEN_PROGRAM, Program());
+        if (withTexts) {
+            fs::create_directories(Texts());
+            CopyData(Texts());
+        }
+    }
+    fs::path Program() const { return prefix_.Path() / "bin" / "quillor-gen"; }
+    fs::path Texts() const { return (prefix_.Path() / "bin" / QUILLOR_DATA_FROM_BINDIR).lexically_normal(); }
+
+private:
+    TempDir prefix_;
+};
+
+TEST(QuillorGenProcess, WithoutTextsInTheCurrentDirectoryTheInstalledOnesAreRead)
+{
+    const InstalledCopy installed(true);
+    const ReferenceRun expected = RunEngineDirectly({314, 3, "50", false, true, DataDir});
+    enum class Used { Installed, Current, Requested, NoneFound };
+    struct Case {
+        const char* name;
+        std::vector<const char*> inCurrent;  // base texts in the current directory
+        bool requestData;                    // --texts names the data folder
+        Used used;
+    };
+    const Case cases[] = {
+        {"empty current directory", {}, false, Used::Installed},
+        {"texts in the current directory come first", {"Btxt1.bxt", "Btxt2.bxt", "Btxt3.bxt", "Btxt4.bxt"}, false,
+         Used::Current},
+        {"one text is enough to make it the folder, and the run finds the rest missing", {"Btxt2.bxt"}, false,
+         Used::NoneFound},
+        {"--texts comes before both", {"Btxt2.bxt"}, true, Used::Requested},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir current;
+        for (const char* name : c.inCurrent) fs::copy_file(fs::path(DataDir) / name, current.Path() / name);
+        std::vector<std::string> args = {"--seed", "314", "--degree", "3", "--length", "50", "--stats"};
+        if (c.requestData) args.insert(args.end(), {"--texts", DataDir});
+
+        const ProcessResult got = RunProgram(args, current.Path(), installed.Program());
+        if (c.used == Used::NoneFound) {
+            EXPECT_EQ(got.ExitCode, 3);
+            EXPECT_EQ(got.Err, NotFound);
+            continue;
+        }
+        const std::string folder = c.used == Used::Installed  ? fs::canonical(installed.Texts()).string()
+                                   : c.used == Used::Current ? fs::canonical(current.Path()).string()
+                                                             : DataDir;
+        EXPECT_EQ(got.ExitCode, 0);
+        EXPECT_EQ(got.Out, Cp1252ToUtf8(expected.Text) + "\n");
+        EXPECT_EQ(got.Err, ExpectedStats(folder, expected));
+    }
+}
+
+TEST(QuillorGenProcess, WithNoTextsBesideItTheConfiguredInstallIsTried)
+{
+    // Where the build would install to; on this machine it may or may not hold texts.
+    const fs::path configured = QUILLOR_INSTALLED_TEXTS;
+    std::error_code ec;
+    const bool configuredHasTexts = fs::exists(configured / "Btxt1.bxt", ec);
+
+    const InstalledCopy bare(false);
+    TempDir empty;
+    for (const fs::path& program : {bare.Program(), fs::path(QUILLOR_GEN_PROGRAM)}) {
+        SCOPED_TRACE(program);
+        const ProcessResult got = RunProgram({"--seed", "1", "--stats"}, empty.Path(), program);
+        if (configuredHasTexts) {
+            EXPECT_EQ(got.ExitCode, 0);
+            EXPECT_EQ(got.Err.rfind("texts: " + configured.lexically_normal().string() + "\n", 0), 0u) << got.Err;
+        } else {
+            EXPECT_EQ(got.ExitCode, 3);
+            EXPECT_EQ(got.Out, "");
+            EXPECT_EQ(got.Err, NotFound);
+        }
     }
 }
 

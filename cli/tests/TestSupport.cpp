@@ -71,13 +71,14 @@ private:
 
 }  // namespace
 
-ProcessResult RunProgram(const std::vector<std::string>& args, const std::filesystem::path& workingDir)
+ProcessResult RunProgram(const std::vector<std::string>& args, const std::filesystem::path& workingDir,
+                         const std::filesystem::path& program)
 {
     TempDir capture;
     const auto outPath = capture.Path() / "stdout";
     const auto errPath = capture.Path() / "stderr";
 
-    std::vector<std::string> argStrings{QUILLOR_GEN_PROGRAM};
+    std::vector<std::string> argStrings{program.empty() ? std::string(QUILLOR_GEN_PROGRAM) : program.string()};
     argStrings.insert(argStrings.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : argStrings) argv.push_back(a.data());

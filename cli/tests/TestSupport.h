@@ -29,8 +29,10 @@ struct ProcessResult {
     std::string Err;
 };
 
-// Runs quillor-gen with args, in workingDir when given.
-ProcessResult RunProgram(const std::vector<std::string>& args, const std::filesystem::path& workingDir = {});
+// Runs quillor-gen with args, in workingDir when given; the built program, or
+// the copy of it at program.
+ProcessResult RunProgram(const std::vector<std::string>& args, const std::filesystem::path& workingDir = {},
+                         const std::filesystem::path& program = {});
 
 struct ReferenceSettings {
     std::uint32_t Seed = 0;

@@ -1,0 +1,166 @@
+#!/usr/bin/env bash
+# Quillor installed as a user gets it: an install into a temporary prefix holds
+# every file in its place, its desktop entry and AppStream data are valid, and
+# the programs started the installed ways (the desktop entry's Exec= in its
+# Path=, the launcher, quillor-gen from an empty folder) find the installed base
+# texts. Then the Debian package: its files, its dependencies, and the same
+# lookups from the unpacked tree.
+set -u
+src=$1; bin=$2
+work=$(mktemp -d)
+pids=()
+cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done; wait 2>/dev/null; rm -rf "$work"; }
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+appstream_id=invalid.quillor.quillor
+expected_files="bin/quillor
+bin/quillor-gen
+libexec/quillor/quillor
+share/applications/quillor.desktop
+share/icons/hicolor/256x256/apps/quillor.png
+share/icons/hicolor/64x64/apps/quillor.png
+share/icons/hicolor/scalable/apps/quillor.svg
+share/metainfo/$appstream_id.metainfo.xml
+share/quillor/Btxt1.bxt
+share/quillor/Btxt2.bxt
+share/quillor/Btxt3.bxt
+share/quillor/Btxt4.bxt
+share/quillor/QUILLOR.HLP"
+
+# The value of a key of the desktop entry $1.
+entry() { sed -n "s/^$2=//p" "$1"; }
+
+# Checks the install below prefix $1 whose desktop entry was written for prefix $2.
+check_tree() {
+  local root=$1 prefix=$2 f
+  local files
+  files=$(cd "$root" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)
+  [ "$files" = "$(LC_ALL=C sort <<<"$expected_files")" ] || fail "installed files in $root:
+$files"
+  for f in bin/quillor bin/quillor-gen libexec/quillor/quillor; do
+    [ -x "$root/$f" ] || fail "$f is not executable"
+  done
+  for f in Btxt1.bxt Btxt2.bxt Btxt3.bxt Btxt4.bxt QUILLOR.HLP; do
+    cmp -s "$src/data/$f" "$root/share/quillor/$f" || fail "share/quillor/$f differs from data/$f"
+  done
+  cmp -s "$src/data/quillor.svg" "$root/share/icons/hicolor/scalable/apps/quillor.svg" || fail "the SVG icon differs"
+  cmp -s "$src/data/quillor-64.png" "$root/share/icons/hicolor/64x64/apps/quillor.png" || fail "the 64 px icon differs"
+
+  local desktop=$root/share/applications/quillor.desktop
+  desktop-file-validate "$desktop" || fail "desktop-file-validate"
+  [ "$(entry "$desktop" Path)" = "$prefix/share/quillor" ] || fail "Path= is '$(entry "$desktop" Path)'"
+  [ "$(entry "$desktop" Exec)" = "\"$prefix/libexec/quillor/quillor\"" ] || fail "Exec= is '$(entry "$desktop" Exec)'"
+  [ "$(entry "$desktop" Icon)" = quillor ] || fail "Icon= is '$(entry "$desktop" Icon)'"
+  [ "$(entry "$desktop" Categories)" = "Education;Languages;" ] || fail "Categories= is '$(entry "$desktop" Categories)'"
+  [ "$(entry "$desktop" Name)" = Quillor ] || fail "Name= is '$(entry "$desktop" Name)'"
+  [ "$(entry "$desktop" Comment)" = "Statistische Näherungen an die deutsche Sprache erzeugen" ] \
+    || fail "Comment= is '$(entry "$desktop" Comment)'"
+
+  if command -v appstreamcli >/dev/null; then
+    appstreamcli validate-tree --no-net "$root" >"$work/appstream.txt" 2>&1 \
+      || fail "appstreamcli validate-tree: $(cat "$work/appstream.txt")"
+    grep -q "$appstream_id.metainfo.xml" "$work/appstream.txt" || fail "appstreamcli saw no metainfo: $(cat "$work/appstream.txt")"
+  else
+    echo "note: appstreamcli not installed, AppStream data not validated"
+  fi
+  echo "ok: $root holds every file, and its desktop entry and AppStream data are valid"
+}
+
+# quillor-gen of the tree $1, from an empty folder: the installed texts, and the
+# same text as the built program reading data/.
+check_gen() {
+  local root=$1 empty
+  empty=$(mktemp -d "$work/empty.XXXX")
+  (cd "$empty" && "$root/bin/quillor-gen" --degree 3 --length 50 --seed 2718 --stats) >"$work/gen.out" 2>"$work/gen.err" \
+    || fail "installed quillor-gen: $(cat "$work/gen.err")"
+  "$bin/quillor-gen" --degree 3 --length 50 --seed 2718 --texts "$src/data" >"$work/ref.out" 2>/dev/null
+  cmp -s "$work/gen.out" "$work/ref.out" || fail "installed quillor-gen wrote '$(cat "$work/gen.out")', not '$(cat "$work/ref.out")'"
+  [ "$(wc -c <"$work/gen.out")" -ge 40 ] || fail "too little text: $(cat "$work/gen.out")"
+  [ "$(head -n 1 "$work/gen.err")" = "texts: $(realpath "$root/share/quillor")" ] \
+    || fail "quillor-gen --stats says: $(cat "$work/gen.err")"
+  echo "ok: quillor-gen of $root reads $(head -n 1 "$work/gen.err" | cut -c8-) from an empty folder"
+}
+
+# The window program under a real X server: started as $2 in folder $1, a degree
+# 3 run must end with the end message (a missing text ends it with "Fehler"
+# and exit code 3 instead), and closing ends it with 0.
+# Xvfb picks a free display itself and tells its number.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 & pids+=($!)
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(head -n 1 "$work/display")"
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+openbox >/dev/null 2>&1 & pids+=($!)
+sleep 0.5
+
+# Waits for a visible window whose title matches, focuses it and sends keys.
+# Polls: a search dies of an X error when a window goes away under it.
+keys_to() {
+  local title=$1; shift
+  local id="" i
+  for i in $(seq 200); do
+    id=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -n 1)
+    [ -n "$id" ] && break
+    sleep 0.1
+  done
+  [ -n "$id" ] || fail "no window '$title'"
+  sleep 0.3
+  xdotool windowfocus "$id" 2>/dev/null; sleep 0.2
+  xdotool key --clearmodifiers "$@"
+}
+
+check_window() {
+  local folder=$1; shift
+  local cfg app rc i
+  cfg=$(mktemp -d "$work/cfg.XXXX")
+  printf '[Data]\r\nApproximationsgrad=3\r\nTextlaenge=60\r\n' >"$cfg/Quillor.ini"
+  (cd "$folder" && XDG_CONFIG_HOME=$cfg QT_QPA_PLATFORM=xcb exec "$@") >"$work/window.txt" 2>&1 &
+  app=$!
+  keys_to '^Info$' Return                             # the about box after start
+  keys_to '^Quillor 1\.0 - \[bereit\]$' Return        # Start
+  keys_to '^Information$' Return                      # "Die Textgenerierung ist beendet."
+  keys_to '^Quillor 1\.0 - \[beendet\]$' alt+F4
+  keys_to '^Bestätigung$' Return
+  for i in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$app" 2>/dev/null && { kill "$app"; fail "$* did not end"; }
+  wait "$app"; rc=$?
+  [ "$rc" = 0 ] || fail "$* in $folder ended with $rc: $(cat "$work/window.txt")"
+  echo "ok: $* started in $folder runs degree 3 on the installed texts"
+}
+
+# 1. cmake --install into a temporary prefix.
+prefix=$work/prefix
+cmake --install "$bin" --prefix "$prefix" >"$work/install.txt" 2>&1 || fail "cmake --install: $(cat "$work/install.txt")"
+check_tree "$prefix" "$prefix"
+check_gen "$prefix"
+desktop=$prefix/share/applications/quillor.desktop
+eval "exec_cmd=($(entry "$desktop" Exec))"
+check_window "$(entry "$desktop" Path)" "${exec_cmd[@]}"
+check_window "$(mktemp -d "$work/elsewhere.XXXX")" "$prefix/bin/quillor"
+"$prefix/bin/quillor" --help 2>"$work/launcher.err" && fail "the launcher took an argument"
+grep -q '^usage: quillor' "$work/launcher.err" || fail "launcher with an argument said: $(cat "$work/launcher.err")"
+
+# 2. The Debian package (built, looked into and unpacked, never installed here).
+if ! command -v dpkg-deb >/dev/null || ! command -v dpkg-shlibdeps >/dev/null; then
+  echo "note: dpkg-deb or dpkg-shlibdeps missing, the package is not checked"
+  exit 0
+fi
+cpack -G DEB --config "$bin/CPackConfig.cmake" -B "$work/pkg" >"$work/cpack.txt" 2>&1 || fail "cpack: $(cat "$work/cpack.txt")"
+deb=$(ls "$work"/pkg/quillor_*.deb 2>/dev/null | head -n 1)
+[ -n "$deb" ] || fail "no package: $(cat "$work/cpack.txt")"
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = quillor ] || fail "Package: $(field Package)"
+[ "$(field Section)" = education ] || fail "Section: $(field Section)"
+depends=$(field Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//')
+for dep in libqt6widgets6 libqt6printsupport6 libqt6gui6 libqt6core6 libstdc++6 libc6 fonts-liberation; do
+  grep -qxF "$dep" <<<"$depends" || fail "Depends lacks $dep: $(field Depends)"
+done
+grep -qx 'qt6-translations-l10n' <<<"$(field Recommends)" || fail "Recommends: $(field Recommends)"
+dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '/$' | sed 's|^\./usr/||' | LC_ALL=C sort >"$work/deb-files.txt"
+[ "$(cat "$work/deb-files.txt")" = "$(LC_ALL=C sort <<<"$expected_files")" ] \
+  || fail "files in the package: $(cat "$work/deb-files.txt")"
+dpkg-deb -x "$deb" "$work/root"
+check_tree "$work/root/usr" /usr
+check_gen "$work/root/usr"
+echo "ok: the package $(basename "$deb") holds the install for /usr and declares its dependencies"
