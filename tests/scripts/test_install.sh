@@ -85,30 +85,8 @@ check_gen() {
 # The window program under a real X server: started as $2 in folder $1, a degree
 # 3 run must end with the end message (a missing text ends it with "Fehler"
 # and exit code 3 instead), and closing ends it with 0.
-# Xvfb picks a free display itself and tells its number.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 & pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n 1 "$work/display")"
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >/dev/null 2>&1 & pids+=($!)
-sleep 0.5
-
-# Waits for a visible window whose title matches, focuses it and sends keys.
-# Polls: a search dies of an X error when a window goes away under it.
-keys_to() {
-  local title=$1; shift
-  local id="" i
-  for i in $(seq 200); do
-    id=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -n 1)
-    [ -n "$id" ] && break
-    sleep 0.1
-  done
-  [ -n "$id" ] || fail "no window '$title'"
-  sleep 0.3
-  xdotool windowfocus "$id" 2>/dev/null; sleep 0.2
-  xdotool key --clearmodifiers "$@"
-}
+source "$(dirname "$0")/xsession.sh"
+start_xsession
 
 check_window() {
   local folder=$1; shift

@@ -6,27 +6,13 @@ set -u
 src=$1; bin=$2
 program=$bin/quillor
 work=$(mktemp -d)
-display=":$((200 + $$ % 500))"
 pids=()
 cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done; wait 2>/dev/null; rm -rf "$work"; }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 & pids+=($!)
-for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
-export DISPLAY=$display
-openbox >/dev/null 2>&1 & pids+=($!)
-sleep 0.5
-
-# Waits for a visible window whose title matches, focuses it and sends keys.
-keys_to() {
-  local title=$1; shift
-  local id
-  id=$(timeout 20 xdotool search --sync --onlyvisible --name "$title" | head -n 1) || fail "no window '$title'"
-  sleep 0.3
-  xdotool windowfocus "$id" 2>/dev/null; sleep 0.2
-  xdotool key --clearmodifiers "$@"
-}
+source "$(dirname "$0")/xsession.sh"
+start_xsession
 
 # Starts Quillor in folder $1 with settings folder $2; leaves its pid in $app.
 start() {
@@ -82,7 +68,7 @@ broken_run() {  # $1: what to break
   if [ "$1" = missing3 ]; then
     # "&Hilfe" opens the help beside the box, which stays open.
     keys_to '^Fehler$' alt+h
-    timeout 10 xdotool search --sync --onlyvisible --name '^Quillor - Hilfe$' >/dev/null || fail "no help window"
+    wait_window '^Quillor - Hilfe$'
     kill -0 "$app" 2>/dev/null || fail "the box closed with the help"
   fi
   keys_to '^Fehler$' Return
