@@ -12,7 +12,7 @@ packages=(
   xvfb xauth x11-utils xdotool openbox imagemagick librsvg2-bin
   python3
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
-  desktop-file-utils appstream dpkg-dev
+  desktop-file-utils file appstream dpkg-dev
 )
 
 missing=()

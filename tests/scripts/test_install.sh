@@ -9,7 +9,8 @@ set -u
 src=$1; bin=$2
 work=$(mktemp -d)
 pids=()
-cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done; wait 2>/dev/null; rm -rf "$work"; }
+source "$(dirname "$0")/xsession.sh"
+cleanup() { kill_ours "${pids[@]}"; wait 2>/dev/null; rm -rf "$work"; }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
@@ -85,7 +86,6 @@ check_gen() {
 # The window program under a real X server: started as $2 in folder $1, a degree
 # 3 run must end with the end message (a missing text ends it with "Fehler"
 # and exit code 3 instead), and closing ends it with 0.
-source "$(dirname "$0")/xsession.sh"
 start_xsession
 
 check_window() {
@@ -101,7 +101,7 @@ check_window() {
   keys_to '^Quillor 1\.0 - \[beendet\]$' alt+F4
   keys_to '^Bestätigung$' Return
   for i in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$app" 2>/dev/null && { kill "$app"; fail "$* did not end"; }
+  kill -0 "$app" 2>/dev/null && { kill_ours "$app"; fail "$* did not end"; }
   wait "$app"; rc=$?
   [ "$rc" = 0 ] || fail "$* in $folder ended with $rc: $(cat "$work/window.txt")"
   echo "ok: $* started in $folder runs degree 3 on the installed texts"

@@ -60,9 +60,12 @@ cleanup() {
     if [ -n "$cupsd_pid" ]; then
         lpadmin -x "$queue" 2>/dev/null
         lpadmin -x "$spare" 2>/dev/null
-        kill "$cupsd_pid" 2>/dev/null
-        for _ in $(seq 50); do kill -0 "$cupsd_pid" 2>/dev/null || break; sleep 0.1; done
-        kill -9 "$cupsd_pid" 2>/dev/null
+        # Only while it is still ours: a number whose process has gone may be reused.
+        if [ "$(cut -d' ' -f4 "/proc/$cupsd_pid/stat" 2>/dev/null)" = "$$" ]; then
+            kill "$cupsd_pid" 2>/dev/null
+            for _ in $(seq 50); do kill -0 "$cupsd_pid" 2>/dev/null || break; sleep 0.1; done
+            kill -0 "$cupsd_pid" 2>/dev/null && kill -9 "$cupsd_pid" 2>/dev/null
+        fi
     fi
     rm -f "$pdfconf"
     if [ "$ok" -ne 1 ]; then

@@ -7,11 +7,11 @@ src=$1; bin=$2
 program=$bin/quillor
 work=$(mktemp -d)
 pids=()
-cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done; wait 2>/dev/null; rm -rf "$work"; }
+source "$(dirname "$0")/xsession.sh"
+cleanup() { kill_ours "${pids[@]}"; wait 2>/dev/null; rm -rf "$work"; }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-source "$(dirname "$0")/xsession.sh"
 start_xsession
 
 # Starts Quillor in folder $1 with settings folder $2; leaves its pid in $app.
@@ -24,7 +24,7 @@ start() {
 finish() {  # waits for the process to end; leaves its exit code in $rc
   local i
   for i in $(seq 200); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$app" 2>/dev/null && { kill "$app"; fail "Quillor did not end"; }
+  kill -0 "$app" 2>/dev/null && { kill_ours "$app"; fail "Quillor did not end"; }
   wait "$app"; rc=$?
 }
 

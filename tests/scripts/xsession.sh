@@ -1,6 +1,17 @@
 # Sourced by the tests that drive the window program under a real X server.
 # The caller defines fail, the array pids (killed when it ends) and the folder $work.
 
+# Ends those of the given processes that are still children of this shell: a
+# number whose process has gone may already belong to someone else's.
+kill_ours() {
+  local p ppid
+  for p in "$@"; do
+    ppid=$(cut -d' ' -f4 "/proc/$p/stat" 2>/dev/null) || continue
+    [ "$ppid" = "$$" ] && kill "$p" 2>/dev/null
+  done
+  return 0
+}
+
 # Starts Xvfb on a display it picks itself, with openbox, and exports DISPLAY.
 start_xsession() {
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 & pids+=($!)
