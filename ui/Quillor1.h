@@ -132,4 +132,6 @@ private:
     bool closeConfirmed_ = false;  // the close went through; the run is unwinding
     std::chrono::steady_clock::time_point lastTurn_{};
     unsigned turnCalls_ = 0;
+    quillor::Counters shownHits_{};    // what the hit labels say
+    quillor::Counters shownPasses_{};  // what the pass labels say
 };

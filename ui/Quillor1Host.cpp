@@ -74,10 +74,14 @@ bool TForm1::SetGaugeMax(int maximum)
 void TForm1::FillGauge() { Gauge1->setProgress(Gauge1->maxValue()); }
 
 namespace {
-void SetNumber(QLabel* label, int value)
+// A hit changes one of the four numbers: only that label is written.
+void ShowCounters(const std::array<QLabel*, 4>& labels, Counters& shown, const Counters& values)
 {
-    const QString text = QString::number(value);
-    if (label->text() != text) label->setText(text);
+    for (int i = 0; i < 4; ++i)
+        if (shown[i] != values[i]) {
+            shown[i] = values[i];
+            labels[i]->setText(QString::number(values[i]));
+        }
 }
 }  // namespace
 
@@ -90,12 +94,12 @@ void TForm1::ShowProgress(int charCount, const std::string& context)
 
 void TForm1::ShowHits(const Counters& hits)
 {
-    for (int i = 0; i < 4; ++i) SetNumber(HitLabels[i], hits[i]);
+    ShowCounters(HitLabels, shownHits_, hits);
 }
 
 void TForm1::ShowPasses(const Counters& passes)
 {
-    for (int i = 0; i < 4; ++i) SetNumber(PassLabels[i], passes[i]);
+    ShowCounters(PassLabels, shownPasses_, passes);
 }
 
 void TForm1::ShowEndMessage()
