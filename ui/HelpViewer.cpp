@@ -5,12 +5,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
+#include <QScreen>
 #include <QStyle>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <algorithm>
 
 #include "Icon.h"
 
@@ -180,10 +182,32 @@ void AttachTo(HelpViewer* viewer, QWidget* owner)
 
 }  // namespace
 
+namespace {
+
+// The first time, the viewer stands beside the owner's window where the screen
+// has room, else over its right part, rather than wherever the system puts it.
+void PlaceBeside(HelpViewer* viewer, QWidget* owner)
+{
+    if (viewer->property("placed").toBool() || !owner) return;
+    viewer->setProperty("placed", true);
+    const QWidget* window = owner->window();
+    const QScreen* screen = window->screen();
+    if (!screen) return;
+    const QRect room = screen->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    int x = frame.right() + 8;
+    if (x + viewer->width() > room.right()) x = std::max(room.left(), room.right() - viewer->width());
+    const int y = std::clamp(frame.top(), room.top(), std::max(room.top(), room.bottom() - viewer->height()));
+    viewer->move(x, y);
+}
+
+}  // namespace
+
 bool WinHelp(QWidget* owner, const QString& helpFile, int command, int data)
 {
     HelpViewer* viewer = Viewer();
     AttachTo(viewer, owner);
+    PlaceBeside(viewer, owner);
     // Shown before the document is set: only a visible browser scrolls to its anchor at once.
     viewer->show();
     viewer->raise();
