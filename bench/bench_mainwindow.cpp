@@ -5,10 +5,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -36,13 +38,14 @@ public:
 double Micro(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
 // Every modal box the program opens (the about box, the end message) is closed at once.
-void AnswerModals(QObject* owner)
+QTimer* AnswerModals(QObject* owner)
 {
     auto* t = new QTimer(owner);
     QObject::connect(t, &QTimer::timeout, [] {
         if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->done(QDialog::Accepted);
     });
     t->start(1);
+    return t;
 }
 
 double RunWindow(TimedForm& form, TBtnBottomDlg& options, int degree, int length, std::uint32_t seed)
@@ -84,7 +87,7 @@ int main(int argc, char* argv[])
     TAboutBox about(&form);
     TBtnBottomDlg options(&form);
     form.SetDialogs(&about, &options);
-    AnswerModals(&app);
+    QTimer* answering = AnswerModals(&app);
     form.show();
     for (int i = 0; i < 50; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 
@@ -134,6 +137,26 @@ int main(int argc, char* argv[])
     std::printf("  one idle event turn: %.2f us; window cost per character %.2f us = %.2f idle turns (goal <= 3)\n",
                 idleTurn, perChar, perChar / idleTurn);
     std::printf("  engine alone, same seed: %.3f us per character\n", engineOnly);
+
+    // The pause wait: the processor time the program takes while a run is held.
+    {
+        form.ComboBox1->setCurrentIndex(0);
+        options.Edit2->setText(QStringLiteral("100000000"));
+        double pausedCpuMs = -1;
+        QTimer::singleShot(20, &form, [&] { form.Button2->click(); });  // Stop
+        QTimer::singleShot(60, &form, [&] {
+            answering->stop();  // the bench's own polling would wake the pause wait
+            const std::clock_t before = std::clock();
+            QTimer::singleShot(1000, &form, [&, before] {
+                pausedCpuMs = 1000.0 * static_cast<double>(std::clock() - before) / CLOCKS_PER_SEC;
+                answering->start();
+                options.Edit2->setText(QStringLiteral("1"));
+                form.Button2->click();  // Continue: the run ends at its next test
+            });
+        });
+        form.Button1Click();
+        std::printf("  processor time used during a 1 s pause: %.1f ms\n", pausedCpuMs);
+    }
 
     if (argc > 1 && std::string(argv[1]) == "letters") return 0;  // for profiling the letters alone
 
