@@ -142,7 +142,8 @@ void TForm1::CreateControls(QWidget* client)
     });
 
     Label1 = MakeLabel(GroupBox3, "Label1", QStringLiteral("Textlänge :"), 261, 26, 80);
-    Label2 = MakeLabel(GroupBox3, "Label2", QStringLiteral("0"), 345, 26, 48);
+    Label2 = MakeLabel(GroupBox3, "Label2", QStringLiteral("0"), 345, 26, ValueLabelMinWidth);
+    FitValueLabel(Label2);
 
     Gauge1 = new Gauge(GroupBox3);
     Gauge1->setObjectName(QStringLiteral("Gauge1"));
@@ -165,21 +166,22 @@ void TForm1::CreateControls(QWidget* client)
         const char* caption;
         const char* passes;
         const char* hits;
-        int left;
-        int top;
+        int captionLeft, passesLeft, hitsLeft, top;
     };
     const Row rows[4] = {
-        {"Label3", "Label4", "Label11", 17, 25},
-        {"Label5", "Label6", "Label12", 17, 51},
-        {"Label7", "Label8", "Label13", 194, 25},
-        {"Label9", "Label10", "Label14", 194, 51},
+        {"Label3", "Label4", "Label11", 17, 118, 152, 25},
+        {"Label5", "Label6", "Label12", 17, 118, 152, 51},
+        {"Label7", "Label8", "Label13", 194, 295, 328, 25},
+        {"Label9", "Label10", "Label14", 194, 295, 328, 51},
     };
     for (int i = 0; i < 4; ++i) {
         const Row& r = rows[i];
-        CaptionLabels[i] = MakeLabel(GroupBox1, r.caption, QStringLiteral("Basistext %1 :").arg(i + 1), r.left,
-                                     r.top, 95);
-        PassLabels[i] = MakeLabel(GroupBox1, r.passes, QStringLiteral("0"), r.left + 101, r.top, 32);
-        HitLabels[i] = MakeLabel(GroupBox1, r.hits, QStringLiteral("0"), r.left + 134, r.top, 40);
+        CaptionLabels[i] =
+            MakeLabel(GroupBox1, r.caption, QStringLiteral("Basistext %1 :").arg(i + 1), r.captionLeft, r.top, 95);
+        PassLabels[i] = MakeLabel(GroupBox1, r.passes, QStringLiteral("0"), r.passesLeft, r.top, ValueLabelMinWidth);
+        HitLabels[i] = MakeLabel(GroupBox1, r.hits, QStringLiteral("0"), r.hitsLeft, r.top, ValueLabelMinWidth);
+        FitValueLabel(PassLabels[i]);
+        FitValueLabel(HitLabels[i]);
     }
 
     Button1 = new QPushButton(QStringLiteral("Start"), Panel3);

@@ -24,6 +24,10 @@ class Gauge;
 class TextArea;
 }
 
+// Number labels are as wide as their text, and at least this.
+inline constexpr int ValueLabelMinWidth = 8;
+void FitValueLabel(QLabel* label);
+
 class TForm1 : public QMainWindow, public quillor::Host {
     Q_OBJECT
 

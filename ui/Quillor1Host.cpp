@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <algorithm>
 #include <cstdlib>
 
 #include "Cp1252.h"
@@ -73,21 +74,37 @@ bool TForm1::SetGaugeMax(int maximum)
 
 void TForm1::FillGauge() { Gauge1->setProgress(Gauge1->maxValue()); }
 
+// The number labels grow with their text, as designed; measuring is needed only
+// when the number of digits changes.
+void FitValueLabel(QLabel* label)
+{
+    label->resize(std::max(ValueLabelMinWidth, label->sizeHint().width()), label->height());
+}
+
 namespace {
+
+void ShowNumber(QLabel* label, int value)
+{
+    const QString text = QString::number(value);
+    const bool resize = text.size() != label->text().size();
+    label->setText(text);
+    if (resize) FitValueLabel(label);
+}
+
 // A hit changes one of the four numbers: only that label is written.
 void ShowCounters(const std::array<QLabel*, 4>& labels, Counters& shown, const Counters& values)
 {
     for (int i = 0; i < 4; ++i)
         if (shown[i] != values[i]) {
             shown[i] = values[i];
-            labels[i]->setText(QString::number(values[i]));
+            ShowNumber(labels[i], values[i]);
         }
 }
 }  // namespace
 
 void TForm1::ShowProgress(int charCount, const std::string& context)
 {
-    Label2->setText(QString::number(charCount));
+    ShowNumber(Label2, charCount);
     Gauge1->setProgress(charCount);
     Panel1->setText(FromCp1252(context));
 }
