@@ -169,6 +169,7 @@ void TForm1::FatalInstallError(const std::string& message)
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     QPushButton* help = box.addButton(QStringLiteral("&Hilfe"), QMessageBox::HelpRole);
     box.setDefaultButton(ok);
+    box.setEscapeButton(ok);  // closed in any way, it ends Quillor like "OK"
     // The help button opens topic 7 and leaves the box open.
     QObject::disconnect(help, &QPushButton::clicked, nullptr, nullptr);
     connect(help, &QPushButton::clicked, &box, [this] { OpenHelpContext(7); });

@@ -71,7 +71,8 @@ broken_run() {  # $1: what to break
     wait_window '^Quillor - Hilfe$'
     kill -0 "$app" 2>/dev/null || fail "the box closed with the help"
   fi
-  keys_to '^Fehler$' Return
+  # Closed in any way, the box ends Quillor: Return presses "OK", Escape closes it.
+  if [ "$1" = missing3 ]; then keys_to '^Fehler$' Return; else keys_to '^Fehler$' Escape; fi
   finish; [ "$rc" = 3 ] || fail "$1: exit code $rc, not 3"
   [ ! -e "$cfg/Quillor.ini" ] || fail "$1: settings were written"
   echo "ok: $1 ends with exit code 3 and no settings"
