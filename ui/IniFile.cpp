@@ -260,9 +260,14 @@ bool IniFile::ReadBool(std::string_view section, std::string_view key, bool def)
     return ReadInteger(section, key, def ? 1 : 0) != 0;
 }
 
-bool IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value)
+bool IniFile::WriteString(std::string_view section, std::string_view key, std::string_view given)
 {
     if (!writable_) return false;
+    // A line break in a value would cut the file's line in two and put what
+    // follows it under another key or section: it is stored as a blank.
+    std::string value(given);
+    for (char& c : value)
+        if (c == '\r' || c == '\n') c = ' ';
 
     std::vector<Line> next = lines_;
     Place place = Find(section, key);
@@ -306,13 +311,23 @@ bool IniFile::Store(const std::vector<Line>& lines) const
         data += line.end;
     }
 
-    const std::string dir = ParentDir(path_);
-    if (path_.empty() || path_.back() == '/' || !MakeDirs(dir)) return false;
+    if (path_.empty() || path_.back() == '/') return false;
+    // A link stays a link: the file it points to is the one replaced.
+    std::string target = path_;
+    if (char* real = realpath(path_.c_str(), nullptr)) {
+        target = real;
+        free(real);
+    }
+    const std::string dir = ParentDir(target);
+    if (!MakeDirs(dir)) return false;
 
     struct stat old;
-    const bool hadFile = stat(path_.c_str(), &old) == 0;
+    const bool hadFile = stat(target.c_str(), &old) == 0;
+    // A file that may not be written keeps its contents, as the profile
+    // functions leave a read-only file alone; the rename would not ask.
+    if (hadFile && (access(target.c_str(), W_OK) != 0 || (old.st_mode & 0222) == 0)) return false;
 
-    const std::string base = path_.substr(path_.rfind('/') + 1);
+    const std::string base = target.substr(target.rfind('/') + 1);
     std::string temp;
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
@@ -326,7 +341,7 @@ bool IniFile::Store(const std::vector<Line>& lines) const
     if (ok && hadFile) ok = fchmod(fd, old.st_mode & 07777) == 0;
     if (ok) ok = fsync(fd) == 0;
     if (close(fd) != 0) ok = false;
-    if (ok) ok = rename(temp.c_str(), path_.c_str()) == 0;
+    if (ok) ok = rename(temp.c_str(), target.c_str()) == 0;
     if (!ok) {
         unlink(temp.c_str());
         return false;

@@ -318,6 +318,12 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
             if (Button1->isEnabled()) Button1->click();
             return true;
         }
+        // One typed character at most, also while a list item of two digits is
+        // shown (the validator cannot tell typing from the list's own text).
+        const QLineEdit* edit = ComboBox1->lineEdit();
+        if (!key->text().isEmpty() && key->text().at(0).isPrint() &&
+            edit->text().size() - edit->selectedText().size() + key->text().size() > 1)
+            return true;
     }
     return QMainWindow::eventFilter(watched, event);
 }

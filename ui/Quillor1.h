@@ -136,6 +136,12 @@ private:
     bool closeConfirmed_ = false;  // the close went through; the run is unwinding
     std::chrono::steady_clock::time_point lastTurn_{};
     unsigned turnCalls_ = 0;
+    struct LoadedFont {
+        int colorRef = 0;   // SchriftFarbe as stored
+        QColor shownColor;  // what the text area made of it
+        int size = 14;      // SchriftGroesse as stored
+        int shownSize = 0;  // what the text area made of it
+    } loaded_;
     quillor::Counters shownHits_{};    // what the hit labels say
     quillor::Counters shownPasses_{};  // what the pass labels say
 };

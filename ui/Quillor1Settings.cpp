@@ -26,6 +26,9 @@ QColor ColorFromRef(int value)
 
 int ColorToRef(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
 
+// Points, or a negative height in pixels for a font sized in pixels.
+int SizeOf(const QFont& font) { return font.pointSize() > 0 ? font.pointSize() : -font.pixelSize(); }
+
 }  // namespace
 
 void TForm1::LoadSettings()
@@ -50,7 +53,8 @@ void TForm1::LoadSettings()
     QFont font = Memo1->font();
     const QString name = FromCp1252(ini.ReadString(section, "SchriftArt", "Arial"));
     if (!name.isEmpty()) font.setFamily(name.left(31));
-    const QColor color = ColorFromRef(ini.ReadInteger(section, "SchriftFarbe", 0));
+    const int colorRef = ini.ReadInteger(section, "SchriftFarbe", 0);
+    const QColor color = ColorFromRef(colorRef);
     const int size = ini.ReadInteger(section, "SchriftGroesse", 14);
     // A negative size is a height in pixels, as the size field has always allowed.
     if (size > 0)
@@ -59,6 +63,7 @@ void TForm1::LoadSettings()
         font.setPixelSize(-size);
     Memo1->setFont(font);
     Memo1->setTextColor(color);
+    loaded_ = {colorRef, color, size, SizeOf(font)};
 }
 
 bool TForm1::SaveSettings()
@@ -66,14 +71,17 @@ bool TForm1::SaveSettings()
     IniFile ini(SettingsFilePath());
     const std::string section = Section;
     const QFont font = Memo1->font();
-    const int size = font.pointSize() > 0 ? font.pointSize() : -font.pixelSize();
+    // A stored value that the text area cannot show as it is (a system colour, the
+    // size 0) goes back unchanged as long as the user has not chosen another.
+    const int size = SizeOf(font) == loaded_.shownSize ? loaded_.size : SizeOf(font);
+    const int colorRef = Memo1->textColor() == loaded_.shownColor ? loaded_.colorRef : ColorToRef(Memo1->textColor());
     const bool ok = ini.WriteInteger(section, "Approximationsgrad", ComboBox1->currentIndex()) &&
                     ini.WriteString(section, "Textlaenge", ToCp1252(BtnBottomDlg_->Edit2->text())) &&
                     ini.WriteBool(section, "MitPunkt", BtnBottomDlg_->EndWithPoint->isChecked()) &&
                     ini.WriteBool(section, "Grossbuchstaben", BtnBottomDlg_->CaseSensFlag->isChecked()) &&
                     ini.WriteString(section, "Drucktitel", ToCp1252(BtnBottomDlg_->Edit1->text())) &&
                     ini.WriteString(section, "SchriftArt", ToCp1252(font.family())) &&
-                    ini.WriteInteger(section, "SchriftFarbe", ColorToRef(Memo1->textColor())) &&
+                    ini.WriteInteger(section, "SchriftFarbe", colorRef) &&
                     ini.WriteInteger(section, "SchriftGroesse", size);
     if (!ok) ShowErrorBox(this, QStringLiteral("nach Quillor.ini kann nicht geschrieben werden"));
     return ok;

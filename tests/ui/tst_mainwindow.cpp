@@ -308,6 +308,10 @@ private slots:
         QCOMPARE(f.ComboBox1->currentText(), QStringLiteral("5"));
         ChooseDegree(f, 12);
         QCOMPARE(f.ComboBox1->currentText(), QStringLiteral("12"));
+        edit->end(false);
+        QTest::keyClicks(edit, "34");  // nothing is typed behind a chosen "12"
+        QCOMPARE(f.ComboBox1->currentText(), QStringLiteral("12"));
+        QCOMPARE(f.ComboBox1->currentIndex(), 12);
     }
 
     void enterStartsARunFromTheTextAreaToo()

@@ -154,6 +154,35 @@ private slots:
         QCOMPARE(p->form.Memo1->textColor(), QColor(Qt::red));
     }
 
+    // Values the text area cannot show as stored go back as they were, unless changed.
+    void aSystemColourAndSizeZeroAreWrittenBackUnchanged()
+    {
+        WriteFile(IniPath(), "[Data]\r\nSchriftFarbe=-2147483640\r\nSchriftGroesse=0\r\n");
+        {
+            ModalRobot robot;
+            auto p = Start(robot);
+            QCOMPARE(p->form.Memo1->textColor(), QColor(Qt::black));
+            robot.ThenPress("OK");
+            p->form.close();
+        }
+        QByteArray file = ReadFile(IniPath());
+        QVERIFY(file.contains("SchriftFarbe=-2147483640\r\n"));
+        QVERIFY(file.contains("SchriftGroesse=0\r\n"));
+        {
+            ModalRobot robot;
+            auto p = Start(robot);
+            p->form.Memo1->setTextColor(Qt::blue);
+            QFont font = p->form.Memo1->font();
+            font.setPointSize(11);
+            p->form.Memo1->setFont(font);
+            robot.ThenPress("OK");
+            p->form.close();
+        }
+        file = ReadFile(IniPath());
+        QVERIFY(file.contains("SchriftFarbe=16711680\r\n"));
+        QVERIFY(file.contains("SchriftGroesse=11\r\n"));
+    }
+
     void storedDegreeOneLeavesTheSwitchesEnabled()
     {
         WriteFile(IniPath(), "[Data]\r\nApproximationsgrad=1\r\n");

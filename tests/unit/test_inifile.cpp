@@ -368,6 +368,10 @@ const std::vector<WriteCase> kWriteCases = {
      "[Data]\r\nA=1\0x\r\nB=\0\r\n"s,
      {{"Data", "A", "2"s}},
      "[Data]\r\nA=2\r\nB=\0\r\n"s},
+    {"line breaks in a value cannot split the line",
+     "[Data]\r\nDrucktitel=\r\nSchriftArt=Arial\r\n"s,
+     {{"Data", "Drucktitel", "Titel\r\n[X]\nY=1"s}},
+     "[Data]\r\nDrucktitel=Titel  [X] Y=1\r\nSchriftArt=Arial\r\n"},
     {"windows-1252 value written as bytes",
      std::nullopt,
      {{"Data", "Drucktitel", "Gr\xFC\xDF"s}},
@@ -460,6 +464,28 @@ TEST(IniFileWrite, ReplacesTheFileInsteadOfRewritingIt)
     seen.resize(std::size_t(n));
     EXPECT_EQ(seen, old);
     EXPECT_EQ(ReadBytes(dir / "Quillor.ini"), "[Data]\r\nA=new\r\n");
+}
+
+TEST(IniFileWrite, ALinkStaysALinkAndItsFileIsWritten)
+{
+    TempDir dir;
+    WriteBytes(dir / "elsewhere.ini", "[Data]\r\nA=1\r\n");
+    fs::create_symlink(dir / "elsewhere.ini", dir / "Quillor.ini");
+    IniFile ini((dir / "Quillor.ini").string());
+    ASSERT_TRUE(ini.WriteString("Data", "A", "2"));
+    EXPECT_TRUE(fs::is_symlink(dir / "Quillor.ini"));
+    EXPECT_EQ(ReadBytes(dir / "elsewhere.ini"), "[Data]\r\nA=2\r\n");
+}
+
+TEST(IniFileWriteFailure, ReadOnlyFileIsLeftAlone)
+{
+    TempDir dir;
+    const std::string old = "[Data]\r\nA=1\r\n";
+    IniFile ini = Load(dir, old);
+    ASSERT_EQ(chmod((dir / "Quillor.ini").c_str(), 0444), 0);
+    EXPECT_FALSE(ini.WriteString("Data", "A", "2"));
+    EXPECT_EQ(ReadBytes(dir / "Quillor.ini"), old);
+    EXPECT_EQ(ini.ReadString("Data", "A", ""), "1");
 }
 
 TEST(IniFileWriteFailure, DirectoryInPlaceOfTheFile)
