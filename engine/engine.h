@@ -9,6 +9,7 @@
 
 #include "basetext.h"
 #include "host.h"
+#include "maxlength.h"
 #include "random.h"
 
 namespace quillor {
@@ -54,7 +55,7 @@ public:
     bool BeginRun();  // false when the gauge refused the maximum
     void EndRun();
     void CheckPause();
-    int MaxLength() { return ReadMaxLengthOf(host_.MaxLengthText()); }
+    int MaxLength() { return ReadMaxLength(host_.MaxLengthText()); }
 
     // --- Letters (degrees 0 and 1) ------------------------------------------
     void GenerateLetters();
@@ -86,7 +87,6 @@ public:
     std::array<BaseTextReader, 4> BaseFiles;
 
 private:
-    static int ReadMaxLengthOf(const std::string& text);
     std::string TextPath(int i) const;
     void ShowPausedAppearance();
     void ShowResumedAppearance();

@@ -1,9 +1,6 @@
 #include "engine.h"
-#include "maxlength.h"
 
 namespace quillor {
-
-int Engine::ReadMaxLengthOf(const std::string& text) { return ReadMaxLength(text); }
 
 void Engine::FormShow(std::uint32_t seed)
 {

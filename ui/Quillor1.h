@@ -37,8 +37,6 @@ public:
 
     // The dialogs are created after the main window, as at start-up.
     void SetDialogs(TAboutBox* aboutBox, TBtnBottomDlg* options);
-    TBtnBottomDlg* BtnBottomDlg() const { return BtnBottomDlg_; }
-    TAboutBox* AboutBox() const { return AboutBox_; }
     quillor::Engine& Engine() { return engine_; }
 
     // Components, named as designed.
