@@ -146,10 +146,10 @@ namespace quillor {
 
 // Made by tools/make_basetexts.py from the texts in data/; a test keeps them in step.
 const std::array<BaseTextInfo, 4> BaseTexts = {{
-    {"Btxt1.bxt", 2172, 0xFFA7},
-    {"Btxt2.bxt", 2520, 0xEE7C},
-    {"Btxt3.bxt", 2803, 0xF7B3},
-    {"Btxt4.bxt", 2365, 0x3248},
+    {"Btxt1.bxt", 2173, 0xBDD2},
+    {"Btxt2.bxt", 2521, 0x311E},
+    {"Btxt3.bxt", 2804, 0x13D7},
+    {"Btxt4.bxt", 2366, 0x749D},
 }};
 
 }  // namespace quillor
