@@ -8,6 +8,7 @@
 #include <string>
 
 #include "basetext.h"
+#include "book.h"
 #include "host.h"
 #include "maxlength.h"
 #include "random.h"
@@ -70,6 +71,16 @@ public:
 
     // --- Book method (degrees 2 to 12, and -1) -------------------------------
     char FindNextChar(const std::string& context);
+    // The search reads the texts line by line, as the book method was first
+    // written, instead of through the index. Both give the same runs; the line
+    // search stays as the reference. Takes effect at the next OpenBaseTexts.
+    void SetLineSearch(bool on) { lineSearch_ = on; }
+    bool LineSearch() const { return lineSearch_; }
+    // Takes the texts of the open readers into memory and searches them through
+    // the index from now on, every text at its first line (the readers are left
+    // rewound). OpenBaseTexts does this itself unless the line search is chosen.
+    void LoadBook();
+    Book& TheBook() { return book_; }
     void GenerateFromContext();
     std::string PickSeed();
 
@@ -91,6 +102,11 @@ private:
     void ShowPausedAppearance();
     void ShowResumedAppearance();
     void RestoreAfterRefusal(int previousOrder);
+    // The first occurrence of context in window, as the search compares; npos when none.
+    std::size_t FirstOccurrence(const std::string& window, const std::string& context, bool caseSensitive);
+    void UseIncomingBook();
+    char FindInBook(const std::string& context);
+    void WrapInBook();
 
     Host& host_;
     std::string textFolder_;
@@ -100,6 +116,12 @@ private:
     std::string lookAhead_;
     std::string folded_;
     std::string foldedContext_;
+
+    bool lineSearch_ = false;
+    bool bookActive_ = false;  // the run searches book_, not the readers
+    Book book_;
+    Book incoming_;  // the texts as the latest verification read them
+    std::array<std::uint32_t, 4> bookLine_{};  // where each reader would stand: lines read since its rewind
 };
 
 }  // namespace quillor

@@ -12,12 +12,16 @@ std::string Engine::TextPath(int i) const
 
 void Engine::OpenBaseTexts()
 {
+    incoming_.Clear();
     for (int i = 1; i <= 4; ++i) {
         if (!BaseFile(i).Open(TextPath(i))) {
             host_.FatalInstallError(text::TextsNotFound);
             std::_Exit(3);  // the host's exit, should it ever come back
         }
-        if (TextChecksum(BaseFile(i)) != BaseTexts[i - 1].Checksum) {
+        // The index needs the texts in memory: they are taken while they are verified.
+        incoming_.BeginText(i);
+        Book::Collector collect(incoming_, i);
+        if (TextChecksum(BaseFile(i), lineSearch_ ? nullptr : &collect) != BaseTexts[i - 1].Checksum) {
             for (int j = 1; j <= i; ++j) BaseFile(j).Close();
             host_.FatalInstallError(text::TextsChanged);
             std::_Exit(3);
@@ -26,10 +30,33 @@ void Engine::OpenBaseTexts()
         Passes[i - 1] = 0;
         Hits[i - 1] = 0;
     }
+    if (!lineSearch_) UseIncomingBook();
+}
+
+void Engine::LoadBook()
+{
+    incoming_.Clear();
+    for (int i = 1; i <= 4; ++i) {
+        incoming_.BeginText(i);
+        Book::Collector collect(incoming_, i);
+        TextChecksum(BaseFile(i), &collect);
+        BaseFile(i).Rewind();
+    }
+    UseIncomingBook();
+}
+
+// The index built for earlier runs stays as long as the texts read the same.
+void Engine::UseIncomingBook()
+{
+    if (!book_.SameTexts(incoming_)) book_.TakeTexts(std::move(incoming_));
+    incoming_ = Book();
+    bookLine_ = {};
+    bookActive_ = true;
 }
 
 void Engine::CloseBaseTexts()
 {
+    bookActive_ = false;
     for (int i = 1; i <= 4; ++i) {
         BaseFile(i).Close();
         Passes[i - 1] = 0;

@@ -35,8 +35,17 @@ void FoldInto(std::string& out, const std::string& in)
 
 }  // namespace
 
+std::size_t Engine::FirstOccurrence(const std::string& window, const std::string& context, bool caseSensitive)
+{
+    if (caseSensitive) return Find(window, context);
+    FoldInto(folded_, window);
+    FoldInto(foldedContext_, context);
+    return Find(folded_, foldedContext_);
+}
+
 char Engine::FindNextChar(const std::string& context)
 {
+    if (bookActive_) return FindInBook(context);
     const std::size_t n = context.size();
     std::string& B = buffer_;
     std::string& L = lookAhead_;
@@ -61,14 +70,7 @@ char Engine::FindNextChar(const std::string& context)
             B.append(L, 0, n + 1);
         }
 
-        std::size_t p;
-        if (host_.CaseSensitive()) {
-            p = Find(B, context);
-        } else {
-            FoldInto(folded_, B);
-            FoldInto(foldedContext_, context);
-            p = Find(folded_, foldedContext_);
-        }
+        const std::size_t p = FirstOccurrence(B, context, host_.CaseSensitive());
         // An occurrence that ends at the buffer's last character has nothing behind it.
         const bool found = p != std::string::npos && p + n < B.size();
         if (found) {

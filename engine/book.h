@@ -1,0 +1,97 @@
+// The base texts held in memory for the indexed search, and the index itself:
+// for a context, the positions of all its occurrences in ascending order, so
+// the next one behind a reader position is one binary search away.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "basetext.h"
+
+namespace quillor {
+
+// One text as its reader returns it. Its non-empty lines stand in the book's
+// stream joined by single spaces, exactly as the search window joins a line to
+// the start of the next one.
+struct BookText {
+    std::uint32_t Begin = 0;  // its part of the stream: [Begin, End)
+    std::uint32_t End = 0;
+    std::vector<std::uint32_t> Start;   // per non-empty line: where it begins in the stream
+    std::vector<std::uint32_t> Length;  // per non-empty line
+    std::vector<std::uint32_t> Raw;     // per non-empty line: its number among all lines
+    std::uint32_t RawCount = 0;         // lines the reader returns before its end
+
+    std::uint32_t Lines() const { return static_cast<std::uint32_t>(Start.size()); }
+    // The first non-empty line at or behind raw line r; Lines() when there is none.
+    std::uint32_t FirstAtOrAfter(std::uint32_t r) const;
+    bool operator==(const BookText&) const = default;
+};
+
+// Sorted positions of every context of one length in one case mode.
+class ContextTable {
+public:
+    ContextTable(const std::string& stream, const std::array<BookText, 4>& texts, std::uint32_t n);
+    // The occurrences of key (n bytes, folded when the stream is), ascending.
+    std::pair<const std::uint32_t*, const std::uint32_t*> Find(const char* key) const;
+    std::size_t Bytes() const;
+
+private:
+    const std::string& stream_;
+    std::uint32_t n_;
+    std::vector<std::uint32_t> pos_;
+    std::vector<std::uint32_t> bucket_;  // offsets into pos_ by the first two bytes
+};
+
+class Book {
+public:
+    // Collects the lines of text i (1 to 4) as its reader hands them out.
+    class Collector : public LineSink {
+    public:
+        Collector(Book& book, int i) : book_(book), text_(book.texts_[i - 1]) {}
+        void Line(const std::string& line) override;
+
+    private:
+        Book& book_;
+        BookText& text_;
+    };
+
+    void Clear();
+    // Marks the start of text i; texts are collected in order 1 to 4.
+    void BeginText(int i);
+    const BookText& Text(int i) const { return texts_[i - 1]; }
+    const std::string& Stream() const { return stream_; }
+    bool SameTexts(const Book& other) const { return stream_ == other.stream_ && texts_ == other.texts_; }
+    // Takes other's texts; the index is dropped, as it no longer fits.
+    void TakeTexts(Book&& other);
+
+    // The occurrences of context (folded first when caseSensitive is off). The
+    // table for its length and mode is built when first asked for.
+    std::pair<const std::uint32_t*, const std::uint32_t*> Occurrences(const std::string& context,
+                                                                       bool caseSensitive);
+    // Builds the table now (a benchmark measures it); n > 0.
+    void Prepare(std::uint32_t n, bool caseSensitive) { Table(n, caseSensitive); }
+    // Memory held: texts, line tables and every index table built so far.
+    std::size_t Bytes() const;
+
+private:
+    const ContextTable& Table(std::uint32_t n, bool caseSensitive);
+
+    std::string stream_;
+    std::string folded_;  // made with the first table that ignores case
+    std::array<BookText, 4> texts_;
+
+    struct Entry {
+        std::uint32_t n;
+        bool caseSensitive;
+        std::unique_ptr<ContextTable> table;
+    };
+    std::list<Entry> tables_;  // most recently used first
+    std::string key_;
+};
+
+}  // namespace quillor

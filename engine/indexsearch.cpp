@@ -1,0 +1,162 @@
+// FindNextChar over the texts in memory. It takes the same steps as the line
+// search, with the same rotations, passes and hits, but crosses the steps in the
+// middle of a text (a line, a space and the start of the next line, all of one
+// text) in one jump through the index. The steps at a text's end, where the
+// buffer can join two texts or stand alone, are taken one by one as written.
+//
+// Events are handled once per jump instead of once per step. The options can
+// change only in an event turn, so reading the case switch once per jump sees
+// what every step of it would have seen; a Stop in a turn ends the search after
+// the one step that follows, as it does in the line search.
+#include <algorithm>
+
+#include "engine.h"
+
+namespace quillor {
+
+namespace {
+
+// A jump crosses at most this many failed occurrences before it lets the window
+// have a turn: texts with many short lines can hold long rows of them.
+constexpr int JumpBudget = 4096;
+
+// The search buffer: a non-empty line of some text, or nothing.
+struct Buffer {
+    int text = 0;  // 0: empty
+    std::uint32_t line = 0;
+};
+
+// The last line whose step is regular: the look-ahead comes from the same text
+// and leaves its reader before the end. -1 when there is none.
+long long LastRegularLine(const BookText& t)
+{
+    const long long m = t.Lines();
+    if (m == 0) return -1;
+    const bool emptyLinesAtEnd = t.Raw[m - 1] + 1 < t.RawCount;
+    return emptyLinesAtEnd ? m - 2 : m - 3;
+}
+
+// The end of the window whose buffer is line j (j + 1 < Lines()).
+std::uint32_t WindowEnd(const BookText& t, std::uint32_t j, std::uint32_t n)
+{
+    return t.Start[j + 1] + std::min(n + 1, t.Length[j + 1]);
+}
+
+struct JumpResult {
+    bool found;
+    std::uint32_t line;      // found: the window's buffer line; else the last window crossed
+    std::uint32_t position;  // found: the occurrence
+};
+
+// From the window of line j on, the first window up to `last` in which the first
+// occurrence behind the window's start has a character after it. The first
+// occurrence at or after a line start either lies in that line or its join space,
+// or further on; only the window of the line holding it, or the one before when
+// it begins the line, can hold it with its successor.
+JumpResult Jump(const BookText& t, std::uint32_t j, std::uint32_t last, std::uint32_t n,
+                const std::uint32_t* first, const std::uint32_t* end)
+{
+    for (int budget = JumpBudget; budget > 0; --budget) {
+        first = std::lower_bound(first, end, t.Start[j]);
+        if (first == end || *first >= t.End) return {false, last, 0};
+        const std::uint32_t q = *first;
+        const std::uint32_t need = q + n + 1;
+        const auto k = static_cast<std::uint32_t>(std::upper_bound(t.Start.begin(), t.Start.end(), q) -
+                                                  t.Start.begin() - 1);
+        if (k > j && k - 1 <= last && WindowEnd(t, k - 1, n) >= need) return {true, k - 1, q};
+        if (k <= last && WindowEnd(t, k, n) >= need) return {true, k, q};
+        if (k >= last) return {false, last, 0};
+        j = k + 1;
+    }
+    return {false, j - 1, 0};
+}
+
+}  // namespace
+
+void Engine::WrapInBook()
+{
+    std::uint32_t& r = bookLine_[CurText - 1];
+    if (r != book_.Text(CurText).RawCount) return;
+    ++Passes[CurText - 1];
+    host_.ShowPasses(Passes);
+    r = 0;
+    NextBaseText();
+}
+
+char Engine::FindInBook(const std::string& context)
+{
+    const auto n = static_cast<std::uint32_t>(context.size());
+    const std::string& stream = book_.Stream();
+    const auto lineText = [&](const Buffer& b) {
+        const BookText& t = book_.Text(b.text);
+        return std::string_view(stream).substr(t.Start[b.line], t.Length[b.line]);
+    };
+
+    NextBaseText();
+    Buffer B;
+    for (;;) {
+        WrapInBook();
+        const BookText& t = book_.Text(CurText);
+        std::uint32_t& r = bookLine_[CurText - 1];
+        const std::uint32_t j = t.FirstAtOrAfter(r);
+        if (j < t.Lines()) {
+            r = t.Raw[j] + 1;
+            B = {CurText, j};
+            break;
+        }
+        r = t.RawCount;  // only empty lines were left
+    }
+
+    char result = '@';
+    for (;;) {
+        host_.ProcessEvents();
+        const BookText& t = book_.Text(CurText);
+        std::uint32_t& r = bookLine_[CurText - 1];
+
+        if (RunState == rsRunning && B.text == CurText && B.line <= LastRegularLine(t)) {
+            const auto [first, end] = book_.Occurrences(context, host_.CaseSensitive());
+            const auto last = static_cast<std::uint32_t>(LastRegularLine(t));
+            const JumpResult jump = Jump(t, B.line, last, n, first, end);
+            r = t.Raw[jump.line + 1] + 1;
+            if (jump.found) {
+                result = stream[jump.position + n];
+                ++Hits[CurText - 1];
+                host_.ShowHits(Hits);
+                break;
+            }
+            B = {CurText, jump.line + 1};
+            continue;
+        }
+
+        // One step as the line search takes it.
+        Buffer L;
+        const std::uint32_t next = t.FirstAtOrAfter(r);
+        if (next < t.Lines()) {
+            r = t.Raw[next] + 1;
+            L = {CurText, next};
+        } else {
+            r = t.RawCount;
+        }
+        WrapInBook();
+        std::string& window = buffer_;
+        window.clear();
+        if (B.text) window += lineText(B);
+        if (L.text) {
+            window += ' ';
+            window += lineText(L).substr(0, n + 1);
+        }
+        const std::size_t p = FirstOccurrence(window, context, host_.CaseSensitive());
+        const bool found = p != std::string::npos && p + n < window.size();
+        if (found) {
+            result = window[p + n];
+            ++Hits[CurText - 1];
+            host_.ShowHits(Hits);
+        } else {
+            B = L;
+        }
+        if (found || RunState != rsRunning) break;
+    }
+    return RunState != rsRunning ? '@' : result;
+}
+
+}  // namespace quillor
