@@ -148,6 +148,9 @@ const char* UsageText()
            "                  text length counter to standard error\n"
            "  --help          show this help\n"
            "\n"
+           "A context that occurs nowhere in the texts with a character after it ends the\n"
+           "text early: what was made is written, and one line on standard error says so.\n"
+           "\n"
            "Exit status: 0 done, 2 bad arguments, 3 base texts missing or changed.\n";
 }
 
