@@ -1,5 +1,6 @@
 #include "owntexts.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -107,6 +108,42 @@ bool ConvertOwnText(const std::string& name, std::string_view raw, OwnText& out,
     }
     if (bytes.size() > lineStart) endLine();  // a last line without its line end
     return true;
+}
+
+namespace {
+
+// Calls f(index, length) for each line of the converted text.
+template <class F>
+void ForEachLine(const OwnText& text, F f)
+{
+    std::size_t start = 0;
+    for (int i = 0; start < text.Bytes.size(); ++i) {
+        const std::size_t end = text.Bytes.find("\r\n", start);
+        f(i, end - start);
+        start = end + 2;
+    }
+}
+
+}  // namespace
+
+std::string OwnTextTooSmall(const OwnText& text, int order)
+{
+    std::size_t longest = 0;
+    ForEachLine(text, [&](int, std::size_t length) { longest = std::max(longest, length); });
+    if (longest == 0) return text.Name + ": there is no text in it";
+    if (order >= 0 && longest <= static_cast<std::size_t>(order))
+        return text.Name + ": degree " + std::to_string(order) + " needs a line of more than " +
+               std::to_string(order) + " characters, and the longest has " + std::to_string(longest);
+    return {};
+}
+
+int OwnTextSkipRange(const OwnText& text, int order)
+{
+    int last = 0;
+    ForEachLine(text, [&](int i, std::size_t length) {
+        if (static_cast<long long>(length) > order) last = i;
+    });
+    return last;
 }
 
 bool LoadOwnText(const std::string& path, OwnText& out, std::string& error)

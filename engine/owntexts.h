@@ -22,6 +22,14 @@ inline constexpr std::size_t OwnTextMaxLine = 65535;
 // false, with `error` naming the file, line and column.
 bool ConvertOwnText(const std::string& name, std::string_view raw, OwnText& out, std::string& error);
 
+// Why the text cannot serve a run of the book method of this degree (-1 or 2
+// to 12), or empty when it can: the opening needs a line longer than the degree.
+std::string OwnTextTooSmall(const OwnText& text, int order);
+
+// How many lines the opening may skip at most, drawn from 0 to this: up to the
+// last line longer than the degree, so that one always follows.
+int OwnTextSkipRange(const OwnText& text, int order);
+
 // Reads and converts the regular file at `path`.
 bool LoadOwnText(const std::string& path, OwnText& out, std::string& error);
 

@@ -77,5 +77,35 @@ TEST(OwnTexts, OnlyRegularFilesAreRead)
     EXPECT_EQ(error, dir.File("missing.txt") + ": No such file or directory");
 }
 
+TEST(OwnTexts, TooSmallForADegreeAndTheOpeningsReach)
+{
+    struct Case {
+        const char* name;
+        std::string raw;
+        int order;
+        std::string problem;
+        int skipRange;
+    };
+    const Case cases[] = {
+        {"a long line last", "kurz\n\nzwölf Zeichen\n", 12, "", 2},
+        {"the last long line early", "dreizehn Zeichen\nab\n\nc\n", 12, "", 0},
+        {"too short for the degree", "ab\nabc\n", 3, "t.txt: degree 3 needs a line of more than 3 characters, and the longest has 3", 0},
+        {"long enough", "ab\nabc\n", 2, "", 1},
+        {"no degree: any line", "ab\n", -1, "", 0},
+        {"empty", "", 2, "t.txt: there is no text in it", 0},
+        {"empty lines only", "\n\n", -1, "t.txt: there is no text in it", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OwnText t;
+        std::string error;
+        ASSERT_TRUE(ConvertOwnText("t.txt", c.raw, t, error));
+        EXPECT_EQ(OwnTextTooSmall(t, c.order), c.problem);
+        if (c.problem.empty()) {
+            EXPECT_EQ(OwnTextSkipRange(t, c.order), c.skipRange);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace quillor::testing
