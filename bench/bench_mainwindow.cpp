@@ -25,12 +25,12 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-class TimedForm : public TForm1 {
+class TimedForm : public quillor::TForm1 {
 public:
     std::vector<Clock::time_point> stamps;
     void InsertText(const std::string& text) override
     {
-        TForm1::InsertText(text);
+        quillor::TForm1::InsertText(text);
         stamps.push_back(Clock::now());
     }
 };
@@ -48,7 +48,7 @@ QTimer* AnswerModals(QObject* owner)
     return t;
 }
 
-double RunWindow(TimedForm& form, TBtnBottomDlg& options, int degree, int length, std::uint32_t seed)
+double RunWindow(TimedForm& form, quillor::TBtnBottomDlg& options, int degree, int length, std::uint32_t seed)
 {
     form.ComboBox1->setCurrentIndex(degree);
     options.Edit2->setText(QString::number(length));
@@ -84,8 +84,8 @@ int main(int argc, char* argv[])
     QDir::setCurrent(QUILLOR_DATA_DIR);
 
     TimedForm form;
-    TAboutBox about(&form);
-    TBtnBottomDlg options(&form);
+    quillor::TAboutBox about(&form);
+    quillor::TBtnBottomDlg options(&form);
     form.SetDialogs(&about, &options);
     QTimer* answering = AnswerModals(&app);
     form.show();

@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <memory>
 
+namespace quillor {
+
 namespace {
 
 // A typing limit that, unlike QLineEdit::setMaxLength, lets the program put in a
@@ -216,3 +218,5 @@ void TBtnBottomDlg::showEvent(QShowEvent* event)
         move(frame.topLeft());
     }
 }
+
+}  // namespace quillor

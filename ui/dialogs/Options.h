@@ -15,6 +15,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace quillor {
+
 class TBtnBottomDlg : public QDialog {
     Q_OBJECT
 
@@ -53,3 +55,5 @@ private:
     std::function<QColor()> getColor_;
     std::function<void(const QFont&, const QColor&)> apply_;
 };
+
+}  // namespace quillor

@@ -28,7 +28,7 @@
 #include "ui/widgets/TextArea.h"
 #include "maxlength.h"
 
-using namespace quillor;
+namespace quillor {
 
 namespace {
 
@@ -419,3 +419,4 @@ void TForm1::Info1Click()
     if (AboutBox_) AboutBox_->exec();
 }
 
+}  // namespace quillor

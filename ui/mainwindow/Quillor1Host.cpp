@@ -18,7 +18,7 @@
 #include "Quillor1.h"
 #include "ui/widgets/TextArea.h"
 
-using namespace quillor;
+namespace quillor {
 
 void TForm1::SetWindowCaption(const std::string& caption) { setWindowTitle(FromCp1252(caption)); }
 
@@ -176,3 +176,5 @@ void TForm1::FatalInstallError(const std::string& message)
     box.exec();
     std::_Exit(3);  // at once: no close handler runs, nothing is saved
 }
+
+}  // namespace quillor

@@ -11,7 +11,7 @@
 #include "Quillor1.h"
 #include "ui/widgets/TextArea.h"
 
-using namespace quillor;
+namespace quillor {
 
 namespace {
 
@@ -86,3 +86,5 @@ bool TForm1::SaveSettings()
     if (!ok) ShowErrorBox(this, QStringLiteral("nach Quillor.ini kann nicht geschrieben werden"));
     return ok;
 }
+
+}  // namespace quillor

@@ -81,7 +81,7 @@ private:
 };
 
 // The dialog shown and active, so that focus and keys work as for a user.
-void ShowActive(TBtnBottomDlg& dlg)
+void ShowActive(quillor::TBtnBottomDlg& dlg)
 {
     dlg.show();
     dlg.activateWindow();
@@ -147,7 +147,7 @@ void TestOptions::controls()
     QFETCH(QRect, place);
     QFETCH(QString, caption);
 
-    TBtnBottomDlg dlg;
+    quillor::TBtnBottomDlg dlg;
     dlg.show();
     auto* w = dlg.findChild<QWidget*>(QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY(w);
@@ -192,7 +192,7 @@ void TestOptions::controls()
 
 void TestOptions::dialogFrameAndFonts()
 {
-    TBtnBottomDlg dlg;
+    quillor::TBtnBottomDlg dlg;
     QCOMPARE(dlg.objectName(), QStringLiteral("BtnBottomDlg"));
     QCOMPARE(dlg.windowTitle(), QStringLiteral("Optionen"));
     QVERIFY(dlg.isModal());
@@ -227,7 +227,7 @@ void TestOptions::dialogFrameAndFonts()
 
 void TestOptions::designValues()
 {
-    TBtnBottomDlg dlg;
+    quillor::TBtnBottomDlg dlg;
     QCOMPARE(dlg.Edit2->text(), QStringLiteral("300"));
     QCOMPARE(dlg.Edit1->text(), QString());
     QVERIFY(dlg.CaseSensFlag->isChecked());
@@ -236,7 +236,7 @@ void TestOptions::designValues()
 
 void TestOptions::tabOrder()
 {
-    TBtnBottomDlg dlg;
+    quillor::TBtnBottomDlg dlg;
     ShowActive(dlg);
     Focus(dlg.OKBtn);
     QStringList order{QApplication::focusWidget()->objectName()};
@@ -250,7 +250,7 @@ void TestOptions::tabOrder()
 
 void TestOptions::firstOpeningFocusesOk()
 {
-    TBtnBottomDlg dlg;
+    quillor::TBtnBottomDlg dlg;
     ShowActive(dlg);
     QCOMPARE(QApplication::focusWidget(), dlg.OKBtn);
 }
@@ -265,10 +265,10 @@ void TestOptions::escapeDoesNotClose_data()
 void TestOptions::escapeDoesNotClose()
 {
     QFETCH(QString, focus);
-    TBtnBottomDlg dlg;
+    quillor::TBtnBottomDlg dlg;
     bool escapeLeftItOpen = false;
     ModalScript script;
-    script.Then("TBtnBottomDlg", [&](QDialog*) {
+    script.Then("quillor::TBtnBottomDlg", [&](QDialog*) {
         dlg.activateWindow();
         Focus(dlg.findChild<QWidget*>(focus));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
@@ -295,9 +295,9 @@ void TestOptions::enterClosesKeepingChanges()
 {
     QFETCH(QString, focus);
     QFETCH(int, key);
-    TBtnBottomDlg dlg;
+    quillor::TBtnBottomDlg dlg;
     ModalScript script;
-    script.Then("TBtnBottomDlg", [&](QDialog*) {
+    script.Then("quillor::TBtnBottomDlg", [&](QDialog*) {
         dlg.activateWindow();
         Focus(dlg.Edit2);
         dlg.Edit2->selectAll();
@@ -320,10 +320,10 @@ void TestOptions::enterClosesKeepingChanges()
 
 void TestOptions::enterOnBitBtn1OpensTheFontDialog()
 {
-    TBtnBottomDlg dlg;
+    quillor::TBtnBottomDlg dlg;
     bool stillOpenAfterFontDialog = false;
     ModalScript script;
-    script.Then("TBtnBottomDlg", [&](QDialog*) {
+    script.Then("quillor::TBtnBottomDlg", [&](QDialog*) {
               dlg.activateWindow();
               Focus(dlg.BitBtn1);
               QTest::keyClick(dlg.BitBtn1, Qt::Key_Return);  // returns once the font dialog is answered
@@ -333,15 +333,15 @@ void TestOptions::enterOnBitBtn1OpensTheFontDialog()
         .Then("QFontDialog", [](QDialog* fontDialog) { fontDialog->reject(); });
     dlg.exec();
     QVERIFY(script.Done());
-    QCOMPARE(script.Seen(), QStringList({"TBtnBottomDlg", "QFontDialog"}));
+    QCOMPARE(script.Seen(), QStringList({"quillor::TBtnBottomDlg", "QFontDialog"}));
     QVERIFY(stillOpenAfterFontDialog);
 }
 
 void TestOptions::closeButtonKeepsChanges()
 {
-    TBtnBottomDlg dlg;
+    quillor::TBtnBottomDlg dlg;
     ModalScript script;
-    script.Then("TBtnBottomDlg", [&](QDialog*) {
+    script.Then("quillor::TBtnBottomDlg", [&](QDialog*) {
         dlg.activateWindow();
         Focus(dlg.Edit2);
         dlg.Edit2->selectAll();
@@ -362,7 +362,7 @@ void TestOptions::closeButtonKeepsChanges()
     // Opened again, the values are still there.
     ModalScript again;
     QString shown;
-    again.Then("TBtnBottomDlg", [&](QDialog*) {
+    again.Then("quillor::TBtnBottomDlg", [&](QDialog*) {
         shown = dlg.Edit2->text();
         dlg.OKBtn->click();
     });
@@ -383,7 +383,7 @@ void TestOptions::typingLimit()
 {
     QFETCH(QString, field);
     QFETCH(int, limit);
-    TBtnBottomDlg dlg;
+    quillor::TBtnBottomDlg dlg;
     ShowActive(dlg);
     auto* edit = dlg.findChild<QLineEdit*>(field);
     Focus(edit);
@@ -454,7 +454,7 @@ void TestOptions::fontChoice()
     QFont textFont(QStringLiteral("Liberation Sans"), 12);
     QColor textColor(Qt::blue);
     int applies = 0;
-    TBtnBottomDlg dlg;
+    quillor::TBtnBottomDlg dlg;
     dlg.SetFontTarget([&] { return textFont; }, [&] { return textColor; },
                       [&](const QFont& f, const QColor& c) {
                           textFont = f;
@@ -499,7 +499,7 @@ void TestOptions::fontChoice()
 
 void TestOptions::withoutTargetTheDialogKeepsItsOwnFont()
 {
-    TBtnBottomDlg dlg;
+    quillor::TBtnBottomDlg dlg;
     QFont second;
     ModalScript script;
     script
@@ -527,7 +527,7 @@ void TestOptions::fontDialogOpensOnTheFontShown()
     const QFont arial(QStringLiteral("Arial"), 14);
     const QString shownIn = QFontInfo(arial).family();
     QVERIFY(QFontDatabase::families().contains(shownIn));
-    TBtnBottomDlg dlg;
+    quillor::TBtnBottomDlg dlg;
     dlg.SetFontTarget([&] { return arial; }, [] { return QColor(Qt::black); },
                       [](const QFont&, const QColor&) {});
     QFont opened;

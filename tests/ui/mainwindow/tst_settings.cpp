@@ -25,12 +25,12 @@ void WriteFile(const QString& path, const QByteArray& bytes)
 }
 
 // Records what the engine reads of the run options, and when.
-class ReadingForm : public TForm1 {
+class ReadingForm : public quillor::TForm1 {
 public:
     std::vector<std::pair<int, bool>> caseReads;  // CharCount at the read, value read
     bool CaseSensitive() override
     {
-        const bool value = TForm1::CaseSensitive();
+        const bool value = quillor::TForm1::CaseSensitive();
         caseReads.emplace_back(Engine().CharCount, value);
         return value;
     }
@@ -199,7 +199,7 @@ private slots:
         QVERIFY(QDir(config_.path()).mkdir("Quillor.ini"));
         ModalRobot robot;
         auto p = Start(robot);
-        QSignalSpy closed(&p->form, &TForm1::Closed);
+        QSignalSpy closed(&p->form, &quillor::TForm1::Closed);
         robot.ThenPress("OK");
         p->form.close();
         QCOMPARE(closed.count(), 1);
@@ -214,14 +214,14 @@ private slots:
     {
         ModalRobot robot;
         auto p = Start(robot);
-        TForm1& f = p->form;
+        quillor::TForm1& f = p->form;
         f.ComboBox1->setCurrentIndex(0);
         p->options.Edit2->setText("100000000");
         int countAtDialog = -1;
         Script s;
         s.Then([&] {
             robot.Then([&](QWidget* w) {
-                auto* dialog = qobject_cast<TBtnBottomDlg*>(w);
+                auto* dialog = qobject_cast<quillor::TBtnBottomDlg*>(w);
                 QVERIFY(dialog);
                 countAtDialog = f.Engine().CharCount;
                 dialog->Edit2->setText(QString::number(countAtDialog + 3));
@@ -241,10 +241,10 @@ private slots:
     {
         ModalRobot robot;
         auto p = Start(robot);
-        TForm1& f = p->form;
+        quillor::TForm1& f = p->form;
         const int before = f.Gauge1->maxValue();
         robot.Then([](QWidget* w) {
-            auto* dialog = qobject_cast<TBtnBottomDlg*>(w);
+            auto* dialog = qobject_cast<quillor::TBtnBottomDlg*>(w);
             QVERIFY(dialog);
             dialog->Edit2->setText(QStringLiteral("-5"));
             dialog->close();  // the title bar's close button keeps the change too
@@ -260,14 +260,14 @@ private slots:
     {
         ModalRobot robot;
         auto p = Start(robot);
-        TForm1& f = p->form;
+        quillor::TForm1& f = p->form;
         f.ComboBox1->setCurrentIndex(2);
         p->options.EndWithPoint->setChecked(false);
         p->options.Edit2->setText("100000000");
         Script s;
         s.Then([&] {
             robot.Then([&](QWidget* w) {
-                auto* dialog = qobject_cast<TBtnBottomDlg*>(w);
+                auto* dialog = qobject_cast<quillor::TBtnBottomDlg*>(w);
                 QVERIFY(dialog);
                 dialog->EndWithPoint->setChecked(true);
                 dialog->Edit2->setText(QString::number(f.Engine().CharCount + 1));
@@ -286,8 +286,8 @@ private slots:
         auto config = config_.path();
         qputenv("XDG_CONFIG_HOME", config.toUtf8());
         ReadingForm f;
-        TAboutBox about(&f);
-        TBtnBottomDlg options(&f);
+        quillor::TAboutBox about(&f);
+        quillor::TBtnBottomDlg options(&f);
         f.SetDialogs(&about, &options);
         ModalRobot robot;
         f.show();
