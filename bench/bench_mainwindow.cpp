@@ -51,7 +51,7 @@ QTimer* AnswerModals(QObject* owner)
 double RunWindow(TimedForm& form, quillor::TBtnBottomDlg& options, int degree, int length, std::uint32_t seed)
 {
     form.ComboBox1->setCurrentIndex(degree);
-    options.Edit2->setText(QString::number(length));
+    options.SetMaxLengthText(QString::number(length));
     form.stamps.clear();
     form.stamps.reserve(length);
     form.Engine().Rng.SetSeed(seed);
@@ -141,7 +141,7 @@ int main(int argc, char* argv[])
     // The pause wait: the processor time the program takes while a run is held.
     {
         form.ComboBox1->setCurrentIndex(0);
-        options.Edit2->setText(QStringLiteral("100000000"));
+        options.SetMaxLengthText(QStringLiteral("100000000"));
         double pausedCpuMs = -1;
         QTimer::singleShot(20, &form, [&] { form.Button2->click(); });  // Stop
         QTimer::singleShot(60, &form, [&] {
@@ -150,7 +150,7 @@ int main(int argc, char* argv[])
             QTimer::singleShot(1000, &form, [&, before] {
                 pausedCpuMs = 1000.0 * static_cast<double>(std::clock() - before) / CLOCKS_PER_SEC;
                 answering->start();
-                options.Edit2->setText(QStringLiteral("1"));
+                options.SetMaxLengthText(QStringLiteral("1"));
                 form.Button2->click();  // Continue: the run ends at its next test
             });
         });

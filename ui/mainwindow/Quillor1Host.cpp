@@ -2,10 +2,8 @@
 // display routines.
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <algorithm>
@@ -61,9 +59,9 @@ void TForm1::InsertText(const std::string& text)
 
 void TForm1::SetCaret(int position) { Memo1->setCaretPosition(position); }
 int TForm1::DegreeIndex() { return ComboBox1->currentIndex(); }
-std::string TForm1::MaxLengthText() { return ToCp1252(BtnBottomDlg_->Edit2->text()); }
-bool TForm1::CaseSensitive() { return BtnBottomDlg_->CaseSensFlag->isChecked(); }
-bool TForm1::EndWithPoint() { return BtnBottomDlg_->EndWithPoint->isChecked(); }
+std::string TForm1::MaxLengthText() { return ToCp1252(BtnBottomDlg_->MaxLengthText()); }
+bool TForm1::CaseSensitive() { return BtnBottomDlg_->CaseSensitive(); }
+bool TForm1::EndWithPoint() { return BtnBottomDlg_->EndsWithPoint(); }
 
 bool TForm1::SetGaugeMax(int maximum)
 {

@@ -1,8 +1,6 @@
 // The main window's part of the settings file: loaded at the first showing,
 // saved at every close that goes through.
-#include <QCheckBox>
 #include <QComboBox>
-#include <QLineEdit>
 
 #include "ui/common/Cp1252.h"
 #include "ui/dialogs/ErrorBox.h"
@@ -45,10 +43,10 @@ void TForm1::LoadSettings()
         ComboBox1->setCurrentIndex(-1);
         ComboBox1->setEditText(QString());
     }
-    BtnBottomDlg_->Edit2->setText(FromCp1252(ini.ReadString(section, "Textlaenge", "250")));
-    BtnBottomDlg_->Edit1->setText(FromCp1252(ini.ReadString(section, "Drucktitel", "")));
-    BtnBottomDlg_->EndWithPoint->setChecked(ini.ReadBool(section, "MitPunkt", false));
-    BtnBottomDlg_->CaseSensFlag->setChecked(ini.ReadBool(section, "Grossbuchstaben", true));
+    BtnBottomDlg_->SetMaxLengthText(FromCp1252(ini.ReadString(section, "Textlaenge", "250")));
+    BtnBottomDlg_->SetPrintTitle(FromCp1252(ini.ReadString(section, "Drucktitel", "")));
+    BtnBottomDlg_->SetEndsWithPoint(ini.ReadBool(section, "MitPunkt", false));
+    BtnBottomDlg_->SetCaseSensitive(ini.ReadBool(section, "Grossbuchstaben", true));
 
     QFont font = Memo1->font();
     const QString name = FromCp1252(ini.ReadString(section, "SchriftArt", "Arial"));
@@ -76,10 +74,10 @@ bool TForm1::SaveSettings()
     const int size = SizeOf(font) == loaded_.shownSize ? loaded_.size : SizeOf(font);
     const int colorRef = Memo1->textColor() == loaded_.shownColor ? loaded_.colorRef : ColorToRef(Memo1->textColor());
     const bool ok = ini.WriteInteger(section, "Approximationsgrad", ComboBox1->currentIndex()) &&
-                    ini.WriteString(section, "Textlaenge", ToCp1252(BtnBottomDlg_->Edit2->text())) &&
-                    ini.WriteBool(section, "MitPunkt", BtnBottomDlg_->EndWithPoint->isChecked()) &&
-                    ini.WriteBool(section, "Grossbuchstaben", BtnBottomDlg_->CaseSensFlag->isChecked()) &&
-                    ini.WriteString(section, "Drucktitel", ToCp1252(BtnBottomDlg_->Edit1->text())) &&
+                    ini.WriteString(section, "Textlaenge", ToCp1252(BtnBottomDlg_->MaxLengthText())) &&
+                    ini.WriteBool(section, "MitPunkt", BtnBottomDlg_->EndsWithPoint()) &&
+                    ini.WriteBool(section, "Grossbuchstaben", BtnBottomDlg_->CaseSensitive()) &&
+                    ini.WriteString(section, "Drucktitel", ToCp1252(BtnBottomDlg_->PrintTitle())) &&
                     ini.WriteString(section, "SchriftArt", ToCp1252(font.family())) &&
                     ini.WriteInteger(section, "SchriftFarbe", colorRef) &&
                     ini.WriteInteger(section, "SchriftGroesse", size);

@@ -7,7 +7,10 @@
 
 #include "ui/widgets/Gauge.h"
 #include "ui/widgets/TextArea.h"
+#include "tests/support/ChildWidget.h"
 #include "tests/ui/app/program_fixture.h"
+
+using quillor::test::Child;
 
 namespace {
 
@@ -64,10 +67,10 @@ private slots:
         ModalRobot robot;
         auto p = Start(robot);
         QCOMPARE(p->form.ComboBox1->currentIndex(), 3);
-        QCOMPARE(p->options.Edit2->text(), QStringLiteral("250"));
-        QCOMPARE(p->options.Edit1->text(), QString());
-        QVERIFY(!p->options.EndWithPoint->isChecked());
-        QVERIFY(p->options.CaseSensFlag->isChecked());
+        QCOMPARE(p->options.MaxLengthText(), QStringLiteral("250"));
+        QCOMPARE(p->options.PrintTitle(), QString());
+        QVERIFY(!p->options.EndsWithPoint());
+        QVERIFY(p->options.CaseSensitive());
         QCOMPARE(p->form.Memo1->font().family(), QStringLiteral("Arial"));
         QCOMPARE(p->form.Memo1->font().pointSize(), 14);
         QCOMPARE(p->form.Memo1->textColor(), QColor(Qt::black));
@@ -109,10 +112,10 @@ private slots:
         QFETCH(QString, degreeText);
         QCOMPARE(p->form.ComboBox1->currentIndex(), degree);
         QCOMPARE(p->form.ComboBox1->currentText(), degreeText);
-        QTEST(p->options.Edit2->text(), "length");
-        QTEST(p->options.Edit1->text(), "title");
-        QTEST(p->options.EndWithPoint->isChecked(), "period");
-        QTEST(p->options.CaseSensFlag->isChecked(), "caseSensitive");
+        QTEST(p->options.MaxLengthText(), "length");
+        QTEST(p->options.PrintTitle(), "title");
+        QTEST(p->options.EndsWithPoint(), "period");
+        QTEST(p->options.CaseSensitive(), "caseSensitive");
         QTEST(p->form.Memo1->font().family(), "fontName");
         QVERIFY(robot.seen().empty());  // a broken file shows no error
     }
@@ -189,8 +192,8 @@ private slots:
         ModalRobot robot;
         auto p = Start(robot);
         QCOMPARE(p->form.ComboBox1->currentIndex(), 1);
-        QVERIFY(p->options.EndWithPoint->isEnabled());
-        QVERIFY(p->options.CaseSensFlag->isEnabled());
+        QVERIFY(Child<QCheckBox>(p->options, "EndWithPoint")->isEnabled());
+        QVERIFY(Child<QCheckBox>(p->options, "CaseSensFlag")->isEnabled());
     }
 
     void aFailedWriteIsShownAndQuillorStillEnds()
@@ -216,7 +219,7 @@ private slots:
         auto p = Start(robot);
         quillor::TForm1& f = p->form;
         f.ComboBox1->setCurrentIndex(0);
-        p->options.Edit2->setText("100000000");
+        p->options.SetMaxLengthText("100000000");
         int countAtDialog = -1;
         Script s;
         s.Then([&] {
@@ -224,7 +227,7 @@ private slots:
                 auto* dialog = qobject_cast<quillor::TBtnBottomDlg*>(w);
                 QVERIFY(dialog);
                 countAtDialog = f.Engine().CharCount;
-                dialog->Edit2->setText(QString::number(countAtDialog + 3));
+                dialog->SetMaxLengthText(QString::number(countAtDialog + 3));
                 dialog->done(QDialog::Accepted);
             });
             f.Optionen1Click();
@@ -246,14 +249,14 @@ private slots:
         robot.Then([](QWidget* w) {
             auto* dialog = qobject_cast<quillor::TBtnBottomDlg*>(w);
             QVERIFY(dialog);
-            dialog->Edit2->setText(QStringLiteral("-5"));
+            dialog->SetMaxLengthText(QStringLiteral("-5"));
             dialog->close();  // the title bar's close button keeps the change too
         });
         f.Optionen1Click();
         QCOMPARE(robot.seen().size(), size_t(2));
         QCOMPARE(robot.seen()[1].text, QStringLiteral("Wert muß zwischen 1 und 2147483647 liegen."));
         QCOMPARE(f.Gauge1->maxValue(), before);
-        QCOMPARE(p->options.Edit2->text(), QStringLiteral("-5"));
+        QCOMPARE(p->options.MaxLengthText(), QStringLiteral("-5"));
     }
 
     void periodSwitchDuringARunEndsWithAPeriod()
@@ -262,15 +265,15 @@ private slots:
         auto p = Start(robot);
         quillor::TForm1& f = p->form;
         f.ComboBox1->setCurrentIndex(2);
-        p->options.EndWithPoint->setChecked(false);
-        p->options.Edit2->setText("100000000");
+        p->options.SetEndsWithPoint(false);
+        p->options.SetMaxLengthText("100000000");
         Script s;
         s.Then([&] {
             robot.Then([&](QWidget* w) {
                 auto* dialog = qobject_cast<quillor::TBtnBottomDlg*>(w);
                 QVERIFY(dialog);
-                dialog->EndWithPoint->setChecked(true);
-                dialog->Edit2->setText(QString::number(f.Engine().CharCount + 1));
+                dialog->SetEndsWithPoint(true);
+                dialog->SetMaxLengthText(QString::number(f.Engine().CharCount + 1));
                 dialog->done(QDialog::Accepted);
             });
             f.Optionen1Click();
@@ -293,13 +296,13 @@ private slots:
         f.show();
         QTRY_VERIFY(!robot.seen().empty());
         f.ComboBox1->setCurrentIndex(4);
-        options.Edit2->setText("100000000");
+        options.SetMaxLengthText("100000000");
         int countAtDialog = -1;
         Script s;
         s.Then([&] {
             robot.Then([&](QWidget* w) {
                 countAtDialog = f.Engine().CharCount;
-                options.CaseSensFlag->setChecked(false);
+                options.SetCaseSensitive(false);
                 static_cast<QDialog*>(w)->done(QDialog::Accepted);
             });
             f.Optionen1Click();
