@@ -1,5 +1,5 @@
-// What the quillor-gen tests share: a temporary folder, running the built
-// program as a process, and the engine driven directly as the reference.
+// What the quillor-gen tests share: running the built program as a process, and
+// the engine driven directly as the reference.
 #pragma once
 
 #include <cstdint>
@@ -8,20 +8,9 @@
 #include <vector>
 
 #include "host.h"
+#include "tests/support/TempDir.h"
 
 namespace quillor::test {
-
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 struct ProcessResult {
     int ExitCode = -1;  // minus the signal number when killed

@@ -21,14 +21,14 @@ int main(int argc, char* argv[])
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtGerman);
 
-    TForm1 form1;
-    TAboutBox aboutBox(&form1);
-    TBtnBottomDlg options(&form1);
+    quillor::TForm1 form1;
+    quillor::TAboutBox aboutBox(&form1);
+    quillor::TBtnBottomDlg options(&form1);
     form1.SetDialogs(&aboutBox, &options);
 
     // Other windows (the help viewer) may still be open: closing the main window ends Quillor.
     QApplication::setQuitOnLastWindowClosed(false);
-    QObject::connect(&form1, &TForm1::Closed, &app, &QApplication::quit, Qt::QueuedConnection);
+    QObject::connect(&form1, &quillor::TForm1::Closed, &app, &QApplication::quit, Qt::QueuedConnection);
 
     form1.show();
     return app.exec();

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTime>
@@ -28,7 +27,7 @@
 #include "ui/widgets/TextArea.h"
 #include "maxlength.h"
 
-using namespace quillor;
+namespace quillor {
 
 namespace {
 
@@ -356,8 +355,7 @@ void TForm1::ComboBox1Change()
 {
     const int index = ComboBox1->currentIndex();
     const bool degreeOptions = index != 0 && index != 1;
-    BtnBottomDlg_->EndWithPoint->setEnabled(degreeOptions);
-    BtnBottomDlg_->CaseSensFlag->setEnabled(degreeOptions);
+    BtnBottomDlg_->EnableSearchSwitches(degreeOptions);
     engine_.PausedDegreeRule();
 }
 
@@ -392,7 +390,7 @@ void TForm1::closeEvent(QCloseEvent* event)
 void TForm1::Optionen1Click()
 {
     BtnBottomDlg_->exec();
-    SetGaugeMax(ReadMaxLength(ToCp1252(BtnBottomDlg_->Edit2->text())));
+    SetGaugeMax(ReadMaxLength(ToCp1252(BtnBottomDlg_->MaxLengthText())));
 }
 
 void TForm1::Drucken1Click()
@@ -406,7 +404,7 @@ void TForm1::Drucken1Click()
     // The page is measured in points; a font sized in pixels is taken at the screen's resolution.
     QFont font = Memo1->font();
     if (font.pointSize() <= 0) font.setPointSizeF(font.pixelSize() * 72.0 / logicalDpiY());
-    PrintTextPage(this, PrintDialog1Printer, engine_.Order, BtnBottomDlg_->Edit1->text(), font,
+    PrintTextPage(this, PrintDialog1Printer, engine_.Order, BtnBottomDlg_->PrintTitle(), font,
                   Memo1->textColor(), lines);
 }
 
@@ -419,3 +417,4 @@ void TForm1::Info1Click()
     if (AboutBox_) AboutBox_->exec();
 }
 
+}  // namespace quillor

@@ -16,19 +16,19 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QTimer;
-class TAboutBox;
-class TBtnBottomDlg;
 
 namespace quillor {
+
 class Gauge;
 class TextArea;
-}
+class TAboutBox;
+class TBtnBottomDlg;
 
 // Number labels are as wide as their text, and at least this.
 inline constexpr int ValueLabelMinWidth = 8;
 void FitValueLabel(QLabel* label);
 
-class TForm1 : public QMainWindow, public quillor::Host {
+class TForm1 : public QMainWindow, public Host {
     Q_OBJECT
 
 public:
@@ -40,7 +40,7 @@ public:
     quillor::Engine& Engine() { return engine_; }
 
     // Components, named as designed.
-    quillor::TextArea* Memo1;
+    TextArea* Memo1;
     QWidget* Panel2;
     QWidget* Panel3;
     QGroupBox* GroupBox1;
@@ -53,7 +53,7 @@ public:
     std::array<QLabel*, 4> PassLabels;     // Label4, Label6, Label8, Label10
     std::array<QLabel*, 4> HitLabels;      // Label11 .. Label14
     QComboBox* ComboBox1;
-    quillor::Gauge* Gauge1;
+    Gauge* Gauge1;
     QLabel* Panel1;
     QPushButton* Button1;
     QPushButton* Button2;
@@ -89,8 +89,8 @@ public:
 
     // Host
     void SetWindowCaption(const std::string& caption) override;
-    void SetControlCaption(quillor::Control control, const std::string& caption) override;
-    void SetControlEnabled(quillor::Control control, bool enabled) override;
+    void SetControlCaption(Control control, const std::string& caption) override;
+    void SetControlEnabled(Control control, bool enabled) override;
     void FocusStopButton() override;
     void ClearText() override;
     void InsertText(const std::string& text) override;
@@ -102,8 +102,8 @@ public:
     bool SetGaugeMax(int maximum) override;
     void FillGauge() override;
     void ShowProgress(int charCount, const std::string& context) override;
-    void ShowHits(const quillor::Counters& hits) override;
-    void ShowPasses(const quillor::Counters& passes) override;
+    void ShowHits(const Counters& hits) override;
+    void ShowPasses(const Counters& passes) override;
     void ShowEndMessage() override;
     bool ConfirmClose() override;
     void ProcessEvents() override;
@@ -140,6 +140,8 @@ private:
         int size = 14;      // SchriftGroesse as stored
         int shownSize = 0;  // what the text area made of it
     } loaded_;
-    quillor::Counters shownHits_{};    // what the hit labels say
-    quillor::Counters shownPasses_{};  // what the pass labels say
+    Counters shownHits_{};    // what the hit labels say
+    Counters shownPasses_{};  // what the pass labels say
 };
+
+}  // namespace quillor

@@ -2,10 +2,8 @@
 // display routines.
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <algorithm>
@@ -18,7 +16,7 @@
 #include "Quillor1.h"
 #include "ui/widgets/TextArea.h"
 
-using namespace quillor;
+namespace quillor {
 
 void TForm1::SetWindowCaption(const std::string& caption) { setWindowTitle(FromCp1252(caption)); }
 
@@ -61,9 +59,9 @@ void TForm1::InsertText(const std::string& text)
 
 void TForm1::SetCaret(int position) { Memo1->setCaretPosition(position); }
 int TForm1::DegreeIndex() { return ComboBox1->currentIndex(); }
-std::string TForm1::MaxLengthText() { return ToCp1252(BtnBottomDlg_->Edit2->text()); }
-bool TForm1::CaseSensitive() { return BtnBottomDlg_->CaseSensFlag->isChecked(); }
-bool TForm1::EndWithPoint() { return BtnBottomDlg_->EndWithPoint->isChecked(); }
+std::string TForm1::MaxLengthText() { return ToCp1252(BtnBottomDlg_->MaxLengthText()); }
+bool TForm1::CaseSensitive() { return BtnBottomDlg_->CaseSensitive(); }
+bool TForm1::EndWithPoint() { return BtnBottomDlg_->EndsWithPoint(); }
 
 bool TForm1::SetGaugeMax(int maximum)
 {
@@ -176,3 +174,5 @@ void TForm1::FatalInstallError(const std::string& message)
     box.exec();
     std::_Exit(3);  // at once: no close handler runs, nothing is saved
 }
+
+}  // namespace quillor

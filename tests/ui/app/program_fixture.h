@@ -93,9 +93,9 @@ struct Program {
         qputenv("XDG_CONFIG_HOME", configDir.toUtf8());
         form.SetDialogs(&about, &options);
     }
-    TForm1 form;
-    TAboutBox about{&form};
-    TBtnBottomDlg options{&form};
+    quillor::TForm1 form;
+    quillor::TAboutBox about{&form};
+    quillor::TBtnBottomDlg options{&form};
 };
 
 // Runs the actions one after another from the event loop, each a few

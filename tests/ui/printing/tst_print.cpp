@@ -261,8 +261,8 @@ private slots:
         f.show();
         QTRY_VERIFY(!robot->seen().empty());  // the about box
         f.ComboBox1->setCurrentIndex(4);
-        program.options.Edit2->setText(QStringLiteral("300"));
-        program.options.Edit1->setText(QStringLiteral("Klasse 7b"));
+        program.options.SetMaxLengthText(QStringLiteral("300"));
+        program.options.SetPrintTitle(QStringLiteral("Klasse 7b"));
         f.Button1Click();
         QCOMPARE(robot->Count(QStringLiteral("Die Textgenerierung ist beendet.")), 1);
         robot.reset();  // from here on the print dialog is the only box, and it is accepted
