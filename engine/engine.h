@@ -9,6 +9,7 @@
 
 #include "basetext.h"
 #include "book.h"
+#include "deadend.h"
 #include "host.h"
 #include "maxlength.h"
 #include "random.h"
@@ -83,6 +84,9 @@ public:
     Book& TheBook() { return book_; }
     void GenerateFromContext();
     std::string PickSeed();
+    // The last run of the book method ended because its context occurs nowhere
+    // with a character after it: no search for it could ever end.
+    bool EndedAtDeadEnd() const { return deadEnd_; }
 
     // --- State (plain, as the window has always seen it) -------------------
     TRunState RunState = rsReady;
@@ -102,14 +106,17 @@ private:
     void ShowPausedAppearance();
     void ShowResumedAppearance();
     void RestoreAfterRefusal(int previousOrder);
-    // The first occurrence of context in window, as the search compares; npos when none.
-    std::size_t FirstOccurrence(const std::string& window, const std::string& context, bool caseSensitive);
+    // Once every text was read to its end in one search: whether the search can
+    // no longer end (anyContext: no text has a line left at all).
+    bool SearchCannotEnd(const std::string& context, bool anyContext);
     void UseIncomingBook();
     char FindInBook(const std::string& context);
     void WrapInBook();
 
     Host& host_;
     std::string textFolder_;
+    bool RoundCompleted() const { return wrappedThisCall_ == (1u << BaseFiles.size()) - 1; }
+
     bool memoEnabled_ = false;  // the text area's state as last set by the run control
     // Search buffers, kept between calls so a step allocates nothing.
     std::string buffer_;
@@ -122,6 +129,9 @@ private:
     Book book_;
     Book incoming_;  // the texts as the latest verification read them
     std::array<std::uint32_t, 4> bookLine_{};  // where each reader would stand: lines read since its rewind
+    unsigned wrappedThisCall_ = 0;  // texts whose end the current search has reached
+    bool deadEnd_ = false;
+    WholePassWindows wholePasses_;
 };
 
 }  // namespace quillor

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "engine.h"
+#include "window.h"
 
 namespace quillor {
 
@@ -78,6 +79,7 @@ void Engine::WrapInBook()
     std::uint32_t& r = bookLine_[CurText - 1];
     if (r != book_.Text(CurText).RawCount) return;
     ++Passes[CurText - 1];
+    wrappedThisCall_ |= 1u << (CurText - 1);
     host_.ShowPasses(Passes);
     r = 0;
     NextBaseText();
@@ -96,6 +98,7 @@ char Engine::FindInBook(const std::string& context)
     Buffer B;
     for (;;) {
         WrapInBook();
+        if (SearchCannotEnd(context, true)) return '@';
         const BookText& t = book_.Text(CurText);
         std::uint32_t& r = bookLine_[CurText - 1];
         const std::uint32_t j = t.FirstAtOrAfter(r);
@@ -145,8 +148,8 @@ char Engine::FindInBook(const std::string& context)
             window += ' ';
             window += lineText(L).substr(0, n + 1);
         }
-        const std::size_t p = FirstOccurrence(window, context, host_.CaseSensitive());
-        const bool found = p != std::string::npos && p + n < window.size();
+        const std::size_t p = MatchInWindow(window, context, foldedContext_, host_.CaseSensitive(), folded_);
+        const bool found = p != std::string::npos;
         if (found) {
             result = window[p + n];
             ++Hits[CurText - 1];
@@ -155,6 +158,7 @@ char Engine::FindInBook(const std::string& context)
             B = L;
         }
         if (found || RunState != rsRunning) break;
+        if (SearchCannotEnd(context, false)) return '@';
     }
     return RunState != rsRunning ? '@' : result;
 }

@@ -1,58 +1,38 @@
-#include <cstring>
-
 #include "engine.h"
-#include "letters.h"
+#include "window.h"
 
 namespace quillor {
 
-namespace {
-
-// First occurrence of needle in hay, as a 0-based position; npos when none.
-// An empty needle occurs nowhere.
-std::size_t Find(const std::string& hay, const std::string& needle)
+// A search that has read every text to its end asks whether it can still end at
+// all; it does so again after each further round, as the texts may have been
+// changed meanwhile.
+bool Engine::SearchCannotEnd(const std::string& context, bool anyContext)
 {
-    const std::size_t n = needle.size();
-    if (n == 0 || n > hay.size()) return std::string::npos;
-    // Buffers are one line long and the needle a dozen bytes at most: scanning for
-    // its first byte beats a general substring search here.
-    const char* h = hay.data();
-    const char* last = h + (hay.size() - n);
-    for (const char* p = h;; ++p) {
-        p = static_cast<const char*>(std::memchr(p, needle[0], static_cast<std::size_t>(last - p) + 1));
-        if (!p) return std::string::npos;
-        std::size_t k = 1;
-        while (k < n && p[k] == needle[k]) ++k;
-        if (k == n) return static_cast<std::size_t>(p - h);
-        if (p == last) return std::string::npos;
-    }
-}
-
-void FoldInto(std::string& out, const std::string& in)
-{
-    out.resize(in.size());
-    for (std::size_t i = 0; i < in.size(); ++i) out[i] = UpperAscii(in[i]);
-}
-
-}  // namespace
-
-std::size_t Engine::FirstOccurrence(const std::string& window, const std::string& context, bool caseSensitive)
-{
-    if (caseSensitive) return Find(window, context);
-    FoldInto(folded_, window);
-    FoldInto(foldedContext_, context);
-    return Find(folded_, foldedContext_);
+    if (!RoundCompleted()) return false;
+    wrappedThisCall_ = 0;
+    if (anyContext ? wholePasses_.AnyLine(BaseFiles)
+                   : context.empty() || wholePasses_.ContextOccurs(BaseFiles, context, host_.CaseSensitive()))
+        return false;
+    deadEnd_ = true;
+    return true;
 }
 
 char Engine::FindNextChar(const std::string& context)
 {
+    wrappedThisCall_ = 0;
+    deadEnd_ = false;
+    FoldInto(foldedContext_, context);
     if (bookActive_) return FindInBook(context);
+
     const std::size_t n = context.size();
     std::string& B = buffer_;
     std::string& L = lookAhead_;
-
     NextBaseText();
     do {
         WrapAtEnd();
+        // Nothing is handled here, so texts with no line at all would hold the
+        // window for good; whatever the context, there is nothing to find.
+        if (SearchCannotEnd(context, true)) return '@';
         BaseFile(CurText).ReadLine(B);
     } while (B.empty());
 
@@ -70,9 +50,8 @@ char Engine::FindNextChar(const std::string& context)
             B.append(L, 0, n + 1);
         }
 
-        const std::size_t p = FirstOccurrence(B, context, host_.CaseSensitive());
-        // An occurrence that ends at the buffer's last character has nothing behind it.
-        const bool found = p != std::string::npos && p + n < B.size();
+        const std::size_t p = MatchInWindow(B, context, foldedContext_, host_.CaseSensitive(), folded_);
+        const bool found = p != std::string::npos;
         if (found) {
             result = B[p + n];
             ++Hits[CurText - 1];
@@ -81,6 +60,7 @@ char Engine::FindNextChar(const std::string& context)
             B.swap(L);
         }
         if (found || RunState != rsRunning) break;
+        if (SearchCannotEnd(context, false)) return '@';
     }
     return RunState != rsRunning ? '@' : result;
 }

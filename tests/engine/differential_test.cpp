@@ -2,6 +2,8 @@
 // Set QUILLOR_DIFF_SCALE (say 20) for the long form by hand; CI runs scale 1.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <random>
 #include <sstream>
@@ -196,6 +198,7 @@ struct RunResult {
     std::uint32_t seedAfter;  // equal seeds: the same number of draws (the period is 2^32)
     int charCount;
     TRunState state;
+    bool deadEnd;
 };
 
 RunResult Run(const Script& s, const std::string& folder, std::uint32_t seed, bool lineSearch)
@@ -207,7 +210,7 @@ RunResult Run(const Script& s, const std::string& folder, std::uint32_t seed, bo
     engine.SetLineSearch(lineSearch);
     engine.FormShow(seed);
     engine.StartGeneration();
-    return {std::move(host.trace), engine.Rng.Seed(), engine.CharCount, engine.RunState};
+    return {std::move(host.trace), engine.Rng.Seed(), engine.CharCount, engine.RunState, engine.EndedAtDeadEnd()};
 }
 
 std::string Describe(const Script& s, std::uint32_t seed)
@@ -219,7 +222,14 @@ std::string Describe(const Script& s, std::uint32_t seed)
     return o.str();
 }
 
-void ExpectSameRun(const Script& s, const std::string& folder, std::uint32_t seed)
+// How the runs compared ended, so that a test can tell it met every ending.
+struct Endings {
+    int deadEnds = 0;
+    int stopped = 0;  // after passes without end
+    int periods = 0;
+};
+
+void ExpectSameRun(const Script& s, const std::string& folder, std::uint32_t seed, Endings& endings)
 {
     const RunResult line = Run(s, folder, seed, true);
     const RunResult index = Run(s, folder, seed, false);
@@ -235,6 +245,12 @@ void ExpectSameRun(const Script& s, const std::string& folder, std::uint32_t see
     EXPECT_EQ(line.seedAfter, index.seedAfter) << Describe(s, seed);
     EXPECT_EQ(line.charCount, index.charCount) << Describe(s, seed);
     EXPECT_EQ(line.state, index.state) << Describe(s, seed);
+    EXPECT_EQ(line.deadEnd, index.deadEnd) << Describe(s, seed);
+    endings.deadEnds += line.deadEnd;
+    endings.stopped += line.state == rsReady && !line.trace.empty() && line.trace.back() != "end message" &&
+                       !line.deadEnd;
+    endings.periods += line.state == rsReady && std::find(line.trace.begin(), line.trace.end(), "fill") !=
+                                                     line.trace.end();
 }
 
 Script RandomScript(std::mt19937& rng, int maxLength)
@@ -260,24 +276,30 @@ TEST(Differential, RunsOnFixtureTextsMatchTheLineSearch)
 {
     std::mt19937 rng(20240614);
     const int sets = 40 * Scale();
+    Endings endings;
     for (int set = 0; set < sets; ++set) {
         TempDir dir;
         WriteFixtureTexts(dir.Path(), rng);
-        for (int run = 0; run < 40; ++run) ExpectSameRun(RandomScript(rng, 5000), dir.Path(), rng());
+        for (int run = 0; run < 40; ++run) ExpectSameRun(RandomScript(rng, 5000), dir.Path(), rng(), endings);
         if (HasFailure()) return;
     }
+    // The fixtures are meant to reach the irregular endings too.
+    EXPECT_GT(endings.deadEnds, 0);
+    EXPECT_GT(endings.stopped, 0);
+    EXPECT_GT(endings.periods, 0);
 }
 
 TEST(Differential, RunsOnTheShippedTextsMatchTheLineSearch)
 {
     std::mt19937 rng(4711);
     const int runs = 150 * Scale();
+    Endings endings;
     for (int run = 0; run < runs; ++run) {
         Script s = RandomScript(rng, 5000);
         // The line search reads some 500 KB per character at the higher degrees:
         // CI keeps those runs short, the long form does not.
         if (Scale() == 1) s.length = std::min(s.length, s.degree <= 4 ? 5000 : s.degree <= 6 ? 600 : 80);
-        ExpectSameRun(s, QUILLOR_DATA_DIR, rng());
+        ExpectSameRun(s, QUILLOR_DATA_DIR, rng(), endings);
         if (HasFailure()) return;
     }
 }
@@ -291,6 +313,7 @@ TEST(Differential, SearchesFromEveryPositionMatchTheLineSearch)
 {
     std::mt19937 rng(99);
     const int sets = 150 * Scale();
+    int deadEnds = 0;
     for (int set = 0; set < sets; ++set) {
         TempDir dir;
         std::array<std::string, 4> bytes;
@@ -356,8 +379,11 @@ TEST(Differential, SearchesFromEveryPositionMatchTheLineSearch)
             ASSERT_EQ(line.CurText, index.CurText);
             ASSERT_EQ(line.PrevText, index.PrevText);
             ASSERT_EQ(line.Rng.Seed(), index.Rng.Seed());
+            ASSERT_EQ(line.EndedAtDeadEnd(), index.EndedAtDeadEnd());
+            deadEnds += line.EndedAtDeadEnd();
         }
     }
+    EXPECT_GT(deadEnds, 0);
 }
 
 }  // namespace
