@@ -14,22 +14,30 @@ class NullHost : public Host {
 public:
     int degree = 3;
     std::string length = "300";
+    bool caseSensitive = true;
     long inserts = 0;
+    std::string text;  // what was inserted, when keepText is set
+    bool keepText = false;
     std::chrono::steady_clock::time_point firstGenerated{};
 
     void SetWindowCaption(const std::string&) override {}
     void SetControlCaption(Control, const std::string&) override {}
     void SetControlEnabled(Control, bool) override {}
     void FocusStopButton() override {}
-    void ClearText() override {}
-    void InsertText(const std::string&) override
+    void ClearText() override
     {
+        text.clear();
+        inserts = 0;
+    }
+    void InsertText(const std::string& t) override
+    {
+        if (keepText) text += t;
         if (++inserts == 2) firstGenerated = std::chrono::steady_clock::now();  // the first after the opening
     }
     void SetCaret(int) override {}
     int DegreeIndex() override { return degree; }
     std::string MaxLengthText() override { return length; }
-    bool CaseSensitive() override { return true; }
+    bool CaseSensitive() override { return caseSensitive; }
     bool EndWithPoint() override { return false; }
     bool SetGaugeMax(int m) override { return m >= 0; }
     void FillGauge() override {}

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <tuple>
 
 #include "letters.h"
+#include "window.h"
 
 namespace quillor {
 
@@ -14,6 +16,13 @@ namespace {
 constexpr std::size_t TableBudget = 56u << 20;
 
 constexpr std::uint32_t Buckets = 1u << 16;
+
+// A short context is looked for in the text itself this far before the index is
+// asked: its next occurrence is mostly this close, and the scan costs the same
+// however long the texts are. A longer one is rarely that close, and the scan
+// would only add to the lookup (measured with 0 to 256 bytes).
+constexpr std::uint32_t ScanBytes = 128;
+constexpr std::uint32_t ScanUpTo = 4;  // context length
 
 }  // namespace
 
@@ -114,6 +123,15 @@ void Book::TakeTexts(Book&& other)
     other.Clear();
 }
 
+const std::string& Book::Folded()
+{
+    if (folded_.size() != stream_.size()) {
+        folded_.resize(stream_.size());
+        std::transform(stream_.begin(), stream_.end(), folded_.begin(), UpperAscii);
+    }
+    return folded_;
+}
+
 const ContextTable& Book::Table(std::uint32_t n, bool caseSensitive)
 {
     for (auto it = tables_.begin(); it != tables_.end(); ++it) {
@@ -121,12 +139,8 @@ const ContextTable& Book::Table(std::uint32_t n, bool caseSensitive)
         tables_.splice(tables_.begin(), tables_, it);
         return *tables_.front().table;
     }
-    if (!caseSensitive && folded_.size() != stream_.size()) {
-        folded_.resize(stream_.size());
-        std::transform(stream_.begin(), stream_.end(), folded_.begin(), UpperAscii);
-    }
-    tables_.push_front({n, caseSensitive,
-                        std::make_unique<ContextTable>(caseSensitive ? stream_ : folded_, texts_, n)});
+    const std::string& stream = caseSensitive ? stream_ : Folded();
+    tables_.push_front({n, caseSensitive, std::make_unique<ContextTable>(stream, texts_, n)});
     std::size_t bytes = 0;
     for (const Entry& e : tables_) bytes += e.table->Bytes();
     while (bytes > TableBudget && tables_.size() > 1) {
@@ -136,15 +150,32 @@ const ContextTable& Book::Table(std::uint32_t n, bool caseSensitive)
     return *tables_.front().table;
 }
 
-std::pair<const std::uint32_t*, const std::uint32_t*> Book::Occurrences(const std::string& context,
-                                                                          bool caseSensitive)
+void Book::Finder::Reset(Book& book, const std::string& context, bool caseSensitive)
 {
-    const auto n = static_cast<std::uint32_t>(context.size());
-    if (n == 0) return {nullptr, nullptr};
-    if (caseSensitive) return Table(n, true).Find(context.data());
-    key_.resize(n);
-    std::transform(context.begin(), context.end(), key_.begin(), UpperAscii);
-    return Table(n, false).Find(key_.data());
+    book_ = &book;
+    caseSensitive_ = caseSensitive;
+    key_.resize(context.size());
+    std::transform(context.begin(), context.end(), key_.begin(), caseSensitive ? [](char c) { return c; } : UpperAscii);
+    stream_ = (caseSensitive ? book.stream_ : book.Folded()).data();
+    looked_ = false;
+}
+
+std::uint32_t Book::Finder::Next(std::uint32_t x, std::uint32_t limit)
+{
+    const auto n = static_cast<std::uint32_t>(key_.size());
+    if (n == 0 || x + n > limit) return None;
+    const std::uint32_t scan = n <= ScanUpTo ? ScanBytes : 0;
+    const std::uint32_t scanEnd = limit - x > scan ? x + scan : limit;
+    const std::size_t q = FindFirst(stream_ + x, scanEnd - x, key_.data(), n);
+    if (q != std::string::npos) return x + static_cast<std::uint32_t>(q);
+    if (scanEnd == limit) return None;
+    if (!looked_) {
+        std::tie(first_, end_) = book_->Table(n, caseSensitive_).Find(key_.data());
+        looked_ = true;
+    }
+    const std::uint32_t from = scanEnd >= x + n ? scanEnd - n + 1 : x;  // the scan saw every occurrence before it
+    const std::uint32_t* it = std::lower_bound(first_, end_, from);
+    return it == end_ || *it + n > limit ? None : *it;
 }
 
 std::size_t Book::Bytes() const

@@ -69,10 +69,23 @@ public:
     // Takes other's texts; the index is dropped, as it no longer fits.
     void TakeTexts(Book&& other);
 
-    // The occurrences of context (folded first when caseSensitive is off). The
-    // table for its length and mode is built when first asked for.
-    std::pair<const std::uint32_t*, const std::uint32_t*> Occurrences(const std::string& context,
-                                                                       bool caseSensitive);
+    // Where one context occurs, for one search in one case mode.
+    class Finder {
+    public:
+        static constexpr std::uint32_t None = 0xFFFFFFFFu;
+        void Reset(Book& book, const std::string& context, bool caseSensitive);
+        // The first occurrence at or after x that ends by limit; None when there is none.
+        std::uint32_t Next(std::uint32_t x, std::uint32_t limit);
+
+    private:
+        Book* book_ = nullptr;
+        const char* stream_ = nullptr;
+        std::string key_;  // the context, folded when case is ignored
+        bool caseSensitive_ = true;
+        bool looked_ = false;  // the index asked: [first_, end_) holds its occurrences
+        const std::uint32_t* first_ = nullptr;
+        const std::uint32_t* end_ = nullptr;
+    };
     // Builds the table now (a benchmark measures it); n > 0.
     void Prepare(std::uint32_t n, bool caseSensitive) { Table(n, caseSensitive); }
     // Memory held: texts, line tables and every index table built so far.
@@ -80,6 +93,7 @@ public:
 
 private:
     const ContextTable& Table(std::uint32_t n, bool caseSensitive);
+    const std::string& Folded();
 
     std::string stream_;
     std::string folded_;  // made with the first table that ignores case
@@ -91,7 +105,6 @@ private:
         std::unique_ptr<ContextTable> table;
     };
     std::list<Entry> tables_;  // most recently used first
-    std::string key_;
 };
 
 }  // namespace quillor

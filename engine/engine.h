@@ -112,6 +112,8 @@ private:
     void UseIncomingBook();
     char FindInBook(const std::string& context);
     void WrapInBook();
+    bool ContextOccursInBook(const std::string& context, bool caseSensitive);
+    bool BookHasLine() const;
 
     Host& host_;
     std::string textFolder_;
@@ -128,6 +130,7 @@ private:
     bool bookActive_ = false;  // the run searches book_, not the readers
     Book book_;
     Book incoming_;  // the texts as the latest verification read them
+    Book::Finder finder_;
     std::array<std::uint32_t, 4> bookLine_{};  // where each reader would stand: lines read since its rewind
     unsigned wrappedThisCall_ = 0;  // texts whose end the current search has reached
     bool deadEnd_ = false;

@@ -54,13 +54,11 @@ struct JumpResult {
 // occurrence at or after a line start either lies in that line or its join space,
 // or further on; only the window of the line holding it, or the one before when
 // it begins the line, can hold it with its successor.
-JumpResult Jump(const BookText& t, std::uint32_t j, std::uint32_t last, std::uint32_t n,
-                const std::uint32_t* first, const std::uint32_t* end)
+JumpResult Jump(const BookText& t, std::uint32_t j, std::uint32_t last, std::uint32_t n, Book::Finder& finder)
 {
     for (int budget = JumpBudget; budget > 0; --budget) {
-        first = std::lower_bound(first, end, t.Start[j]);
-        if (first == end || *first >= t.End) return {false, last, 0};
-        const std::uint32_t q = *first;
+        const std::uint32_t q = finder.Next(t.Start[j], t.End);
+        if (q == Book::Finder::None) return {false, last, 0};
         const std::uint32_t need = q + n + 1;
         const auto k = static_cast<std::uint32_t>(std::upper_bound(t.Start.begin(), t.Start.end(), q) -
                                                   t.Start.begin() - 1);
@@ -73,6 +71,55 @@ JumpResult Jump(const BookText& t, std::uint32_t j, std::uint32_t last, std::uin
 }
 
 }  // namespace
+
+// The dead-end check's question over the texts in memory, window for window as
+// WholePassWindows asks it of the files: the windows inside each text through
+// the index, the few at its end one by one.
+bool Engine::ContextOccursInBook(const std::string& context, bool caseSensitive)
+{
+    const auto n = static_cast<std::uint32_t>(context.size());
+    const std::string& stream = book_.Stream();
+    Book::Finder finder;
+    finder.Reset(book_, context, caseSensitive);
+    bool anEmptyText = false;
+    for (int i = 1; i <= 4; ++i) anEmptyText = anEmptyText || book_.Text(i).Lines() == 0;
+    const auto line = [&](const BookText& t, std::uint32_t j, std::uint32_t length) {
+        return stream.substr(t.Start[j], std::min(length, t.Length[j]));
+    };
+    const auto matches = [&](const std::string& window) {
+        return MatchInWindow(window, context, foldedContext_, caseSensitive, folded_) != std::string::npos;
+    };
+    for (int i = 1; i <= 4; ++i) {
+        const BookText& t = book_.Text(i);
+        const std::uint32_t m = t.Lines();
+        if (m == 0) continue;
+        for (std::uint32_t j = 0; j + 2 <= m;) {
+            const JumpResult jump = Jump(t, j, m - 2, n, finder);
+            if (jump.found) return true;
+            if (jump.line == m - 2) break;
+            j = jump.line + 1;
+        }
+        const bool emptyLinesAtEnd = t.Raw[m - 1] + 1 < t.RawCount;
+        const bool alone = emptyLinesAtEnd || anEmptyText;
+        const std::string last = line(t, m - 1, t.Length[m - 1]);
+        if (alone && matches(last)) return true;
+        for (int j = 1; j <= 4; ++j) {
+            const BookText& other = book_.Text(j);
+            if (j == i || other.Lines() == 0) continue;
+            const std::string start = line(other, 0, n + 1);
+            if (!emptyLinesAtEnd && matches(last + ' ' + start)) return true;
+            if (alone && matches(' ' + start)) return true;
+        }
+    }
+    return false;
+}
+
+bool Engine::BookHasLine() const
+{
+    for (int i = 1; i <= 4; ++i)
+        if (book_.Text(i).Lines() > 0) return true;
+    return false;
+}
 
 void Engine::WrapInBook()
 {
@@ -110,6 +157,10 @@ char Engine::FindInBook(const std::string& context)
         r = t.RawCount;  // only empty lines were left
     }
 
+    // The context's occurrences, set up again only when the case switch changes.
+    Book::Finder& finder = finder_;
+    int finderMode = -1;
+
     char result = '@';
     for (;;) {
         host_.ProcessEvents();
@@ -117,9 +168,13 @@ char Engine::FindInBook(const std::string& context)
         std::uint32_t& r = bookLine_[CurText - 1];
 
         if (RunState == rsRunning && B.text == CurText && B.line <= LastRegularLine(t)) {
-            const auto [first, end] = book_.Occurrences(context, host_.CaseSensitive());
+            const bool caseSensitive = host_.CaseSensitive();
+            if (finderMode != caseSensitive) {
+                finder.Reset(book_, context, caseSensitive);
+                finderMode = caseSensitive;
+            }
             const auto last = static_cast<std::uint32_t>(LastRegularLine(t));
-            const JumpResult jump = Jump(t, B.line, last, n, first, end);
+            const JumpResult jump = Jump(t, B.line, last, n, finder);
             r = t.Raw[jump.line + 1] + 1;
             if (jump.found) {
                 result = stream[jump.position + n];

@@ -10,9 +10,13 @@ bool Engine::SearchCannotEnd(const std::string& context, bool anyContext)
 {
     if (!RoundCompleted()) return false;
     wrappedThisCall_ = 0;
-    if (anyContext ? wholePasses_.AnyLine(BaseFiles)
-                   : context.empty() || wholePasses_.ContextOccurs(BaseFiles, context, host_.CaseSensitive()))
+    // The indexed search asks the texts it searches, as they were when the run began.
+    if (anyContext) {
+        if (bookActive_ ? BookHasLine() : wholePasses_.AnyLine(BaseFiles)) return false;
+    } else if (context.empty() || (bookActive_ ? ContextOccursInBook(context, host_.CaseSensitive())
+                                               : wholePasses_.ContextOccurs(BaseFiles, context, host_.CaseSensitive()))) {
         return false;
+    }
     deadEnd_ = true;
     return true;
 }

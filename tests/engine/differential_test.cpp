@@ -84,12 +84,8 @@ Ending RandomEnding(std::mt19937& rng)
 void WriteFixtureTexts(const std::string& dir, std::mt19937& rng)
 {
     for (int i = 1; i <= 4; ++i) {
-        const Lines body = RandomText(rng, 60);
-        std::string joined;
-        for (const auto& line : body) joined += line;
-        Lines lines{ChecksumFixLine(0xFFFF, ChecksumBefore(BaseTexts[i - 1].Checksum, joined))};
-        ASSERT_EQ(lines[0].size(), 5u);
-        lines.insert(lines.end(), body.begin(), body.end());
+        const Lines lines = VerifiedLines(i, RandomText(rng, 60));
+        ASSERT_FALSE(lines.empty());
         const std::string path = dir + "/" + BaseTexts[i - 1].FileName;
         WriteBytes(path, TextBytes(lines, RandomEnding(rng)));
         BaseTextReader reader;
