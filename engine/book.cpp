@@ -34,9 +34,19 @@ std::uint32_t BookText::FirstAtOrAfter(std::uint32_t r) const
 // Positions ordered by the n bytes at them, then by position: a stable radix
 // sort over two bytes at a time, from the last pair to the first. The first
 // pair's counts are kept as the buckets a lookup starts from.
-ContextTable::ContextTable(const std::string& stream, const std::array<BookText, 4>& texts, std::uint32_t n)
+ContextTable::ContextTable(const std::string& stream, const std::array<BookText, 4>& texts, std::uint32_t n,
+                           const std::function<void()>& turn)
     : stream_(stream), n_(n)
 {
+    // Each loop below is cut into pieces of this many positions, with a turn between them.
+    constexpr std::size_t Piece = 1u << 16;
+    const auto inPieces = [&](auto&& body) {
+        for (std::size_t from = 0; from < pos_.size(); from += Piece) {
+            const std::size_t to = std::min(pos_.size(), from + Piece);
+            for (std::size_t i = from; i < to; ++i) body(pos_[i]);
+            if (turn) turn();
+        }
+    };
     if (n == 0) return;
     const auto* s = reinterpret_cast<const unsigned char*>(stream.data());
     std::size_t total = 0;
@@ -53,10 +63,10 @@ ContextTable::ContextTable(const std::string& stream, const std::array<BookText,
     std::vector<std::uint32_t> count(Buckets + 1);
     for (std::uint32_t k = (n - 1) & ~1u;; k -= 2) {
         std::fill(count.begin(), count.end(), 0);
-        for (const std::uint32_t p : pos_) ++count[digit(p, k) + 1];
+        inPieces([&](std::uint32_t p) { ++count[digit(p, k) + 1]; });
         for (std::uint32_t b = 0; b < Buckets; ++b) count[b + 1] += count[b];
         if (k == 0) bucket_ = count;
-        for (const std::uint32_t p : pos_) other[count[digit(p, k)]++] = p;
+        inPieces([&](std::uint32_t p) { other[count[digit(p, k)]++] = p; });
         pos_.swap(other);
         if (k == 0) break;
     }
@@ -132,7 +142,14 @@ const std::string& Book::Folded()
     return folded_;
 }
 
-const ContextTable& Book::Table(std::uint32_t n, bool caseSensitive)
+bool Book::HasTable(std::uint32_t n, bool caseSensitive) const
+{
+    for (const Entry& e : tables_)
+        if (e.n == n && e.caseSensitive == caseSensitive) return true;
+    return false;
+}
+
+const ContextTable& Book::Table(std::uint32_t n, bool caseSensitive, const std::function<void()>& turn)
 {
     for (auto it = tables_.begin(); it != tables_.end(); ++it) {
         if (it->n != n || it->caseSensitive != caseSensitive) continue;
@@ -140,7 +157,7 @@ const ContextTable& Book::Table(std::uint32_t n, bool caseSensitive)
         return *tables_.front().table;
     }
     const std::string& stream = caseSensitive ? stream_ : Folded();
-    tables_.push_front({n, caseSensitive, std::make_unique<ContextTable>(stream, texts_, n)});
+    tables_.push_front({n, caseSensitive, std::make_unique<ContextTable>(stream, texts_, n, turn)});
     std::size_t bytes = 0;
     for (const Entry& e : tables_) bytes += e.table->Bytes();
     while (bytes > TableBudget && tables_.size() > 1) {

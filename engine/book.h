@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
 #include <string>
@@ -35,7 +36,9 @@ struct BookText {
 // Sorted positions of every context of one length in one case mode.
 class ContextTable {
 public:
-    ContextTable(const std::string& stream, const std::array<BookText, 4>& texts, std::uint32_t n);
+    // turn, when given, is called every few milliseconds of the build.
+    ContextTable(const std::string& stream, const std::array<BookText, 4>& texts, std::uint32_t n,
+                 const std::function<void()>& turn = {});
     // The occurrences of key (n bytes, folded when the stream is), ascending.
     std::pair<const std::uint32_t*, const std::uint32_t*> Find(const char* key) const;
     std::size_t Bytes() const;
@@ -86,13 +89,18 @@ public:
         const std::uint32_t* first_ = nullptr;
         const std::uint32_t* end_ = nullptr;
     };
-    // Builds the table now (a benchmark measures it); n > 0.
-    void Prepare(std::uint32_t n, bool caseSensitive) { Table(n, caseSensitive); }
+    // Builds the table for contexts of length n > 0 unless it is there, calling
+    // turn every few milliseconds meanwhile; a lookup builds a missing one itself.
+    void Prepare(std::uint32_t n, bool caseSensitive, const std::function<void()>& turn = {})
+    {
+        Table(n, caseSensitive, turn);
+    }
+    bool HasTable(std::uint32_t n, bool caseSensitive) const;
     // Memory held: texts, line tables and every index table built so far.
     std::size_t Bytes() const;
 
 private:
-    const ContextTable& Table(std::uint32_t n, bool caseSensitive);
+    const ContextTable& Table(std::uint32_t n, bool caseSensitive, const std::function<void()>& turn = {});
     const std::string& Folded();
 
     std::string stream_;

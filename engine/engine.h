@@ -112,6 +112,7 @@ private:
     void UseIncomingBook();
     char FindInBook(const std::string& context);
     void WrapInBook();
+    void PrepareBook(std::uint32_t n);
     bool ContextOccursInBook(const std::string& context, bool caseSensitive);
     bool BookHasLine() const;
 

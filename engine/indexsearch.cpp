@@ -121,6 +121,16 @@ bool Engine::BookHasLine() const
     return false;
 }
 
+// The first search of a context length in a case mode builds its table, and the
+// window has its turns meanwhile, as between steps. Should the case switch
+// change in one of them, the other mode's table follows.
+void Engine::PrepareBook(std::uint32_t n)
+{
+    if (n == 0) return;
+    for (bool caseSensitive; !book_.HasTable(n, caseSensitive = host_.CaseSensitive());)
+        book_.Prepare(n, caseSensitive, [this] { host_.ProcessEvents(); });
+}
+
 void Engine::WrapInBook()
 {
     std::uint32_t& r = bookLine_[CurText - 1];
@@ -164,6 +174,7 @@ char Engine::FindInBook(const std::string& context)
     char result = '@';
     for (;;) {
         host_.ProcessEvents();
+        PrepareBook(n);
         const BookText& t = book_.Text(CurText);
         std::uint32_t& r = bookLine_[CurText - 1];
 

@@ -382,5 +382,84 @@ TEST(Differential, SearchesFromEveryPositionMatchTheLineSearch)
     EXPECT_GT(deadEnds, 0);
 }
 
+// What the user does in an event turn lands between the same two steps in both
+// searches when it waits for a pass: the turn after a text's end comes before
+// the next step in either. Stop ends the search after that step; the case switch
+// applies from it.
+TEST(Differential, ActionsInEventTurnsActAtTheSameStep)
+{
+    std::mt19937 rng(7);
+    TempDir dir;
+    std::array<std::string, 4> paths;
+    std::string all;
+    for (int i = 1; i <= 4; ++i) {
+        const Lines lines = RandomText(rng, 25);
+        paths[i - 1] = dir.File("t" + std::to_string(i));
+        WriteBytes(paths[i - 1], TextBytes(lines, RandomEnding(rng)));
+        for (const auto& l : lines)
+            if (!l.empty()) all += l + " ";
+    }
+    int stopsThatMattered = 0;
+    for (int round = 0; round < 300; ++round) {
+        const std::size_t n = std::uniform_int_distribution<std::size_t>(1, 8)(rng);
+        const std::string context =
+            all.substr(std::uniform_int_distribution<std::size_t>(0, all.size() - 1)(rng), n);
+        const int atPasses = std::uniform_int_distribution<int>(1, 6)(rng);
+        const bool stop = rng() % 2;
+        const std::uint32_t seed = rng();
+
+        struct Outcome {
+            char first, second;
+            Counters hits, passes;
+            int cur, prev;
+            std::uint32_t seed;
+            TRunState state;
+        };
+        const auto search = [&](bool lineSearch) {
+            FakeHost host;
+            Engine engine(host);
+            host.engine = &engine;
+            for (int i = 1; i <= 4; ++i) EXPECT_TRUE(engine.BaseFile(i).Open(paths[i - 1]));
+            if (!lineSearch) engine.LoadBook();
+            engine.Rng.SetSeed(seed);
+            engine.CurText = 1 + static_cast<int>(seed % 4);
+            engine.PrevText = 0;
+            engine.RunState = rsRunning;
+            host.caseSensitive = true;
+            host.At([&] { return engine.Passes[0] + engine.Passes[1] + engine.Passes[2] + engine.Passes[3] >= atPasses; },
+                    [&] {
+                        if (stop)
+                            host.PressStop();
+                        else
+                            host.caseSensitive = false;
+                    });
+            Outcome o{};
+            o.first = engine.FindNextChar(context);
+            o.state = engine.RunState;
+            engine.RunState = rsRunning;
+            o.second = engine.FindNextChar(context);
+            o.hits = engine.Hits;
+            o.passes = engine.Passes;
+            o.cur = engine.CurText;
+            o.prev = engine.PrevText;
+            o.seed = engine.Rng.Seed();
+            return o;
+        };
+        const Outcome line = search(true);
+        const Outcome index = search(false);
+        SCOPED_TRACE("round " + std::to_string(round) + ", context '" + context + "'");
+        ASSERT_EQ(line.first, index.first);
+        ASSERT_EQ(line.state, index.state);
+        ASSERT_EQ(line.second, index.second);
+        ASSERT_EQ(line.hits, index.hits);
+        ASSERT_EQ(line.passes, index.passes);
+        ASSERT_EQ(line.cur, index.cur);
+        ASSERT_EQ(line.prev, index.prev);
+        ASSERT_EQ(line.seed, index.seed);
+        stopsThatMattered += line.state == rsPaused;
+    }
+    EXPECT_GT(stopsThatMattered, 10) << "the fixture should make searches long enough to be stopped";
+}
+
 }  // namespace
 }  // namespace quillor::testing
