@@ -68,6 +68,8 @@ public:
     void BeginText(int i);
     const BookText& Text(int i) const { return texts_[i - 1]; }
     const std::string& Stream() const { return stream_; }
+    // The texts as the search compares them: a to z folded when case is ignored.
+    const std::string& Stream(bool caseSensitive) { return caseSensitive ? stream_ : Folded(); }
     bool SameTexts(const Book& other) const { return stream_ == other.stream_ && texts_ == other.texts_; }
     // Takes other's texts; the index is dropped, as it no longer fits.
     void TakeTexts(Book&& other);

@@ -146,9 +146,19 @@ char Engine::FindInBook(const std::string& context)
 {
     const auto n = static_cast<std::uint32_t>(context.size());
     const std::string& stream = book_.Stream();
-    const auto lineText = [&](const Buffer& b) {
-        const BookText& t = book_.Text(b.text);
-        return std::string_view(stream).substr(t.Start[b.line], t.Length[b.line]);
+    // A window made of the buffer line and the look-ahead, from the texts as read
+    // or as folded (the one to compare, when case is ignored).
+    const auto makeWindow = [&](std::string& window, const std::string& from, const Buffer& b, const Buffer& l) {
+        window.clear();
+        if (b.text) {
+            const BookText& t = book_.Text(b.text);
+            window.append(from, t.Start[b.line], t.Length[b.line]);
+        }
+        if (l.text) {
+            const BookText& t = book_.Text(l.text);
+            window += ' ';
+            window.append(from, t.Start[l.line], std::min(n + 1, t.Length[l.line]));
+        }
     };
 
     NextBaseText();
@@ -208,14 +218,12 @@ char Engine::FindInBook(const std::string& context)
         }
         WrapInBook();
         std::string& window = buffer_;
-        window.clear();
-        if (B.text) window += lineText(B);
-        if (L.text) {
-            window += ' ';
-            window += lineText(L).substr(0, n + 1);
-        }
-        const std::size_t p = MatchInWindow(window, context, foldedContext_, host_.CaseSensitive(), folded_);
-        const bool found = p != std::string::npos;
+        makeWindow(window, stream, B, L);
+        const bool caseSensitive = host_.CaseSensitive();
+        if (!caseSensitive) makeWindow(folded_, book_.Stream(false), B, L);
+        const std::size_t p = FindFirst(caseSensitive ? window : folded_, caseSensitive ? context : foldedContext_);
+        // An occurrence that ends at the window's last character has nothing behind it.
+        const bool found = p != std::string::npos && p + n < window.size();
         if (found) {
             result = window[p + n];
             ++Hits[CurText - 1];
