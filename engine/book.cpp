@@ -34,7 +34,7 @@ std::uint32_t BookText::FirstAtOrAfter(std::uint32_t r) const
 // Positions ordered by the n bytes at them, then by position: a stable radix
 // sort over two bytes at a time, from the last pair to the first. The first
 // pair's counts are kept as the buckets a lookup starts from.
-ContextTable::ContextTable(const std::string& stream, const std::array<BookText, 4>& texts, std::uint32_t n,
+ContextTable::ContextTable(const std::string& stream, const std::vector<BookText>& texts, std::uint32_t n,
                            const std::function<void()>& turn)
     : stream_(stream), n_(n)
 {
@@ -114,11 +114,12 @@ void Book::Clear()
     tables_.clear();
     stream_.clear();
     folded_.clear();
-    texts_ = {};
+    texts_.clear();
 }
 
 void Book::BeginText(int i)
 {
+    if (texts_.size() < static_cast<std::size_t>(i)) texts_.resize(static_cast<std::size_t>(i));
     BookText& t = texts_[i - 1];
     t = BookText{};
     t.Begin = t.End = static_cast<std::uint32_t>(stream_.size());

@@ -37,7 +37,7 @@ struct BookText {
 class ContextTable {
 public:
     // turn, when given, is called every few milliseconds of the build.
-    ContextTable(const std::string& stream, const std::array<BookText, 4>& texts, std::uint32_t n,
+    ContextTable(const std::string& stream, const std::vector<BookText>& texts, std::uint32_t n,
                  const std::function<void()>& turn = {});
     // The occurrences of key (n bytes, folded when the stream is), ascending.
     std::pair<const std::uint32_t*, const std::uint32_t*> Find(const char* key) const;
@@ -52,7 +52,7 @@ private:
 
 class Book {
 public:
-    // Collects the lines of text i (1 to 4) as its reader hands them out.
+    // Collects the lines of text i (from 1, after BeginText(i)) as its reader hands them out.
     class Collector : public LineSink {
     public:
         Collector(Book& book, int i) : book_(book), text_(book.texts_[i - 1]) {}
@@ -64,8 +64,9 @@ public:
     };
 
     void Clear();
-    // Marks the start of text i; texts are collected in order 1 to 4.
+    // Marks the start of text i; texts are collected in order from 1, as many as there are.
     void BeginText(int i);
+    int TextCount() const { return static_cast<int>(texts_.size()); }
     const BookText& Text(int i) const { return texts_[i - 1]; }
     const std::string& Stream() const { return stream_; }
     // The texts as the search compares them: a to z folded when case is ignored.
@@ -107,7 +108,7 @@ private:
 
     std::string stream_;
     std::string folded_;  // made with the first table that ignores case
-    std::array<BookText, 4> texts_;
+    std::vector<BookText> texts_;
 
     struct Entry {
         std::uint32_t n;

@@ -82,14 +82,14 @@ bool Engine::ContextOccursInBook(const std::string& context, bool caseSensitive)
     Book::Finder finder;
     finder.Reset(book_, context, caseSensitive);
     bool anEmptyText = false;
-    for (int i = 1; i <= 4; ++i) anEmptyText = anEmptyText || book_.Text(i).Lines() == 0;
+    for (int i = 1; i <= book_.TextCount(); ++i) anEmptyText = anEmptyText || book_.Text(i).Lines() == 0;
     const auto line = [&](const BookText& t, std::uint32_t j, std::uint32_t length) {
         return stream.substr(t.Start[j], std::min(length, t.Length[j]));
     };
     const auto matches = [&](const std::string& window) {
         return MatchInWindow(window, context, foldedContext_, caseSensitive, folded_) != std::string::npos;
     };
-    for (int i = 1; i <= 4; ++i) {
+    for (int i = 1; i <= book_.TextCount(); ++i) {
         const BookText& t = book_.Text(i);
         const std::uint32_t m = t.Lines();
         if (m == 0) continue;
@@ -103,7 +103,7 @@ bool Engine::ContextOccursInBook(const std::string& context, bool caseSensitive)
         const bool alone = emptyLinesAtEnd || anEmptyText;
         const std::string last = line(t, m - 1, t.Length[m - 1]);
         if (alone && matches(last)) return true;
-        for (int j = 1; j <= 4; ++j) {
+        for (int j = 1; j <= book_.TextCount(); ++j) {
             const BookText& other = book_.Text(j);
             if (j == i || other.Lines() == 0) continue;
             const std::string start = line(other, 0, n + 1);
@@ -116,7 +116,7 @@ bool Engine::ContextOccursInBook(const std::string& context, bool caseSensitive)
 
 bool Engine::BookHasLine() const
 {
-    for (int i = 1; i <= 4; ++i)
+    for (int i = 1; i <= book_.TextCount(); ++i)
         if (book_.Text(i).Lines() > 0) return true;
     return false;
 }
