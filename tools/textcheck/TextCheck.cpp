@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string_view>
 
-#include "Cp1252Utf8.h"
 #include "basetext.h"
+#include "cli/Cp1252Utf8.h"
 #include "letters.h"
 
 namespace quillor::textcheck {
