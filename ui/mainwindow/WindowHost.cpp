@@ -1,5 +1,5 @@
-// The window as the engine sees it: the operations of the run control and the
-// display routines.
+#include "WindowHost.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -9,75 +9,64 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "ui/common/Cp1252.h"
-#include "ui/dialogs/ErrorBox.h"
-#include "ui/widgets/Gauge.h"
-#include "ui/dialogs/Options.h"
 #include "Quillor1.h"
+#include "ui/common/Cp1252.h"
+#include "ui/dialogs/Options.h"
+#include "ui/widgets/Gauge.h"
 #include "ui/widgets/TextArea.h"
 
 namespace quillor {
 
-void TForm1::SetWindowCaption(const std::string& caption) { setWindowTitle(FromCp1252(caption)); }
+WindowHost::WindowHost(TForm1& window, TBtnBottomDlg& options) : window_(window), options_(options) {}
 
-void TForm1::SetControlCaption(Control control, const std::string& caption)
+void WindowHost::SetWindowCaption(const std::string& caption) { window_.setWindowTitle(FromCp1252(caption)); }
+
+void WindowHost::SetControlCaption(Control control, const std::string& caption)
 {
     const QString text = FromCp1252(caption);
     switch (control) {
-    case Control::Button1: Button1->setText(text); break;
-    case Control::Start1: Start1->setText(text); break;
-    case Control::Button2: Button2->setText(text); break;
-    case Control::Stop1: Stop1->setText(text); break;
+    case Control::Button1: window_.Button1->setText(text); break;
+    case Control::Start1: window_.Start1->setText(text); break;
+    case Control::Button2: window_.Button2->setText(text); break;
+    case Control::Stop1: window_.Stop1->setText(text); break;
     default: break;
     }
 }
 
-void TForm1::SetControlEnabled(Control control, bool enabled)
+void WindowHost::SetControlEnabled(Control control, bool enabled)
 {
     switch (control) {
-    case Control::Button1: Button1->setEnabled(enabled); break;
-    case Control::Start1: Start1->setEnabled(enabled); break;
-    case Control::Button2: Button2->setEnabled(enabled); break;
-    case Control::Stop1: Stop1->setEnabled(enabled); break;
-    case Control::ComboBox1: ComboBox1->setEnabled(enabled); break;
-    case Control::Memo1: Memo1->setEnabled(enabled); break;
-    case Control::Kopieren1: Kopieren1->setEnabled(enabled); break;
-    case Control::Drucken1: Drucken1->setEnabled(enabled); break;
+    case Control::Button1: window_.Button1->setEnabled(enabled); break;
+    case Control::Start1: window_.Start1->setEnabled(enabled); break;
+    case Control::Button2: window_.Button2->setEnabled(enabled); break;
+    case Control::Stop1: window_.Stop1->setEnabled(enabled); break;
+    case Control::ComboBox1: window_.ComboBox1->setEnabled(enabled); break;
+    case Control::Memo1: window_.Memo1->setEnabled(enabled); break;
+    case Control::Kopieren1: window_.Kopieren1->setEnabled(enabled); break;
+    case Control::Drucken1: window_.Drucken1->setEnabled(enabled); break;
     }
 }
 
-void TForm1::FocusStopButton() { Button2->setFocus(); }
-void TForm1::ClearText() { Memo1->clear(); }
+void WindowHost::FocusStopButton() { window_.Button2->setFocus(); }
+void WindowHost::ClearText() { window_.Memo1->clear(); }
 
-void TForm1::InsertText(const std::string& text)
+void WindowHost::InsertText(const std::string& text)
 {
     if (text.size() == 1)
-        Memo1->insertText(QString(FromCp1252(text[0])));
+        window_.Memo1->insertText(QString(FromCp1252(text[0])));
     else
-        Memo1->insertText(FromCp1252(text));
+        window_.Memo1->insertText(FromCp1252(text));
 }
 
-void TForm1::SetCaret(int position) { Memo1->setCaretPosition(position); }
-int TForm1::DegreeIndex() { return ComboBox1->currentIndex(); }
-std::string TForm1::MaxLengthText() { return ToCp1252(BtnBottomDlg_->MaxLengthText()); }
-bool TForm1::CaseSensitive() { return BtnBottomDlg_->CaseSensitive(); }
-bool TForm1::EndWithPoint() { return BtnBottomDlg_->EndsWithPoint(); }
+void WindowHost::SetCaret(int position) { window_.Memo1->setCaretPosition(position); }
+int WindowHost::DegreeIndex() { return window_.ComboBox1->currentIndex(); }
+std::string WindowHost::MaxLengthText() { return ToCp1252(options_.MaxLengthText()); }
+bool WindowHost::CaseSensitive() { return options_.CaseSensitive(); }
+bool WindowHost::EndWithPoint() { return options_.EndsWithPoint(); }
 
-bool TForm1::SetGaugeMax(int maximum)
-{
-    if (Gauge1->setMaxValue(maximum)) return true;
-    ShowErrorBox(this, Gauge::RangeMessage());
-    return false;
-}
+bool WindowHost::SetGaugeMax(int maximum) { return window_.SetGaugeMax(maximum); }
 
-void TForm1::FillGauge() { Gauge1->setProgress(Gauge1->maxValue()); }
-
-// The number labels grow with their text, as designed; measuring is needed only
-// when the number of digits changes.
-void FitValueLabel(QLabel* label)
-{
-    label->resize(std::max(ValueLabelMinWidth, label->sizeHint().width()), label->height());
-}
+void WindowHost::FillGauge() { window_.Gauge1->setProgress(window_.Gauge1->maxValue()); }
 
 namespace {
 
@@ -100,35 +89,35 @@ void ShowCounters(const std::array<QLabel*, 4>& labels, Counters& shown, const C
 }
 }  // namespace
 
-void TForm1::ShowProgress(int charCount, const std::string& context)
+void WindowHost::ShowProgress(int charCount, const std::string& context)
 {
-    ShowNumber(Label2, charCount);
-    Gauge1->setProgress(charCount);
-    Panel1->setText(FromCp1252(context));
+    ShowNumber(window_.Label2, charCount);
+    window_.Gauge1->setProgress(charCount);
+    window_.Panel1->setText(FromCp1252(context));
 }
 
-void TForm1::ShowHits(const Counters& hits)
+void WindowHost::ShowHits(const Counters& hits)
 {
-    ShowCounters(HitLabels, shownHits_, hits);
+    ShowCounters(window_.HitLabels, shownHits_, hits);
 }
 
-void TForm1::ShowPasses(const Counters& passes)
+void WindowHost::ShowPasses(const Counters& passes)
 {
-    ShowCounters(PassLabels, shownPasses_, passes);
+    ShowCounters(window_.PassLabels, shownPasses_, passes);
 }
 
-void TForm1::ShowEndMessage()
+void WindowHost::ShowEndMessage()
 {
     QMessageBox box(QMessageBox::Information, QStringLiteral("Information"), FromCp1252(text::EndMessage),
-                    QMessageBox::NoButton, this);
+                    QMessageBox::NoButton, &window_);
     box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.exec();
 }
 
-bool TForm1::ConfirmClose()
+bool WindowHost::ConfirmClose()
 {
     QMessageBox box(QMessageBox::Question, QStringLiteral("Bestätigung"), FromCp1252(text::CloseQuestion),
-                    QMessageBox::NoButton, this);
+                    QMessageBox::NoButton, &window_);
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     QPushButton* cancel = box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
     box.setDefaultButton(ok);
@@ -137,7 +126,7 @@ bool TForm1::ConfirmClose()
     return box.clickedButton() == ok;
 }
 
-void TForm1::ProcessEvents()
+void WindowHost::ProcessEvents()
 {
     // A turn is asked for after every character and every line searched, but a
     // real one repaints what changed, and painting more often than the screen
@@ -151,26 +140,26 @@ void TForm1::ProcessEvents()
     QCoreApplication::processEvents();
 }
 
-void TForm1::WaitForEvents()
+void WindowHost::WaitForEvents()
 {
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     lastTurn_ = std::chrono::steady_clock::now();
 }
 
-void TForm1::FatalInstallError(const std::string& message)
+void WindowHost::FatalInstallError(const std::string& message)
 {
     QApplication::beep();
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Fehler"),
                     QStringLiteral("Achtung: ") + FromCp1252(message) +
                         QStringLiteral(" Quillor muss neu installiert werden."),
-                    QMessageBox::NoButton, this);
+                    QMessageBox::NoButton, &window_);
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     QPushButton* help = box.addButton(QStringLiteral("&Hilfe"), QMessageBox::HelpRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);  // closed in any way, it ends Quillor like "OK"
     // The help button opens topic 7 and leaves the box open.
     QObject::disconnect(help, &QPushButton::clicked, nullptr, nullptr);
-    connect(help, &QPushButton::clicked, &box, [this] { OpenHelpContext(7); });
+    QObject::connect(help, &QPushButton::clicked, &box, [this] { window_.OpenHelpContext(7); });
     box.exec();
     std::_Exit(3);  // at once: no close handler runs, nothing is saved
 }
