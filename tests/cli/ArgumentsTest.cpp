@@ -99,5 +99,32 @@ TEST(ParseArguments, HelpStopsTheParse)
     EXPECT_EQ(ParseArguments({"--bogus", "--help"}).Result, Outcome::Error);
 }
 
+TEST(ParseArguments, OwnTextsTakeEveryNameUpToTheNextOption)
+{
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> own;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"--own-texts", "a.txt"}, {"a.txt"}, ""},
+        {{"--own-texts", "a.txt", "b", "c.txt", "--degree", "4"}, {"a.txt", "b", "c.txt"}, ""},
+        {{"--own-texts=a.txt", "--own-texts", "b"}, {"a.txt", "b"}, ""},
+        {{"--own-texts", "-x.txt"}, {"-x.txt"}, ""},
+        {{"--own-texts", "--stats"}, {}, "option --own-texts needs a file or a folder"},
+        {{"--own-texts"}, {}, "option --own-texts needs a file or a folder"},
+        {{"--texts", "d", "--own-texts", "a"}, {}, "--texts and --own-texts exclude each other"},
+    };
+    for (const Case& c : cases) {
+        const ParsedArguments p = ParseArguments(c.args);
+        EXPECT_EQ(p.Error, c.error);
+        if (c.error.empty()) {
+            EXPECT_EQ(p.Result, Outcome::Run);
+            EXPECT_EQ(p.Options.OwnTexts, c.own);
+            EXPECT_EQ(p.Options.Degree, c.args.back() == "4" ? 4 : 3);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace quillor
