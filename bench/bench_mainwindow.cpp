@@ -62,8 +62,8 @@ double RunWindow(quillor::Program& program, TimedHost& host, int degree, int len
 double RunEngine(int degree, int length, std::uint32_t seed)
 {
     quillor::NullHost host;
-    host.degree = degree;
-    host.length = std::to_string(length);
+    host.Options().Degree = degree;
+    host.Options().MaxLengthText = std::to_string(length);
     quillor::Engine engine(host);
     engine.SetTextFolder(QUILLOR_DATA_DIR);
     engine.FormShow(seed);
