@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "basetext.h"
@@ -36,6 +37,8 @@ inline constexpr const char* CloseQuestion = "Quillor 1.0 f\xFCr Windows beenden
 inline constexpr const char* TextsNotFound = "Basistexte nicht gefunden.";
 inline constexpr const char* TextsChanged = "Die Basistexte sind ver\xE4ndert worden.";
 }  // namespace text
+
+struct ControlLook;  // one control's part of a run-control appearance
 
 class Engine {
 public:
@@ -92,6 +95,7 @@ public:
 
 private:
     std::string TextPath(int i) const;
+    void ShowAppearance(std::span<const ControlLook> row);
     void ShowPausedAppearance();
     void ShowResumedAppearance();
     void RestoreAfterRefusal(int previousOrder);

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QMessageBox>
@@ -17,34 +18,36 @@
 
 namespace quillor {
 
-WindowHost::WindowHost(TForm1& window, TBtnBottomDlg& options) : window_(window), options_(options) {}
+WindowHost::WindowHost(TForm1& window, TBtnBottomDlg& options) : window_(window), options_(options)
+{
+    // Each control is the window's object of the name the engine gives it.
+    for (Control c : AllControls) {
+        QObject* object = window.findChild<QObject*>(QLatin1String(ControlName(c)));
+        if (!qobject_cast<QWidget*>(object) && !qobject_cast<QAction*>(object))
+            qFatal("the main window has no control %s", ControlName(c));
+        controls_[static_cast<std::size_t>(c)] = object;
+    }
+}
 
 void WindowHost::SetWindowCaption(const std::string& caption) { window_.setWindowTitle(FromCp1252(caption)); }
 
+// Only the buttons and their menu items have captions to change.
 void WindowHost::SetControlCaption(Control control, const std::string& caption)
 {
-    const QString text = FromCp1252(caption);
-    switch (control) {
-    case Control::Button1: window_.Button1->setText(text); break;
-    case Control::Start1: window_.Start1->setText(text); break;
-    case Control::Button2: window_.Button2->setText(text); break;
-    case Control::Stop1: window_.Stop1->setText(text); break;
-    default: break;
-    }
+    QObject* object = controls_[static_cast<std::size_t>(control)];
+    if (auto* action = qobject_cast<QAction*>(object))
+        action->setText(FromCp1252(caption));
+    else if (auto* button = qobject_cast<QAbstractButton*>(object))
+        button->setText(FromCp1252(caption));
 }
 
 void WindowHost::SetControlEnabled(Control control, bool enabled)
 {
-    switch (control) {
-    case Control::Button1: window_.Button1->setEnabled(enabled); break;
-    case Control::Start1: window_.Start1->setEnabled(enabled); break;
-    case Control::Button2: window_.Button2->setEnabled(enabled); break;
-    case Control::Stop1: window_.Stop1->setEnabled(enabled); break;
-    case Control::ComboBox1: window_.ComboBox1->setEnabled(enabled); break;
-    case Control::Memo1: window_.Memo1->setEnabled(enabled); break;
-    case Control::Kopieren1: window_.Kopieren1->setEnabled(enabled); break;
-    case Control::Drucken1: window_.Drucken1->setEnabled(enabled); break;
-    }
+    QObject* object = controls_[static_cast<std::size_t>(control)];
+    if (auto* action = qobject_cast<QAction*>(object))
+        action->setEnabled(enabled);
+    else
+        static_cast<QWidget*>(object)->setEnabled(enabled);
 }
 
 void WindowHost::FocusStopButton() { window_.Button2->setFocus(); }

@@ -3,10 +3,13 @@
 // options dialog, its message boxes, and the event turns of a run.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <string>
 
 #include "host.h"
+
+class QObject;
 
 namespace quillor {
 
@@ -42,6 +45,7 @@ public:
 private:
     TForm1& window_;
     TBtnBottomDlg& options_;
+    std::array<QObject*, AllControls.size()> controls_{};  // by Control
     std::chrono::steady_clock::time_point lastTurn_{};
     unsigned turnCalls_ = 0;
     Counters shownHits_{};    // what the hit labels say
