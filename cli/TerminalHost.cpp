@@ -1,6 +1,7 @@
 #include "TerminalHost.h"
 
 #include "Cp1252Utf8.h"
+#include "texts.h"
 
 namespace quillor {
 
@@ -9,13 +10,13 @@ TerminalHost::TerminalHost(RunOptions options, std::ostream& err) : HeadlessHost
 bool TerminalHost::SetGaugeMax(int maximum)
 {
     if (HeadlessHost::SetGaugeMax(maximum)) return true;
-    err_ << Cp1252ToUtf8(GaugeRangeMessage) << '\n';
+    err_ << Cp1252ToUtf8(text::GaugeRange) << ".\n";  // with the period of the window's error box
     return false;
 }
 
 void TerminalHost::FatalInstallError(const std::string& message)
 {
-    err_ << "Achtung: " << Cp1252ToUtf8(message) << " Quillor muss neu installiert werden.\n" << std::flush;
+    err_ << Cp1252ToUtf8(text::BrokenInstallation(message)) << '\n' << std::flush;
     throw InstallBroken(message);
 }
 

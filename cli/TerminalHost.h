@@ -28,7 +28,4 @@ private:
     std::ostream& err_;
 };
 
-// The gauge's range message, as its error box shows it (period included).
-inline constexpr const char* GaugeRangeMessage = "Wert mu\xDF zwischen 1 und 2147483647 liegen.";
-
 }  // namespace quillor

@@ -5,7 +5,7 @@
 #include <QTranslator>
 
 #include "Program.h"
-#include "ui/dialogs/ErrorBox.h"
+#include "ui/common/Texts.h"
 
 int main(int argc, char* argv[])
 {

@@ -18,6 +18,7 @@
 
 #include "ui/dialogs/AboutBox.h"
 #include "ui/common/Cp1252.h"
+#include "ui/common/HelpTopics.h"
 #include "ui/dialogs/ErrorBox.h"
 #include "ui/widgets/Gauge.h"
 #include "ui/help/HelpViewer.h"
@@ -35,9 +36,7 @@ constexpr int DesignClientWidth = 631;
 constexpr int DesignClientHeight = 431;
 constexpr int Panel3Width = 625;
 constexpr int Panel3Height = 170;
-constexpr int MainWindowHelpContext = 2;
 const char* const HelpContextProperty = "helpContext";
-const QString HelpFile = QStringLiteral("QUILLOR.HLP");
 
 // The degree field takes one typed character; longer texts come only from the list.
 class OneCharValidator : public QValidator {

@@ -69,7 +69,8 @@ bool TForm1::SaveSettings()
     s.FontColor = Memo1->textColor() == loaded_.shownColor ? loaded_.colorRef : ColorRefOf(Memo1->textColor());
     s.FontSize = SizeOf(font) == loaded_.shownSize ? loaded_.size : SizeOf(font);
     const bool ok = quillor::SaveSettings(SettingsFilePath(), s);
-    if (!ok) ShowErrorBox(this, QStringLiteral("nach Quillor.ini kann nicht geschrieben werden"));
+    if (!ok)
+        ShowErrorBox(this, QStringLiteral("nach %1 kann nicht geschrieben werden").arg(QLatin1String(SettingsFileName)));
     return ok;
 }
 

@@ -12,6 +12,8 @@
 
 #include "Quillor1.h"
 #include "ui/common/Cp1252.h"
+#include "ui/common/HelpTopics.h"
+#include "ui/common/Texts.h"
 #include "ui/dialogs/Options.h"
 #include "ui/widgets/Gauge.h"
 #include "ui/widgets/TextArea.h"
@@ -111,18 +113,18 @@ void WindowHost::ShowPasses(const Counters& passes)
 
 void WindowHost::ShowEndMessage()
 {
-    QMessageBox box(QMessageBox::Information, QStringLiteral("Information"), FromCp1252(text::EndMessage),
+    QMessageBox box(QMessageBox::Information, InformationTitle, FromCp1252(text::EndMessage),
                     QMessageBox::NoButton, &window_);
-    box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.addButton(OkButtonText, QMessageBox::AcceptRole);
     box.exec();
 }
 
 bool WindowHost::ConfirmClose()
 {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Bestätigung"), FromCp1252(text::CloseQuestion),
+    QMessageBox box(QMessageBox::Question, ConfirmationTitle, FromCp1252(text::CloseQuestion),
                     QMessageBox::NoButton, &window_);
-    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-    QPushButton* cancel = box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
+    QPushButton* ok = box.addButton(OkButtonText, QMessageBox::AcceptRole);
+    QPushButton* cancel = box.addButton(CancelButtonText, QMessageBox::RejectRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(cancel);
     box.exec();
@@ -152,17 +154,16 @@ void WindowHost::WaitForEvents()
 void WindowHost::FatalInstallError(const std::string& message)
 {
     QApplication::beep();
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Fehler"),
-                    QStringLiteral("Achtung: ") + FromCp1252(message) +
-                        QStringLiteral(" Quillor muss neu installiert werden."),
+    QMessageBox box(QMessageBox::Critical, ErrorTitle, FromCp1252(text::BrokenInstallation(message)),
                     QMessageBox::NoButton, &window_);
-    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-    QPushButton* help = box.addButton(QStringLiteral("&Hilfe"), QMessageBox::HelpRole);
+    QPushButton* ok = box.addButton(OkButtonText, QMessageBox::AcceptRole);
+    QPushButton* help = box.addButton(HelpButtonText, QMessageBox::HelpRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);  // closed in any way, it ends Quillor like "OK"
-    // The help button opens topic 7 and leaves the box open.
+    // The help button opens its topic and leaves the box open.
     QObject::disconnect(help, &QPushButton::clicked, nullptr, nullptr);
-    QObject::connect(help, &QPushButton::clicked, &box, [this] { window_.OpenHelpContext(7); });
+    QObject::connect(help, &QPushButton::clicked, &box,
+                     [this] { window_.OpenHelpContext(BrokenInstallationHelpContext); });
     box.exec();
     std::_Exit(3);  // at once: no close handler runs, nothing is saved
 }
