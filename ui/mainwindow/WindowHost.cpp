@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include "Quillor1.h"
@@ -153,9 +154,12 @@ void WindowHost::WaitForEvents()
 
 void WindowHost::FatalInstallError(const std::string& message)
 {
+    const QString said = FromCp1252(text::BrokenInstallation(message));
+    // On the error stream too, for whoever started Quillor from a terminal or a script.
+    std::fprintf(stderr, "%s\n", said.toUtf8().constData());
+    std::fflush(stderr);
     QApplication::beep();
-    QMessageBox box(QMessageBox::Critical, ErrorTitle, FromCp1252(text::BrokenInstallation(message)),
-                    QMessageBox::NoButton, &window_);
+    QMessageBox box(QMessageBox::Critical, ErrorTitle, said, QMessageBox::NoButton, &window_);
     QPushButton* ok = box.addButton(OkButtonText, QMessageBox::AcceptRole);
     QPushButton* help = box.addButton(HelpButtonText, QMessageBox::HelpRole);
     box.setDefaultButton(ok);
