@@ -40,19 +40,19 @@ public:
     {
         engine_.SetTextFolder(folder);
         engine_.SetLineSearch(lineSearch);
-        host_.caseSensitive = caseSensitive;
+        host_.Options().CaseSensitive = caseSensitive;
         host_.keepText = true;
     }
 
     Result Run(int degree, int length, std::uint32_t seed)
     {
-        host_.degree = degree;
-        host_.length = std::to_string(length);
+        host_.Options().Degree = degree;
+        host_.Options().MaxLengthText = std::to_string(length);
         engine_.FormShow(seed);
         engine_.StartGeneration();
         const double seconds = host_.inserts >= 2 ? Seconds(Clock::now() - host_.firstGenerated) : 0;
         // The characters after the first generated one, which started the clock.
-        return {seconds, static_cast<int>(host_.text.size()) - degree, host_.text};
+        return {seconds, static_cast<int>(host_.Text().size()) - degree, host_.Text()};
     }
 
     Engine& engine() { return engine_; }

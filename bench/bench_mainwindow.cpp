@@ -15,9 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/dialogs/AboutBox.h"
-#include "ui/dialogs/Options.h"
-#include "ui/mainwindow/Quillor1.h"
+#include "ui/app/Program.h"
 #include "engine.h"
 #include "null_host.h"
 
@@ -25,8 +23,9 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-class TimedForm : public quillor::TForm1 {
+class TimedHost : public quillor::WindowHost {
 public:
+    using WindowHost::WindowHost;
     std::vector<Clock::time_point> stamps;
     // The longest the engine went without asking for an event turn.
     Clock::duration longestWithoutTurn{};
@@ -34,14 +33,14 @@ public:
 
     void InsertText(const std::string& text) override
     {
-        quillor::TForm1::InsertText(text);
+        WindowHost::InsertText(text);
         stamps.push_back(Clock::now());
     }
     void ProcessEvents() override
     {
         const auto now = Clock::now();
         if (lastTurn != Clock::time_point{}) longestWithoutTurn = std::max(longestWithoutTurn, now - lastTurn);
-        quillor::TForm1::ProcessEvents();
+        WindowHost::ProcessEvents();
         lastTurn = Clock::now();  // the turn's own work does not count
     }
 };
@@ -59,25 +58,25 @@ QTimer* AnswerModals(QObject* owner)
     return t;
 }
 
-double RunWindow(TimedForm& form, quillor::TBtnBottomDlg& options, int degree, int length, std::uint32_t seed)
+double RunWindow(quillor::Program& program, TimedHost& host, int degree, int length, std::uint32_t seed)
 {
-    form.ComboBox1->setCurrentIndex(degree);
-    options.SetMaxLengthText(QString::number(length));
-    form.stamps.clear();
-    form.stamps.reserve(length);
-    form.longestWithoutTurn = {};
-    form.lastTurn = {};
-    form.Engine().Rng.SetSeed(seed);
+    program.Form1().ComboBox1->setCurrentIndex(degree);
+    program.BtnBottomDlg().SetMaxLengthText(QString::number(length));
+    host.stamps.clear();
+    host.stamps.reserve(length);
+    host.longestWithoutTurn = {};
+    host.lastTurn = {};
+    program.Engine().Rng.SetSeed(seed);
     const auto start = Clock::now();
-    form.Button1Click();
+    program.Form1().Button1Click();
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 double RunEngine(int degree, int length, std::uint32_t seed, bool lineSearch = false)
 {
     quillor::NullHost host;
-    host.degree = degree;
-    host.length = std::to_string(length);
+    host.Options().Degree = degree;
+    host.Options().MaxLengthText = std::to_string(length);
     quillor::Engine engine(host);
     engine.SetTextFolder(QUILLOR_DATA_DIR);
     engine.SetLineSearch(lineSearch);
@@ -101,10 +100,14 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QDir::setCurrent(QUILLOR_DATA_DIR);
 
-    TimedForm form;
-    quillor::TAboutBox about(&form);
-    quillor::TBtnBottomDlg options(&form);
-    form.SetDialogs(&about, &options);
+    TimedHost* timed = nullptr;
+    quillor::Program program([&](quillor::TForm1& form, quillor::TBtnBottomDlg& options) {
+        auto host = std::make_unique<TimedHost>(form, options);
+        timed = host.get();
+        return host;
+    });
+    quillor::TForm1& form = program.Form1();
+    quillor::TBtnBottomDlg& options = program.BtnBottomDlg();
     QTimer* answering = AnswerModals(&app);
     form.show();
     for (int i = 0; i < 50; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -123,8 +126,8 @@ int main(int argc, char* argv[])
     double first = 0, last = 0, total = 0, seconds = 0;
     std::vector<double> firstSteps, lastSteps;
     for (int round = 0; round < rounds; ++round) {
-        seconds += RunWindow(form, options, 0, n, 4711 + round);
-        const auto& s = form.stamps;
+        seconds += RunWindow(program, *timed, 0, n, 4711 + round);
+        const auto& s = timed->stamps;
         if (static_cast<int>(s.size()) != n) {
             std::fprintf(stderr, "expected %d characters, got %zu\n", n, s.size());
             return 1;
@@ -186,10 +189,10 @@ int main(int argc, char* argv[])
     for (int degree = 2; degree <= 12; ++degree) {
         const int length = 9999;
         const int chars = length - degree;
-        RunWindow(form, options, degree, 200, 999);
-        const double firstGap = std::chrono::duration<double, std::milli>(form.longestWithoutTurn).count();
-        const double w = RunWindow(form, options, degree, length, 12345);
-        const double gap = std::chrono::duration<double, std::milli>(form.longestWithoutTurn).count();
+        RunWindow(program, *timed, degree, 200, 999);
+        const double firstGap = std::chrono::duration<double, std::milli>(timed->longestWithoutTurn).count();
+        const double w = RunWindow(program, *timed, degree, length, 12345);
+        const double gap = std::chrono::duration<double, std::milli>(timed->longestWithoutTurn).count();
         const double e = RunEngine(degree, length, 12345);
         std::printf("%6d  %14.0f  %14.0f  %13.2f  %8.2f (%.2f)\n", degree, chars / w, chars / e, e / w, gap,
                     firstGap);

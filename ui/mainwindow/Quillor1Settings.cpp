@@ -37,10 +37,10 @@ void TForm1::LoadSettings()
 
     ComboBox1->setCurrentIndex(s.Degree);
     if (s.Degree < 0) ComboBox1->setEditText(QString());
-    BtnBottomDlg_->SetMaxLengthText(FromCp1252(s.MaxLength));
-    BtnBottomDlg_->SetPrintTitle(FromCp1252(s.PrintTitle));
-    BtnBottomDlg_->SetEndsWithPoint(s.EndWithPoint);
-    BtnBottomDlg_->SetCaseSensitive(s.CaseSensitive);
+    BtnBottomDlg_.SetMaxLengthText(FromCp1252(s.MaxLength));
+    BtnBottomDlg_.SetPrintTitle(FromCp1252(s.PrintTitle));
+    BtnBottomDlg_.SetEndsWithPoint(s.EndWithPoint);
+    BtnBottomDlg_.SetCaseSensitive(s.CaseSensitive);
 
     QFont font = Memo1->font();
     if (!s.FontName.empty()) font.setFamily(FromCp1252(s.FontName));
@@ -59,17 +59,18 @@ bool TForm1::SaveSettings()
     const QFont font = Memo1->font();
     Settings s;
     s.Degree = ComboBox1->currentIndex();
-    s.MaxLength = ToCp1252(BtnBottomDlg_->MaxLengthText());
-    s.EndWithPoint = BtnBottomDlg_->EndsWithPoint();
-    s.CaseSensitive = BtnBottomDlg_->CaseSensitive();
-    s.PrintTitle = ToCp1252(BtnBottomDlg_->PrintTitle());
+    s.MaxLength = ToCp1252(BtnBottomDlg_.MaxLengthText());
+    s.EndWithPoint = BtnBottomDlg_.EndsWithPoint();
+    s.CaseSensitive = BtnBottomDlg_.CaseSensitive();
+    s.PrintTitle = ToCp1252(BtnBottomDlg_.PrintTitle());
     s.FontName = ToCp1252(font.family());
     // A stored value that the text area cannot show as it is (a system colour, the
     // size 0) goes back unchanged as long as the user has not chosen another.
     s.FontColor = Memo1->textColor() == loaded_.shownColor ? loaded_.colorRef : ColorRefOf(Memo1->textColor());
     s.FontSize = SizeOf(font) == loaded_.shownSize ? loaded_.size : SizeOf(font);
     const bool ok = quillor::SaveSettings(SettingsFilePath(), s);
-    if (!ok) ShowErrorBox(this, QStringLiteral("nach Quillor.ini kann nicht geschrieben werden"));
+    if (!ok)
+        ShowErrorBox(this, QStringLiteral("nach %1 kann nicht geschrieben werden").arg(QLatin1String(SettingsFileName)));
     return ok;
 }
 

@@ -67,13 +67,13 @@ class MainWindowTest : public QObject {
 
 private:
     QTemporaryDir config_;
-    std::unique_ptr<Program> program_;
+    std::unique_ptr<ProgramUnderTest> program_;
     std::unique_ptr<ModalRobot> robot_;
 
     TForm1& Form() { return program_->form; }
     void Show()
     {
-        program_ = std::make_unique<Program>(config_.path());
+        program_ = std::make_unique<ProgramUnderTest>(config_.path());
         robot_ = std::make_unique<ModalRobot>();
         Form().show();
         QVERIFY(QTest::qWaitForWindowExposed(&Form()));
