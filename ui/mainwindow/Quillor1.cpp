@@ -11,22 +11,26 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QValidator>
+#include <cstdio>
+#include <cstdlib>
 
-#include "ui/dialogs/AboutBox.h"
+#include "maxlength.h"
 #include "ui/common/Cp1252.h"
 #include "ui/common/HelpTopics.h"
-#include "ui/dialogs/ErrorBox.h"
-#include "ui/widgets/Gauge.h"
-#include "ui/help/HelpViewer.h"
 #include "ui/common/Icon.h"
+#include "ui/common/Texts.h"
+#include "ui/dialogs/AboutBox.h"
+#include "ui/dialogs/ErrorBox.h"
 #include "ui/dialogs/Options.h"
+#include "ui/help/HelpViewer.h"
 #include "ui/printing/Printing.h"
+#include "ui/widgets/Gauge.h"
 #include "ui/widgets/TextArea.h"
-#include "maxlength.h"
 
 namespace quillor {
 
@@ -349,7 +353,8 @@ void TForm1::FormResize()
 void TForm1::Button1Click()
 {
     ++runDepth_;
-    engine_.StartGeneration();
+    const Installation installation = engine_.StartGeneration();
+    if (installation != Installation::Intact) FatalInstallError(InstallationMessage(installation));
     --runDepth_;
     if (runDepth_ == 0 && closeConfirmed_) close();  // the run has unwound: now Quillor ends
 }
@@ -409,8 +414,27 @@ void TForm1::Drucken1Click()
     // The page is measured in points; a font sized in pixels is taken at the screen's resolution.
     QFont font = Memo1->font();
     if (font.pointSize() <= 0) font.setPointSizeF(font.pixelSize() * 72.0 / logicalDpiY());
-    PrintTextPage(this, PrintDialog1Printer, engine_.Order, BtnBottomDlg_.PrintTitle(), font,
+    PrintTextPage(this, PrintDialog1Printer, engine_.Order(), BtnBottomDlg_.PrintTitle(), font,
                   Memo1->textColor(), lines);
+}
+
+void TForm1::FatalInstallError(const std::string& message)
+{
+    const QString said = FromCp1252(text::BrokenInstallation(message));
+    // On the error stream too, for whoever started Quillor from a terminal or a script.
+    std::fprintf(stderr, "%s\n", said.toUtf8().constData());
+    std::fflush(stderr);
+    QApplication::beep();
+    QMessageBox box(QMessageBox::Critical, ErrorTitle, said, QMessageBox::NoButton, this);
+    QPushButton* ok = box.addButton(OkButtonText, QMessageBox::AcceptRole);
+    QPushButton* help = box.addButton(HelpButtonText, QMessageBox::HelpRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);  // closed in any way, it ends Quillor like "OK"
+    // The help button opens its topic and leaves the box open.
+    QObject::disconnect(help, &QPushButton::clicked, nullptr, nullptr);
+    connect(help, &QPushButton::clicked, &box, [this] { OpenHelpContext(BrokenInstallationHelpContext); });
+    box.exec();
+    std::_Exit(3);  // at once: no close handler runs, nothing is saved
 }
 
 bool TForm1::SetGaugeMax(int maximum)

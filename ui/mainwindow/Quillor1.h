@@ -89,6 +89,9 @@ public:
     bool SaveSettings();     // at every close that goes through; false when the file could not be written
     bool SettingsLoaded = false;
 
+    // A broken installation: beep, the error box (its "&Hilfe" opens topic 7), then
+    // the process ends at once with exit code 3; nothing is saved.
+    [[noreturn]] void FatalInstallError(const std::string& message);
     // The gauge refuses a negative maximum with its range message in an error box.
     bool SetGaugeMax(int maximum);
     void OpenHelpContext(int context);

@@ -174,9 +174,9 @@ private slots:
         CheckLook(f, {"Quillor 1.0 - [beendet]", "Neu", true, "Stop", false, true, true, true, true});
         // Had a character replaced the selection made in the pause, the text would be shorter.
         QVERIFY(f.Memo1->length() > 3);
-        QCOMPARE(f.Memo1->length(), f.Engine().CharCount);
-        QCOMPARE(f.Label2->text(), QString::number(f.Engine().CharCount));
-        QCOMPARE(f.Engine().RunState, rsReady);
+        QCOMPARE(f.Memo1->length(), f.Engine().CharCount());
+        QCOMPARE(f.Label2->text(), QString::number(f.Engine().CharCount()));
+        QCOMPARE(f.Engine().RunState(), rsReady);
     }
 
     void newWhilePausedStartsTheNewDegree()
@@ -194,7 +194,7 @@ private slots:
         s.Start(40);
         f.Button1Click();
         QCOMPARE(robot_->Count(EndMessage), 1);  // only the new run's end
-        QCOMPARE(f.Engine().Order, 0);
+        QCOMPARE(f.Engine().Order(), 0);
         QCOMPARE(f.Memo1->length(), 40);
         QCOMPARE(f.Button1->text(), QStringLiteral("Neu"));
         QCOMPARE(f.Start1->text(), QStringLiteral("&Neu"));
@@ -239,7 +239,7 @@ private slots:
             f.close();
         });
         s.Then([&] {
-            QCOMPARE(f.Engine().RunState, paused ? quillor::rsPaused : quillor::rsRunning);
+            QCOMPARE(f.Engine().RunState(), paused ? quillor::rsPaused : quillor::rsRunning);
             robot_->ThenPress("OK");
             f.close();
             // Confirmed: the settings are written at once, the window stays until the run unwinds.
@@ -252,7 +252,7 @@ private slots:
         QCOMPARE(robot_->Count(EndMessage), 0);
         QCOMPARE(robot_->Count(CloseQuestion), 2);
         QVERIFY(f.Memo1->length() < 100000000);
-        QCOMPARE(f.Engine().RunState, rsReady);
+        QCOMPARE(f.Engine().RunState(), rsReady);
     }
 
     void lengthZeroEndsAtOnceAndNegativeIsRefused()
@@ -271,7 +271,7 @@ private slots:
         QCOMPARE(robot_->seen()[0].title, QStringLiteral("Quillor 1.0"));
         QCOMPARE(robot_->seen()[0].text, QStringLiteral("Wert muß zwischen 1 und 2147483647 liegen."));
         // No run took place, and the window says so.
-        QCOMPARE(f.Engine().RunState, rsReady);
+        QCOMPARE(f.Engine().RunState(), rsReady);
         QVERIFY(f.Button1->isEnabled() && f.Start1->isEnabled());
         QVERIFY(!f.Button2->isEnabled() && !f.Stop1->isEnabled());
         QVERIFY(f.ComboBox1->isEnabled());
@@ -377,19 +377,19 @@ private slots:
         s.Then([&] {
             robot_->Then([&](QWidget* w) {
                 QCOMPARE(w, static_cast<QWidget*>(&program_->about));
-                before = f.Engine().CharCount;
+                before = f.Engine().CharCount();
                 QTest::qWait(30);  // the run waits while the box is open
-                after = f.Engine().CharCount;
+                after = f.Engine().CharCount();
                 static_cast<QDialog*>(w)->done(QDialog::Accepted);
             });
             f.Info1->trigger();
         });
-        s.Then([&] { SetLength(QString::number(f.Engine().CharCount + 5)); });
+        s.Then([&] { SetLength(QString::number(f.Engine().CharCount() + 5)); });
         s.Start(40);
         f.Button1Click();
         QVERIFY(before > 0);
         QCOMPARE(after, before);
-        QVERIFY(f.Engine().CharCount > before);  // and went on afterwards
+        QVERIFY(f.Engine().CharCount() > before);  // and went on afterwards
         QCOMPARE(robot_->Count(EndMessage), 1);
     }
 
