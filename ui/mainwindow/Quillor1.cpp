@@ -194,21 +194,19 @@ void TForm1::CreateControls(QWidget* client)
         FitValueLabel(HitLabels[i]);
     }
 
-    Button1 = new QPushButton(QStringLiteral("Start"), Panel3);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(531, 84, 76, 35);
+    auto button = [this](const char* name, const QString& caption, const QRect& place, void (TForm1::*handler)()) {
+        auto* b = new QPushButton(caption, Panel3);
+        b->setObjectName(QLatin1String(name));
+        b->setGeometry(place);
+        b->setAutoDefault(true);
+        b->setProperty(HelpContextProperty, MainWindowHelpContext);
+        connect(b, &QPushButton::clicked, this, handler);
+        return b;
+    };
+    Button1 = button("Button1", QStringLiteral("Start"), QRect(531, 84, 76, 35), &TForm1::Button1Click);
     Button1->setDefault(true);
-    Button1->setAutoDefault(true);
-    Button1->setProperty(HelpContextProperty, MainWindowHelpContext);
-    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-
-    Button2 = new QPushButton(QStringLiteral("Stop"), Panel3);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setGeometry(531, 126, 76, 35);
-    Button2->setAutoDefault(true);
+    Button2 = button("Button2", QStringLiteral("Stop"), QRect(531, 126, 76, 35), &TForm1::Button2Click);
     Button2->setEnabled(false);
-    Button2->setProperty(HelpContextProperty, MainWindowHelpContext);
-    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
 
     setTabOrder(Memo1, ComboBox1);
     setTabOrder(ComboBox1, Button1);
@@ -225,9 +223,13 @@ void TForm1::CreateMenus()
         return a;
     };
     auto separator = [](QMenu* menu, const char* name) { menu->addSeparator()->setObjectName(QLatin1String(name)); };
+    auto menu = [this](const char* name, const QString& caption) {
+        QMenu* m = menuBar()->addMenu(caption);
+        m->setObjectName(QLatin1String(name));
+        return m;
+    };
 
-    Datei1 = menuBar()->addMenu(QStringLiteral("&Datei"));
-    Datei1->setObjectName(QStringLiteral("Datei1"));
+    Datei1 = menu("Datei1", QStringLiteral("&Datei"));
     Start1 = action(Datei1, "Start1", QStringLiteral("&Start"), &TForm1::Button1Click);
     Stop1 = action(Datei1, "Stop1", QStringLiteral("S&top"), &TForm1::Button2Click);
     Stop1->setEnabled(false);
@@ -237,15 +239,13 @@ void TForm1::CreateMenus()
     separator(Datei1, "N2");
     Beenden1 = action(Datei1, "Beenden1", QStringLiteral("&Beenden"), &TForm1::Beenden1Click);
 
-    Extras1 = menuBar()->addMenu(QStringLiteral("&Extras"));
-    Extras1->setObjectName(QStringLiteral("Extras1"));
+    Extras1 = menu("Extras1", QStringLiteral("&Extras"));
     Kopieren1 = action(Extras1, "Kopieren1", QStringLiteral("Text &kopieren"), &TForm1::Kopieren1Click);
     Kopieren1->setEnabled(false);
     separator(Extras1, "N4");
     Optionen1 = action(Extras1, "Optionen1", QStringLiteral("&Optionen..."), &TForm1::Optionen1Click);
 
-    Hilfe1 = menuBar()->addMenu(QStringLiteral("&Hilfe"));
-    Hilfe1->setObjectName(QStringLiteral("Hilfe1"));
+    Hilfe1 = menu("Hilfe1", QStringLiteral("&Hilfe"));
     Hilfe2 = action(Hilfe1, "Hilfe2", QStringLiteral("&Hilfe"), &TForm1::Hilfe2Click);
     Hilfe2->setShortcut(QKeySequence(Qt::Key_F1));
     Hilfe2->setShortcutContext(Qt::ApplicationShortcut);

@@ -82,6 +82,19 @@ private:
         robot_->Forget();
     }
     void SetLength(const QString& length) { program_->options.SetMaxLengthText(length); }
+    // The next run's degree from the list, and its length in the options.
+    void Choose(int degree, const QString& length)
+    {
+        ChooseDegree(Form(), degree);
+        SetLength(length);
+    }
+    // A run with these that nobody interrupts: it ends with the end message.
+    void RunToItsEnd(int degree, const QString& length)
+    {
+        Choose(degree, length);
+        Form().Button1Click();
+        QCOMPARE(robot_->Count(EndMessage), 1);
+    }
 
 private slots:
     void initTestCase()
@@ -142,8 +155,7 @@ private slots:
     void stopChangeDegreeContinue()
     {
         TForm1& f = Form();
-        ChooseDegree(f, 0);
-        SetLength("100000000");  // longer than the test: the script ends the run
+        Choose(0, "100000000");  // longer than the test: the script ends the run
         Script s;
         s.Then([&] {
             CheckLook(f, {"Quillor 1.0 - [läuft]", "Start", false, "Stop", true, false, false, false, false});
@@ -182,13 +194,11 @@ private slots:
     void newWhilePausedStartsTheNewDegree()
     {
         TForm1& f = Form();
-        ChooseDegree(f, 1);
-        SetLength("100000000");
+        Choose(1, "100000000");
         Script s;
         s.Then([&] { f.Button2->click(); });
         s.Then([&] {
-            ChooseDegree(f, 0);
-            SetLength("40");
+            Choose(0, "40");
             f.Button1->click();  // "Neu": the held run ends, a new one begins
         });
         s.Start(40);
@@ -228,8 +238,7 @@ private slots:
     {
         QFETCH(bool, paused);
         TForm1& f = Form();
-        ChooseDegree(f, 0);
-        SetLength("100000000");
+        Choose(0, "100000000");
         QSignalSpy closed(&f, &TForm1::Closed);
         bool stillThere = false;
         Script s;
@@ -258,10 +267,7 @@ private slots:
     void lengthZeroEndsAtOnceAndNegativeIsRefused()
     {
         TForm1& f = Form();
-        ChooseDegree(f, 0);
-        SetLength("");
-        f.Button1Click();
-        QCOMPARE(robot_->Count(EndMessage), 1);
+        RunToItsEnd(0, "");
         QCOMPARE(f.Memo1->length(), 0);
 
         robot_->Forget();
@@ -284,8 +290,7 @@ private slots:
     void copiesTheSelectionOrTheWholeText()
     {
         TForm1& f = Form();
-        ChooseDegree(f, 1);
-        SetLength("60");
+        Choose(1, "60");
         f.Button1Click();
         const QString text = f.Memo1->text();
         QCOMPARE(text.size(), 60);
@@ -319,8 +324,7 @@ private slots:
     void enterStartsARunFromTheTextAreaToo()
     {
         TForm1& f = Form();
-        ChooseDegree(f, 0);
-        SetLength("20");
+        Choose(0, "20");
         f.Memo1->setEnabled(true);
         f.Memo1->setFocus();
         QTest::keyClick(f.Memo1, Qt::Key_Return);
@@ -369,8 +373,7 @@ private slots:
         QTest::qWait(100);
         QVERIFY(robot_->seen().empty());  // Show() saw it once; it does not come again by itself
 
-        ChooseDegree(f, 0);
-        SetLength("100000000");
+        Choose(0, "100000000");
         int before = -1;
         int after = -1;
         Script s;
@@ -422,10 +425,7 @@ private slots:
     void degreeFiveRunEndsOneAheadOfItsText()
     {
         TForm1& f = Form();
-        ChooseDegree(f, 5);
-        SetLength("300");
-        f.Button1Click();
-        QCOMPARE(robot_->Count(EndMessage), 1);
+        RunToItsEnd(5, "300");
         QCOMPARE(f.Memo1->length(), 299);
         QCOMPARE(f.Label2->text(), QStringLiteral("300"));
         QCOMPARE(f.Gauge1->percent(), 100);
