@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "engine.h"
 #include "null_host.h"
+#include "tests/engine/engine_peer.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/VerifiedLines.h"
 
@@ -22,6 +24,12 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+[[noreturn]] void BrokenTexts(const Engine& engine)
+{
+    std::fprintf(stderr, "base texts in %s missing or changed\n", engine.TextFolder().c_str());
+    std::exit(3);
+}
 
 // Time from the first generated character to the end: the run's start (texts
 // verified, opening picked) is measured on its own below.
@@ -49,7 +57,7 @@ public:
         host_.Options().Degree = degree;
         host_.Options().MaxLengthText = std::to_string(length);
         engine_.FormShow(seed);
-        engine_.StartGeneration();
+        if (engine_.StartGeneration() != Installation::Intact) BrokenTexts(engine_);
         const double seconds = host_.inserts >= 2 ? Seconds(Clock::now() - host_.firstGenerated) : 0;
         // The characters after the first generated one, which started the clock.
         return {seconds, static_cast<int>(host_.Text().size()) - degree, host_.Text()};
@@ -111,8 +119,8 @@ void IndexCost(const std::string& folder)
     NullHost host;
     Engine engine(host);
     engine.SetTextFolder(folder);
-    engine.OpenBaseTexts();
-    Book& book = engine.TheBook();
+    if (Peer(engine).OpenBaseTexts() != Installation::Intact) BrokenTexts(engine);
+    Book& book = Peer(engine).TheBook();
     const std::size_t textBytes = book.Bytes();
     std::printf("\nIndex tables, built on demand per context length and case mode\n");
     std::printf("texts in memory with their line tables: %.2f MB (%zu characters)\n", textBytes / 1e6,
@@ -132,7 +140,7 @@ void IndexCost(const std::string& folder)
         before = after;
     }
     std::printf("all degrees in both modes kept at once: %.1f MB\n", book.Bytes() / 1e6);
-    engine.CloseBaseTexts();
+    Peer(engine).CloseBaseTexts();
 }
 
 // What a run's start costs: the verification alone (line search), and with the
@@ -143,8 +151,8 @@ void StartCost(const std::string& folder)
         const int rounds = 50;
         const auto t0 = Clock::now();
         for (int i = 0; i < rounds; ++i) {
-            engine.OpenBaseTexts();
-            engine.CloseBaseTexts();
+            if (Peer(engine).OpenBaseTexts() != Installation::Intact) BrokenTexts(engine);
+            Peer(engine).CloseBaseTexts();
         }
         return Seconds(Clock::now() - t0) / rounds;
     };
@@ -193,7 +201,7 @@ void Growth(const std::string& folder)
             index.Run(degree, 1, 77);  // the opening only: the texts verified and in memory
             const double start = Seconds(Clock::now() - t0);
             t0 = Clock::now();
-            index.engine().TheBook().Prepare(static_cast<std::uint32_t>(degree - 1), true);
+            Peer(index.engine()).TheBook().Prepare(static_cast<std::uint32_t>(degree - 1), true);
             const double build = Seconds(Clock::now() - t0);
             Result x;
             for (int k = 0; k < IndexSeeds; ++k) {
@@ -201,7 +209,7 @@ void Growth(const std::string& folder)
                 x.seconds += r.seconds;
                 x.chars += r.chars;
             }
-            const double memory = index.engine().TheBook().Bytes() / 1e6;
+            const double memory = Peer(index.engine()).TheBook().Bytes() / 1e6;
             // The line search only where it takes seconds, not minutes.
             double lineMicro = 0;
             if (degree <= 5 || times <= 4) {

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <ctime>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -66,7 +67,7 @@ double RunWindow(quillor::Program& program, TimedHost& host, int degree, int len
     host.stamps.reserve(length);
     host.longestWithoutTurn = {};
     host.lastTurn = {};
-    program.Engine().Rng.SetSeed(seed);
+    program.Engine().FormShow(seed);  // seeded as when the window is shown
     const auto start = Clock::now();
     program.Form1().Button1Click();
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -82,11 +83,11 @@ double RunEngine(int degree, int length, std::uint32_t seed, bool lineSearch = f
     engine.SetLineSearch(lineSearch);
     if (!lineSearch) {  // warmed, as the window's engine is after its first run of a degree
         engine.FormShow(seed);
-        engine.StartGeneration();
+        if (engine.StartGeneration() != quillor::Installation::Intact) std::exit(3);
     }
     engine.FormShow(seed);
     const auto start = Clock::now();
-    engine.StartGeneration();
+    if (engine.StartGeneration() != quillor::Installation::Intact) std::exit(3);
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 

@@ -2,8 +2,6 @@
 #pragma once
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "headlesshost.h"
@@ -27,11 +25,6 @@ public:
     {
         if (keepText) HeadlessHost::InsertText(text);
         if (++inserts == 2) firstGenerated = std::chrono::steady_clock::now();  // the first after the opening
-    }
-    void FatalInstallError(const std::string& m) override
-    {
-        std::fprintf(stderr, "base texts: %s\n", m.c_str());
-        std::exit(3);
     }
 };
 

@@ -133,11 +133,11 @@ void Engine::PrepareBook(std::uint32_t n)
 
 void Engine::WrapInBook()
 {
-    std::uint32_t& r = bookLine_[CurText - 1];
-    if (r != book_.Text(CurText).RawCount) return;
-    ++Passes[CurText - 1];
-    wrappedThisCall_ |= 1u << (CurText - 1);
-    host_.ShowPasses(Passes);
+    std::uint32_t& r = bookLine_[curText_.Index()];
+    if (r != book_.Text(curText_.Number()).RawCount) return;
+    ++passes_[curText_.Index()];
+    wrappedThisCall_ |= 1u << curText_.Index();
+    host_.ShowPasses(passes_);
     r = 0;
     NextBaseText();
 }
@@ -166,12 +166,12 @@ char Engine::FindInBook(const std::string& context)
     for (;;) {
         WrapInBook();
         if (SearchCannotEnd(context, true)) return '@';
-        const BookText& t = book_.Text(CurText);
-        std::uint32_t& r = bookLine_[CurText - 1];
+        const BookText& t = book_.Text(curText_.Number());
+        std::uint32_t& r = bookLine_[curText_.Index()];
         const std::uint32_t j = t.FirstAtOrAfter(r);
         if (j < t.Lines()) {
             r = t.Raw[j] + 1;
-            B = {CurText, j};
+            B = {curText_.Number(), j};
             break;
         }
         r = t.RawCount;  // only empty lines were left
@@ -185,10 +185,10 @@ char Engine::FindInBook(const std::string& context)
     for (;;) {
         host_.ProcessEvents();
         PrepareBook(n);
-        const BookText& t = book_.Text(CurText);
-        std::uint32_t& r = bookLine_[CurText - 1];
+        const BookText& t = book_.Text(curText_.Number());
+        std::uint32_t& r = bookLine_[curText_.Index()];
 
-        if (RunState == rsRunning && B.text == CurText && B.line <= LastRegularLine(t)) {
+        if (runState_ == rsRunning && B.text == curText_.Number() && B.line <= LastRegularLine(t)) {
             const bool caseSensitive = host_.CaseSensitive();
             if (finderMode != caseSensitive) {
                 finder.Reset(book_, context, caseSensitive);
@@ -199,11 +199,11 @@ char Engine::FindInBook(const std::string& context)
             r = t.Raw[jump.line + 1] + 1;
             if (jump.found) {
                 result = stream[jump.position + n];
-                ++Hits[CurText - 1];
-                host_.ShowHits(Hits);
+                ++hits_[curText_.Index()];
+                host_.ShowHits(hits_);
                 break;
             }
-            B = {CurText, jump.line + 1};
+            B = {curText_.Number(), jump.line + 1};
             continue;
         }
 
@@ -212,7 +212,7 @@ char Engine::FindInBook(const std::string& context)
         const std::uint32_t next = t.FirstAtOrAfter(r);
         if (next < t.Lines()) {
             r = t.Raw[next] + 1;
-            L = {CurText, next};
+            L = {curText_.Number(), next};
         } else {
             r = t.RawCount;
         }
@@ -226,15 +226,15 @@ char Engine::FindInBook(const std::string& context)
         const bool found = p != std::string::npos && p + n < window.size();
         if (found) {
             result = window[p + n];
-            ++Hits[CurText - 1];
-            host_.ShowHits(Hits);
+            ++hits_[curText_.Index()];
+            host_.ShowHits(hits_);
         } else {
             B = L;
         }
-        if (found || RunState != rsRunning) break;
+        if (found || runState_ != rsRunning) break;
         if (SearchCannotEnd(context, false)) return '@';
     }
-    return RunState != rsRunning ? '@' : result;
+    return runState_ != rsRunning ? '@' : result;
 }
 
 }  // namespace quillor

@@ -5,16 +5,16 @@ namespace quillor {
 
 // A search that has read every text to its end asks whether it can still end at
 // all; it does so again after each further round, as the texts may have been
-// changed meanwhile.
+// changed meanwhile. The indexed search asks the texts it searches, as they
+// were when the run began.
 bool Engine::SearchCannotEnd(const std::string& context, bool anyContext)
 {
     if (!RoundCompleted()) return false;
     wrappedThisCall_ = 0;
-    // The indexed search asks the texts it searches, as they were when the run began.
     if (anyContext) {
-        if (bookActive_ ? BookHasLine() : wholePasses_.AnyLine(BaseFiles)) return false;
+        if (bookActive_ ? BookHasLine() : wholePasses_.AnyLine(baseFiles_)) return false;
     } else if (context.empty() || (bookActive_ ? ContextOccursInBook(context, host_.CaseSensitive())
-                                               : wholePasses_.ContextOccurs(BaseFiles, context, host_.CaseSensitive()))) {
+                                               : wholePasses_.ContextOccurs(baseFiles_, context, host_.CaseSensitive()))) {
         return false;
     }
     deadEnd_ = true;
@@ -37,14 +37,14 @@ char Engine::FindNextChar(const std::string& context)
         // Nothing is handled here, so texts with no line at all would hold the
         // window for good; whatever the context, there is nothing to find.
         if (SearchCannotEnd(context, true)) return '@';
-        BaseFile(CurText).ReadLine(B);
+        Reader(curText_).ReadLine(B);
     } while (B.empty());
 
     char result = '@';
     for (;;) {
         host_.ProcessEvents();
 
-        BaseTextReader& reader = BaseFile(CurText);
+        BaseTextReader& reader = Reader(curText_);
         do {
             reader.ReadLine(L);
         } while (L.empty() && !reader.AtEnd());
@@ -58,15 +58,15 @@ char Engine::FindNextChar(const std::string& context)
         const bool found = p != std::string::npos;
         if (found) {
             result = B[p + n];
-            ++Hits[CurText - 1];
-            host_.ShowHits(Hits);
+            ++hits_[curText_.Index()];
+            host_.ShowHits(hits_);
         } else {
             B.swap(L);
         }
-        if (found || RunState != rsRunning) break;
+        if (found || runState_ != rsRunning) break;
         if (SearchCannotEnd(context, false)) return '@';
     }
-    return RunState != rsRunning ? '@' : result;
+    return runState_ != rsRunning ? '@' : result;
 }
 
 }  // namespace quillor

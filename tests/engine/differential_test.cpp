@@ -166,13 +166,12 @@ public:
             engine->CloseQuery();
         } else if (script_.restart) {
             trace.push_back("new");
-            engine->StartGeneration();
+            if (engine->StartGeneration() != Installation::Intact) throw std::runtime_error("texts broken");
         } else {
             trace.push_back("continue");
             engine->StopContinue();
         }
     }
-    void FatalInstallError(const std::string& m) override { throw FatalExit(m); }
 
 private:
     static std::string Join(const Counters& c)
@@ -205,8 +204,8 @@ RunResult Run(const Script& s, const std::string& folder, std::uint32_t seed, bo
     engine.SetTextFolder(folder);
     engine.SetLineSearch(lineSearch);
     engine.FormShow(seed);
-    engine.StartGeneration();
-    return {std::move(host.trace), engine.Rng.Seed(), engine.CharCount, engine.RunState, engine.EndedAtDeadEnd()};
+    EXPECT_EQ(engine.StartGeneration(), Installation::Intact);
+    return {std::move(host.trace), engine.Rng().Seed(), engine.CharCount(), engine.RunState(), engine.EndedAtDeadEnd()};
 }
 
 std::string Describe(const Script& s, std::uint32_t seed)
@@ -336,15 +335,15 @@ TEST(Differential, SearchesFromEveryPositionMatchTheLineSearch)
         for (int i = 1; i <= 4; ++i) {
             const std::string path = dir.File("t" + std::to_string(i));
             WriteBytes(path, bytes[i - 1]);
-            ASSERT_TRUE(line.BaseFile(i).Open(path));
-            ASSERT_TRUE(index.BaseFile(i).Open(path));
+            ASSERT_TRUE(Peer(line).BaseFile(i).Open(path));
+            ASSERT_TRUE(Peer(index).BaseFile(i).Open(path));
         }
-        index.LoadBook();
+        Peer(index).LoadBook();
         const std::uint32_t seed = rng();
         for (Engine* e : {&line, &index}) {
-            e->Rng.SetSeed(seed);
-            e->CurText = 1 + static_cast<int>(seed % 4);
-            e->PrevText = 0;
+            Peer(*e).Rng().SetSeed(seed);
+            Peer(*e).CurText() = TextNumber(1 + static_cast<int>(seed % 4));
+            Peer(*e).PrevText() = TextNumber();
         }
         for (int call = 0; call < 60; ++call) {
             std::string context;
@@ -360,21 +359,21 @@ TEST(Differential, SearchesFromEveryPositionMatchTheLineSearch)
             Engine* engines[2] = {&line, &index};
             for (int k = 0; k < 2; ++k) {
                 Engine& e = *engines[k];
-                e.RunState = rsRunning;
+                Peer(e).RunState() = rsRunning;
                 TraceHost& h = k == 0 ? lineHost : indexHost;
                 h.trace.clear();
                 h.NextSearch(caseSensitive, 9);  // a context found nowhere: Stop after nine passes
-                results[k] = e.FindNextChar(context);
+                results[k] = Peer(e).FindNextChar(context);
             }
             SCOPED_TRACE("set " + std::to_string(set) + ", call " + std::to_string(call) + ", context '" +
                          context + "'");
             ASSERT_EQ(results[0], results[1]);
             ASSERT_EQ(lineHost.trace, indexHost.trace);
-            ASSERT_EQ(line.Hits, index.Hits);
-            ASSERT_EQ(line.Passes, index.Passes);
-            ASSERT_EQ(line.CurText, index.CurText);
-            ASSERT_EQ(line.PrevText, index.PrevText);
-            ASSERT_EQ(line.Rng.Seed(), index.Rng.Seed());
+            ASSERT_EQ(line.Hits(), index.Hits());
+            ASSERT_EQ(line.Passes(), index.Passes());
+            ASSERT_EQ(line.CurText().Number(), index.CurText().Number());
+            ASSERT_EQ(line.PrevText().Number(), index.PrevText().Number());
+            ASSERT_EQ(line.Rng().Seed(), index.Rng().Seed());
             ASSERT_EQ(line.EndedAtDeadEnd(), index.EndedAtDeadEnd());
             deadEnds += line.EndedAtDeadEnd();
         }
@@ -419,14 +418,15 @@ TEST(Differential, ActionsInEventTurnsActAtTheSameStep)
             FakeHost host;
             Engine engine(host);
             host.engine = &engine;
-            for (int i = 1; i <= 4; ++i) EXPECT_TRUE(engine.BaseFile(i).Open(paths[i - 1]));
-            if (!lineSearch) engine.LoadBook();
-            engine.Rng.SetSeed(seed);
-            engine.CurText = 1 + static_cast<int>(seed % 4);
-            engine.PrevText = 0;
-            engine.RunState = rsRunning;
+            EngineTestPeer peer(engine);
+            for (int i = 1; i <= 4; ++i) EXPECT_TRUE(peer.BaseFile(i).Open(paths[i - 1]));
+            if (!lineSearch) peer.LoadBook();
+            peer.Rng().SetSeed(seed);
+            peer.CurText() = TextNumber(1 + static_cast<int>(seed % 4));
+            peer.PrevText() = TextNumber();
+            peer.RunState() = rsRunning;
             host.caseSensitive = true;
-            host.At([&] { return engine.Passes[0] + engine.Passes[1] + engine.Passes[2] + engine.Passes[3] >= atPasses; },
+            host.At([&] { return engine.Passes()[0] + engine.Passes()[1] + engine.Passes()[2] + engine.Passes()[3] >= atPasses; },
                     [&] {
                         if (stop)
                             host.PressStop();
@@ -434,15 +434,15 @@ TEST(Differential, ActionsInEventTurnsActAtTheSameStep)
                             host.caseSensitive = false;
                     });
             Outcome o{};
-            o.first = engine.FindNextChar(context);
-            o.state = engine.RunState;
-            engine.RunState = rsRunning;
-            o.second = engine.FindNextChar(context);
-            o.hits = engine.Hits;
-            o.passes = engine.Passes;
-            o.cur = engine.CurText;
-            o.prev = engine.PrevText;
-            o.seed = engine.Rng.Seed();
+            o.first = peer.FindNextChar(context);
+            o.state = engine.RunState();
+            peer.RunState() = rsRunning;
+            o.second = peer.FindNextChar(context);
+            o.hits = engine.Hits();
+            o.passes = engine.Passes();
+            o.cur = engine.CurText().Number();
+            o.prev = engine.PrevText().Number();
+            o.seed = engine.Rng().Seed();
             return o;
         };
         const Outcome line = search(true);

@@ -6,12 +6,7 @@
 set -euo pipefail
 src=${1:?source dir}; bin=${2:?binary dir}
 program=$bin/quillor
-work=$(mktemp -d)
-pids=()
 source "$(dirname "$0")/xsession.sh"
-cleanup() { set +e; kill_ours "${pids[@]}"; wait 2>/dev/null; rm -rf "$work"; }
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
 
 start_xsession
 
@@ -27,8 +22,6 @@ finish() {  # waits for the process to end; leaves its exit code in $rc
   rc=0
   wait "$app" || rc=$?
 }
-ended() { ! kill -0 "$1" 2>/dev/null; }
-
 # 1. No settings file: close at once; the file holds the nine lines, in order.
 cfg=$work/cfg1; mkdir -p "$cfg"
 start "$src/data" "$cfg"
