@@ -105,7 +105,8 @@ bool Engine::ContextOccursInBook(const std::string& context, bool caseSensitive)
         if (alone && matches(last)) return true;
         for (int j = 1; j <= book_.TextCount(); ++j) {
             const BookText& other = book_.Text(j);
-            if (j == i || other.Lines() == 0) continue;
+            // A text follows itself only when it is the only one.
+            if ((j == i && book_.TextCount() > 1) || other.Lines() == 0) continue;
             const std::string start = line(other, 0, n + 1);
             if (!emptyLinesAtEnd && matches(last + ' ' + start)) return true;
             if (alone && matches(' ' + start)) return true;
@@ -136,7 +137,7 @@ void Engine::WrapInBook()
     std::uint32_t& r = bookLine_[curText_.Index()];
     if (r != book_.Text(curText_.Number()).RawCount) return;
     ++passes_[curText_.Index()];
-    wrappedThisCall_ |= 1u << curText_.Index();
+    MarkWrapped(curText_);
     host_.ShowPasses(passes_);
     r = 0;
     NextBaseText();
@@ -234,7 +235,9 @@ char Engine::FindInBook(const std::string& context)
         if (found || runState_ != rsRunning) break;
         if (SearchCannotEnd(context, false)) return '@';
     }
-    return runState_ != rsRunning ? '@' : result;
+    if (runState_ != rsRunning) return '@';
+    found_ = true;  // the loop ends running only on a match
+    return result;
 }
 
 }  // namespace quillor

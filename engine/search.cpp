@@ -10,7 +10,7 @@ namespace quillor {
 bool Engine::SearchCannotEnd(const std::string& context, bool anyContext)
 {
     if (!RoundCompleted()) return false;
-    wrappedThisCall_ = 0;
+    StartRound();
     if (anyContext) {
         if (bookActive_ ? BookHasLine() : wholePasses_.AnyLine(baseFiles_)) return false;
     } else if (context.empty() || (bookActive_ ? ContextOccursInBook(context, host_.CaseSensitive())
@@ -23,8 +23,9 @@ bool Engine::SearchCannotEnd(const std::string& context, bool anyContext)
 
 char Engine::FindNextChar(const std::string& context)
 {
-    wrappedThisCall_ = 0;
+    StartRound();
     deadEnd_ = false;
+    found_ = false;
     FoldInto(foldedContext_, context);
     if (bookActive_) return FindInBook(context);
 
@@ -66,7 +67,9 @@ char Engine::FindNextChar(const std::string& context)
         if (found || runState_ != rsRunning) break;
         if (SearchCannotEnd(context, false)) return '@';
     }
-    return runState_ != rsRunning ? '@' : result;
+    if (runState_ != rsRunning) return '@';
+    found_ = true;  // the loop ends running only on a match
+    return result;
 }
 
 }  // namespace quillor
