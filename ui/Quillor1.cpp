@@ -130,6 +130,9 @@ void TForm1::CreateControls(QWidget* client)
     ComboBox1->setCompleter(nullptr);
     for (int i = 0; i <= 12; ++i) ComboBox1->addItem(QString::number(i));
     ComboBox1->lineEdit()->setValidator(new OneCharValidator(ComboBox1));
+    // Qt picks the item that matches the typed text when the field loses the focus
+    // (Start moves it to Stop before the degree is read); a typed text selects nothing.
+    QObject::disconnect(ComboBox1->lineEdit(), &QLineEdit::editingFinished, ComboBox1, nullptr);
     ComboBox1->lineEdit()->installEventFilter(this);
     ComboBox1->setProperty(HelpContextProperty, MainWindowHelpContext);
     connect(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1Change(); });
@@ -320,8 +323,10 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         }
         // One typed character at most, also while a list item of two digits is
         // shown (the validator cannot tell typing from the list's own text).
+        // Keys with Ctrl or Alt are commands (Ctrl+A), not typing.
         const QLineEdit* edit = ComboBox1->lineEdit();
-        if (!key->text().isEmpty() && key->text().at(0).isPrint() &&
+        const bool typing = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        if (typing && !key->text().isEmpty() && key->text().at(0).isPrint() &&
             edit->text().size() - edit->selectedText().size() + key->text().size() > 1)
             return true;
     }

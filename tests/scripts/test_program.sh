@@ -53,7 +53,18 @@ grep -qx 'SchriftFarbe=255' "$work/ini2" && grep -qx 'SchriftGroesse=16' "$work/
   || fail "font colour and size not kept: $(cat "$work/ini2")"
 echo "ok: degree 15 comes back as no selection and is written as -1"
 
-# 3. and 4. A broken installation ends Quillor with the error box and exit code 3, saving nothing.
+# 3. A degree typed into the field (Shift+Tab from Start selects its text) stays
+# "no degree" when the confirmation takes the focus, and is stored as -1.
+cfg=$work/cfg3; mkdir -p "$cfg"
+start "$src/data" "$cfg"
+keys_to '^Quillor 1\.0 - \[bereit\]$' shift+Tab 7 alt+F4
+keys_to '^Bestätigung$' Return
+finish; [ "$rc" = 0 ] || fail "exit code $rc"
+tr -d '\r' < "$cfg/Quillor.ini" | grep -qx 'Approximationsgrad=-1' \
+  || fail "typed degree 7 stored as: $(grep Approximationsgrad "$cfg/Quillor.ini")"
+echo "ok: a typed degree is stored as -1"
+
+# 4. and 5. A broken installation ends Quillor with the error box and exit code 3, saving nothing.
 broken_run() {  # $1: what to break
   local texts=$work/texts-$1 cfg=$work/cfg-$1
   mkdir -p "$texts" "$cfg"

@@ -58,6 +58,30 @@ void ChooseDegree(TForm1& f, int degree)
     f.ComboBox1->setCurrentIndex(degree);
     emit f.ComboBox1->activated(degree);
 }
+
+// A digit typed as a user types it: click into the field, select all, type.
+void TypeDegree(TForm1& f, QChar digit)
+{
+    QLineEdit* edit = f.ComboBox1->lineEdit();
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTRY_VERIFY(edit->hasFocus());
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, QString(digit));
+    QCOMPARE(f.ComboBox1->currentText(), QString(digit));
+}
+
+int Sum(const std::array<QLabel*, 4>& labels)
+{
+    int sum = 0;
+    for (QLabel* l : labels) sum += l->text().toInt();
+    return sum;
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 }  // namespace
 
 class MainWindowTest : public QObject {
@@ -80,6 +104,11 @@ private:
         robot_->Forget();
     }
     void SetLength(const QString& length) { program_->options.Edit2->setText(length); }
+    void ActivateForm()
+    {
+        Form().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&Form()));
+    }
 
 private slots:
     void initTestCase()
@@ -312,6 +341,87 @@ private slots:
         QTest::keyClicks(edit, "34");  // nothing is typed behind a chosen "12"
         QCOMPARE(f.ComboBox1->currentText(), QStringLiteral("12"));
         QCOMPARE(f.ComboBox1->currentIndex(), 12);
+    }
+
+    // The typed digit must stay "no item selected" while Start (Enter or a click)
+    // moves the focus to Stop, through the pause, and into the settings file.
+    void typedDegreeRunsWithoutADegree_data()
+    {
+        QTest::addColumn<bool>("byClick");
+        QTest::newRow("Enter") << false;
+        QTest::newRow("click on Start") << true;
+    }
+    void typedDegreeRunsWithoutADegree()
+    {
+        QFETCH(bool, byClick);
+        TForm1& f = Form();
+        ActivateForm();
+        TypeDegree(f, u'5');
+        Script s;
+        s.When([&] { return Sum(f.PassLabels) > 0; }, [&] {
+            QCOMPARE(f.Engine().Order, -1);
+            QCOMPARE(f.Label2->text(), QStringLiteral("-1"));
+            QCOMPARE(f.Memo1->length(), 0);
+            QCOMPARE(f.ComboBox1->currentIndex(), -1);
+            QTest::mouseClick(f.Button2, Qt::LeftButton);
+        });
+        s.When([&] { return f.Button2->text() == QStringLiteral("Weiter"); }, [&] {
+            // The index is still -1, the run's own degree: it may go on.
+            QCOMPARE(f.ComboBox1->currentIndex(), -1);
+            QCOMPARE(f.ComboBox1->currentText(), QStringLiteral("5"));
+            QVERIFY(f.Button2->isEnabled());
+            robot_->ThenPress("OK");
+            f.close();
+        });
+        s.Start(20);
+        if (byClick)
+            QTest::mouseClick(f.Button1, Qt::LeftButton);
+        else
+            QTest::keyClick(f.ComboBox1->lineEdit(), Qt::Key_Return);
+        QVERIFY(s.Done());
+        QVERIFY(ReadFile(config_.filePath("Quillor.ini")).contains("Approximationsgrad=-1\r\n"));
+    }
+
+    void typedDigitOfThePausedDegreeLeavesOnlyNew()
+    {
+        TForm1& f = Form();
+        ActivateForm();
+        ChooseDegree(f, 0);
+        SetLength("100000000");
+        Script s;
+        s.Then([&] { QTest::mouseClick(f.Button2, Qt::LeftButton); });
+        s.When([&] { return f.Button2->text() == QStringLiteral("Weiter"); }, [&] {
+            TypeDegree(f, u'0');
+            QVERIFY(!f.Button2->isEnabled());
+            QTest::keyClick(f.ComboBox1->lineEdit(), Qt::Key_Tab);  // the focus moves on
+            QVERIFY(!f.ComboBox1->lineEdit()->hasFocus());
+            QCOMPARE(f.ComboBox1->currentIndex(), -1);
+            QVERIFY(!f.Button2->isEnabled() && !f.Stop1->isEnabled());
+            QTest::mouseClick(f.Button1, Qt::LeftButton);  // "Neu"
+        });
+        s.When([&] { return f.Engine().Order == -1 && Sum(f.PassLabels) > 0; }, [&] {
+            QCOMPARE(f.Label2->text(), QStringLiteral("-1"));
+            QCOMPARE(f.Memo1->length(), 0);
+            robot_->ThenPress("OK");
+            f.close();
+        });
+        s.Start(20);
+        f.Button1Click();
+        QVERIFY(s.Done());
+    }
+
+    void typedDigitIsStoredAsNoDegree()
+    {
+        TForm1& f = Form();
+        ActivateForm();
+        TypeDegree(f, u'7');
+        robot_->Then([](QWidget* box) {
+            QTRY_VERIFY(box->isActiveWindow());  // it has taken the focus from the field
+            ModalRobot::Press(box, QStringLiteral("OK"));
+        });
+        QVERIFY(f.close());
+        QCOMPARE(f.ComboBox1->currentIndex(), -1);
+        QVERIFY(ReadFile(config_.filePath("Quillor.ini")).contains("Approximationsgrad=-1\r\n"));
     }
 
     void enterStartsARunFromTheTextAreaToo()
