@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "AboutBox.h"
-#include "Options.h"
-#include "Quillor1.h"
+#include "ui/dialogs/AboutBox.h"
+#include "ui/dialogs/Options.h"
+#include "ui/mainwindow/Quillor1.h"
 #include "engine.h"
 #include "null_host.h"
 
@@ -25,12 +25,12 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-class TimedForm : public TForm1 {
+class TimedForm : public quillor::TForm1 {
 public:
     std::vector<Clock::time_point> stamps;
     void InsertText(const std::string& text) override
     {
-        TForm1::InsertText(text);
+        quillor::TForm1::InsertText(text);
         stamps.push_back(Clock::now());
     }
 };
@@ -48,10 +48,10 @@ QTimer* AnswerModals(QObject* owner)
     return t;
 }
 
-double RunWindow(TimedForm& form, TBtnBottomDlg& options, int degree, int length, std::uint32_t seed)
+double RunWindow(TimedForm& form, quillor::TBtnBottomDlg& options, int degree, int length, std::uint32_t seed)
 {
     form.ComboBox1->setCurrentIndex(degree);
-    options.Edit2->setText(QString::number(length));
+    options.SetMaxLengthText(QString::number(length));
     form.stamps.clear();
     form.stamps.reserve(length);
     form.Engine().Rng.SetSeed(seed);
@@ -84,8 +84,8 @@ int main(int argc, char* argv[])
     QDir::setCurrent(QUILLOR_DATA_DIR);
 
     TimedForm form;
-    TAboutBox about(&form);
-    TBtnBottomDlg options(&form);
+    quillor::TAboutBox about(&form);
+    quillor::TBtnBottomDlg options(&form);
     form.SetDialogs(&about, &options);
     QTimer* answering = AnswerModals(&app);
     form.show();
@@ -141,7 +141,7 @@ int main(int argc, char* argv[])
     // The pause wait: the processor time the program takes while a run is held.
     {
         form.ComboBox1->setCurrentIndex(0);
-        options.Edit2->setText(QStringLiteral("100000000"));
+        options.SetMaxLengthText(QStringLiteral("100000000"));
         double pausedCpuMs = -1;
         QTimer::singleShot(20, &form, [&] { form.Button2->click(); });  // Stop
         QTimer::singleShot(60, &form, [&] {
@@ -150,7 +150,7 @@ int main(int argc, char* argv[])
             QTimer::singleShot(1000, &form, [&, before] {
                 pausedCpuMs = 1000.0 * static_cast<double>(std::clock() - before) / CLOCKS_PER_SEC;
                 answering->start();
-                options.Edit2->setText(QStringLiteral("1"));
+                options.SetMaxLengthText(QStringLiteral("1"));
                 form.Button2->click();  // Continue: the run ends at its next test
             });
         });

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace quillor {
@@ -68,6 +69,22 @@ bool BaseTextReader::Open(const std::string& path)
     buffer_.resize(BufferSize);
     pos_ = len_ = 0;
     exhausted_ = false;
+    return true;
+}
+
+bool BaseTextReader::OpenSameFile(const BaseTextReader& other)
+{
+    if (other.fd_ < 0) return false;
+    return Open("/proc/self/fd/" + std::to_string(other.fd_));
+}
+
+bool BaseTextReader::Stamp(FileStamp& stamp) const
+{
+    struct stat st;
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0) return false;
+    stamp = {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
+             static_cast<long long>(st.st_size), static_cast<long long>(st.st_mtim.tv_sec),
+             static_cast<long long>(st.st_mtim.tv_nsec)};
     return true;
 }
 

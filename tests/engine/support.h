@@ -16,6 +16,7 @@
 #include "basetext.h"
 #include "engine.h"
 #include "fake_host.h"
+#include "tests/support/TempDir.h"
 
 namespace quillor::testing {
 
@@ -50,30 +51,17 @@ inline int OpeningSkip(std::uint32_t seed, int* text = nullptr)
     return rng.Uniform(0, BaseTexts[cur - 1].LineCount - 21);
 }
 
+// A seed from which a context run opens with line `skip` + 1 of whichever text
+// its first draw picks (the opening skips `skip` lines).
+inline std::uint32_t SeedForOpeningSkip(int skip)
+{
+    for (std::uint32_t seed = 1;; ++seed)
+        if (OpeningSkip(seed) == skip) return seed;
+}
+
 // --- Files ------------------------------------------------------------------------------
 
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quillor-engine-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::string& Path() const { return path_; }
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
+using test::TempDir;
 
 inline void WriteBytes(const std::string& path, const std::string& bytes)
 {

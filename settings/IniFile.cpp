@@ -1,0 +1,339 @@
+#include "IniFile.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quillor {
+
+namespace {
+
+constexpr std::string_view NewLineEnd = "\r\n";
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view Trim(std::string_view s)
+{
+    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+bool SameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+    return true;
+}
+
+// "[name]" (blanks allowed around and inside), text after "]" ignored.
+std::optional<std::string_view> SectionName(std::string_view line)
+{
+    std::string_view s = Trim(line);
+    if (s.empty() || s.front() != '[') return std::nullopt;
+    std::size_t close = s.find(']');
+    if (close == std::string_view::npos) return std::nullopt;
+    return Trim(s.substr(1, close - 1));
+}
+
+bool IsComment(std::string_view line)
+{
+    std::string_view s = Trim(line);
+    return !s.empty() && s.front() == ';';
+}
+
+// Position of the "=" of a key line, npos for every other line.
+std::size_t KeyEquals(std::string_view line)
+{
+    if (IsComment(line) || SectionName(line)) return std::string_view::npos;
+    return line.find('=');
+}
+
+std::string ValueOf(std::string_view line, std::size_t equals)
+{
+    std::string_view v = line.substr(equals + 1);
+    // The profile functions hand back a C string: the caller never sees past a NUL.
+    std::size_t nul = v.find('\0');
+    if (nul != std::string_view::npos) v = v.substr(0, nul);
+    v = Trim(v);
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        v = v.substr(1, v.size() - 2);
+    if (v.size() > IniFile::MaxStringLength) v = v.substr(0, IniFile::MaxStringLength);
+    return std::string(v);
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::optional<int> ParseInteger(std::string_view s)
+{
+    std::size_t hexStart = 0;
+    if (!s.empty() && (s[0] == '$' || s[0] == 'x' || s[0] == 'X'))
+        hexStart = 1;
+    else if (s.size() >= 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X'))
+        hexStart = 2;
+
+    if (hexStart > 0) {
+        s.remove_prefix(hexStart);
+        if (s.empty()) return std::nullopt;
+        std::uint64_t value = 0;
+        for (char c : s) {
+            int d = HexDigit(c);
+            if (d < 0) return std::nullopt;
+            value = value * 16 + std::uint64_t(d);
+            if (value > 0xFFFFFFFFu) return std::nullopt;
+        }
+        return static_cast<int>(static_cast<std::uint32_t>(value));
+    }
+
+    bool negative = false;
+    if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
+        negative = s[0] == '-';
+        s.remove_prefix(1);
+    }
+    if (s.empty()) return std::nullopt;
+    std::int64_t value = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+        if (value > 2147483648LL) return std::nullopt;
+    }
+    if (negative) value = -value;
+    if (value > 2147483647LL) return std::nullopt;
+    return static_cast<int>(value);
+}
+
+std::string ParentDir(const std::string& path)
+{
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+// Like "mkdir -p", new folders private to the user as for any config folder.
+bool MakeDirs(const std::string& dir)
+{
+    struct stat st;
+    if (stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+    if (errno != ENOENT) return false;
+    std::string parent = ParentDir(dir);
+    if (parent != dir && !MakeDirs(parent)) return false;
+    return mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+bool WriteAll(int fd, std::string_view data)
+{
+    while (!data.empty()) {
+        ssize_t n = write(fd, data.data(), data.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data.remove_prefix(std::size_t(n));
+    }
+    return true;
+}
+
+bool ReadAll(const std::string& path, std::string& out)
+{
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    char buf[65536];
+    bool ok = true;
+    for (;;) {
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+            break;
+        }
+        if (n == 0) break;
+        out.append(buf, std::size_t(n));
+    }
+    close(fd);
+    return ok;
+}
+
+}  // namespace
+
+IniFile::IniFile(std::string path) : path_(std::move(path))
+{
+    struct stat st;
+    if (stat(path_.c_str(), &st) != 0) {
+        // Missing: created at the first write. Anything else stands in our way.
+        writable_ = errno == ENOENT || errno == ENOTDIR;
+        return;
+    }
+    std::string data;
+    if (!S_ISREG(st.st_mode) || !ReadAll(path_, data)) {
+        writable_ = false;
+        return;
+    }
+
+    std::size_t start = 0;
+    while (start < data.size()) {
+        std::size_t stop = data.find_first_of("\r\n", start);
+        if (stop == std::string::npos) {
+            lines_.push_back({data.substr(start), ""});
+            break;
+        }
+        std::size_t endLength = data[stop] == '\r' && stop + 1 < data.size() && data[stop + 1] == '\n' ? 2 : 1;
+        lines_.push_back({data.substr(start, stop - start), data.substr(stop, endLength)});
+        start = stop + endLength;
+    }
+}
+
+IniFile::Place IniFile::Find(std::string_view section, std::string_view key) const
+{
+    Place place;
+    std::ptrdiff_t count = std::ptrdiff_t(lines_.size());
+    for (std::ptrdiff_t i = 0; i < count; ++i) {
+        const std::string& text = lines_[std::size_t(i)].text;
+        if (auto name = SectionName(text)) {
+            if (place.section >= 0) break;  // the first matching section is the one
+            if (SameName(*name, section)) place.section = i;
+            continue;
+        }
+        if (place.section < 0) continue;
+        std::size_t equals = KeyEquals(text);
+        if (equals == std::string::npos) continue;
+        place.lastKey = i;
+        if (place.key < 0 && SameName(Trim(std::string_view(text).substr(0, equals)), key))
+            place.key = i;
+    }
+    return place;
+}
+
+std::string IniFile::ReadString(std::string_view section, std::string_view key,
+                                std::string_view def) const
+{
+    Place place = Find(section, key);
+    if (place.key < 0) {
+        std::string_view d = def.substr(0, MaxStringLength);
+        return std::string(d);
+    }
+    const std::string& text = lines_[std::size_t(place.key)].text;
+    return ValueOf(text, KeyEquals(text));
+}
+
+int IniFile::ReadInteger(std::string_view section, std::string_view key, int def) const
+{
+    return ParseInteger(ReadString(section, key, "")).value_or(def);
+}
+
+bool IniFile::ReadBool(std::string_view section, std::string_view key, bool def) const
+{
+    return ReadInteger(section, key, def ? 1 : 0) != 0;
+}
+
+bool IniFile::WriteString(std::string_view section, std::string_view key, std::string_view given)
+{
+    if (!writable_) return false;
+    // A line break in a value would cut the file's line in two and put what
+    // follows it under another key or section: it is stored as a blank.
+    std::string value(given);
+    for (char& c : value)
+        if (c == '\r' || c == '\n') c = ' ';
+
+    std::vector<Line> next = lines_;
+    Place place = Find(section, key);
+    if (place.key >= 0) {
+        Line& line = next[std::size_t(place.key)];
+        line.text.resize(KeyEquals(line.text) + 1);
+        line.text += value;
+    } else {
+        Line added{std::string(key) + "=" + std::string(value), std::string(NewLineEnd)};
+        if (place.section >= 0) {
+            std::size_t after = std::size_t(place.lastKey >= 0 ? place.lastKey : place.section);
+            if (next[after].end.empty()) next[after].end = NewLineEnd;
+            next.insert(next.begin() + std::ptrdiff_t(after) + 1, std::move(added));
+        } else {
+            if (!next.empty() && next.back().end.empty()) next.back().end = NewLineEnd;
+            next.push_back({"[" + std::string(section) + "]", std::string(NewLineEnd)});
+            next.push_back(std::move(added));
+        }
+    }
+
+    if (!Store(next)) return false;
+    lines_ = std::move(next);
+    return true;
+}
+
+bool IniFile::WriteInteger(std::string_view section, std::string_view key, int value)
+{
+    return WriteString(section, key, std::to_string(value));
+}
+
+bool IniFile::WriteBool(std::string_view section, std::string_view key, bool value)
+{
+    return WriteString(section, key, value ? "1" : "0");
+}
+
+bool IniFile::Store(const std::vector<Line>& lines) const
+{
+    std::string data;
+    for (const Line& line : lines) {
+        data += line.text;
+        data += line.end;
+    }
+
+    if (path_.empty() || path_.back() == '/') return false;
+    // A link stays a link: the file it points to is the one replaced.
+    std::string target = path_;
+    if (char* real = realpath(path_.c_str(), nullptr)) {
+        target = real;
+        free(real);
+    }
+    const std::string dir = ParentDir(target);
+    if (!MakeDirs(dir)) return false;
+
+    struct stat old;
+    const bool hadFile = stat(target.c_str(), &old) == 0;
+    // A file that may not be written keeps its contents, as the profile
+    // functions leave a read-only file alone; the rename would not ask.
+    if (hadFile && (access(target.c_str(), W_OK) != 0 || (old.st_mode & 0222) == 0)) return false;
+
+    const std::string base = target.substr(target.rfind('/') + 1);
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temp = dir + "/." + base + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(attempt);
+        fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) return false;
+    }
+    if (fd < 0) return false;
+
+    bool ok = WriteAll(fd, data);
+    if (ok && hadFile) ok = fchmod(fd, old.st_mode & 07777) == 0;
+    if (ok) ok = fsync(fd) == 0;
+    if (close(fd) != 0) ok = false;
+    if (ok) ok = rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        unlink(temp.c_str());
+        return false;
+    }
+
+    // Make the rename itself survive a crash; the data is already safe either way.
+    int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        fsync(dirFd);
+        close(dirFd);
+    }
+    return true;
+}
+
+}  // namespace quillor

@@ -1,0 +1,46 @@
+// What the quillor-gen tests share: running the built program as a process, and
+// the engine driven directly as the reference.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "host.h"
+#include "tests/support/TempDir.h"
+
+namespace quillor::test {
+
+struct ProcessResult {
+    int ExitCode = -1;  // minus the signal number when killed
+    std::string Out;
+    std::string Err;
+};
+
+// Runs quillor-gen with args, in workingDir when given; the built program, or
+// the copy of it at program.
+ProcessResult RunProgram(const std::vector<std::string>& args, const std::filesystem::path& workingDir = {},
+                         const std::filesystem::path& program = {});
+
+struct ReferenceSettings {
+    std::uint32_t Seed = 0;
+    int Degree = 3;
+    std::string Length = "250";
+    bool Period = false;
+    bool CaseSensitive = true;
+    std::string Texts;
+};
+
+struct ReferenceRun {
+    std::string Text;  // Windows-1252
+    Counters LastHits{};
+    Counters LastPasses{};
+    int CharCount = 0;
+};
+
+// What the window shows for these settings: the engine shown with the seed,
+// then Start pressed once, through a host that only records.
+ReferenceRun RunEngineDirectly(const ReferenceSettings& settings);
+
+}  // namespace quillor::test

@@ -1,0 +1,76 @@
+// The main window's part of the settings file: the settings mapped to the
+// controls at the first showing, and back from them at every close that goes
+// through.
+#include <QComboBox>
+
+#include "Quillor1.h"
+#include "settings/Places.h"
+#include "settings/Settings.h"
+#include "ui/common/Cp1252.h"
+#include "ui/dialogs/ErrorBox.h"
+#include "ui/dialogs/Options.h"
+#include "ui/widgets/TextArea.h"
+
+namespace quillor {
+
+namespace {
+
+// A system colour is shown as the window text.
+QColor ShownColor(int colorRef)
+{
+    const std::optional<Rgb> rgb = ColorFromRef(colorRef);
+    return rgb ? QColor(rgb->Red, rgb->Green, rgb->Blue) : QColor(Qt::black);
+}
+
+int ColorRefOf(const QColor& c) { return ColorToRef({c.red(), c.green(), c.blue()}); }
+
+// Points, or a negative height in pixels for a font sized in pixels.
+int SizeOf(const QFont& font) { return font.pointSize() > 0 ? font.pointSize() : -font.pixelSize(); }
+
+}  // namespace
+
+void TForm1::LoadSettings()
+{
+    if (SettingsLoaded) return;
+    SettingsLoaded = true;
+    const Settings s = quillor::LoadSettings(SettingsFilePath());
+
+    ComboBox1->setCurrentIndex(s.Degree);
+    if (s.Degree < 0) ComboBox1->setEditText(QString());
+    BtnBottomDlg_->SetMaxLengthText(FromCp1252(s.MaxLength));
+    BtnBottomDlg_->SetPrintTitle(FromCp1252(s.PrintTitle));
+    BtnBottomDlg_->SetEndsWithPoint(s.EndWithPoint);
+    BtnBottomDlg_->SetCaseSensitive(s.CaseSensitive);
+
+    QFont font = Memo1->font();
+    if (!s.FontName.empty()) font.setFamily(FromCp1252(s.FontName));
+    if (s.FontSize > 0)
+        font.setPointSize(s.FontSize);
+    else if (s.FontSize < 0)
+        font.setPixelSize(-s.FontSize);
+    const QColor color = ShownColor(s.FontColor);
+    Memo1->setFont(font);
+    Memo1->setTextColor(color);
+    loaded_ = {s.FontColor, color, s.FontSize, SizeOf(font)};
+}
+
+bool TForm1::SaveSettings()
+{
+    const QFont font = Memo1->font();
+    Settings s;
+    s.Degree = ComboBox1->currentIndex();
+    s.MaxLength = ToCp1252(BtnBottomDlg_->MaxLengthText());
+    s.EndWithPoint = BtnBottomDlg_->EndsWithPoint();
+    s.CaseSensitive = BtnBottomDlg_->CaseSensitive();
+    s.PrintTitle = ToCp1252(BtnBottomDlg_->PrintTitle());
+    s.FontName = ToCp1252(font.family());
+    // A stored value that the text area cannot show as it is (a system colour, the
+    // size 0) goes back unchanged as long as the user has not chosen another.
+    s.FontColor = Memo1->textColor() == loaded_.shownColor ? loaded_.colorRef : ColorRefOf(Memo1->textColor());
+    s.FontSize = SizeOf(font) == loaded_.shownSize ? loaded_.size : SizeOf(font);
+    const bool ok = quillor::SaveSettings(SettingsFilePath(), s);
+    if (!ok) ShowErrorBox(this, QStringLiteral("nach Quillor.ini kann nicht geschrieben werden"));
+    return ok;
+}
+
+}  // namespace quillor
