@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QValidator>
 
+#include "settings/Settings.h"
 #include "ui/dialogs/AboutBox.h"
 #include "ui/common/Cp1252.h"
 #include "ui/dialogs/ErrorBox.h"
@@ -77,6 +78,7 @@ TForm1::TForm1()
     setCentralWidget(client_);
     CreateControls(client_);
     CreateMenus();
+    slowMotion_.SetPace(UsualSlowMotionPace);
     client_->installEventFilter(this);
 
     Timer1 = new QTimer(this);
@@ -235,6 +237,10 @@ void TForm1::CreateMenus()
     Kopieren1->setEnabled(false);
     separator(Extras1, "N4");
     Optionen1 = action(Extras1, "Optionen1", QStringLiteral("&Optionen..."), &TForm1::Optionen1Click);
+    separator(Extras1, "N5");
+    Zeitlupe1 = Extras1->addAction(QStringLiteral("&Zeitlupe"));
+    Zeitlupe1->setObjectName(QStringLiteral("Zeitlupe1"));
+    Zeitlupe1->setCheckable(true);
 
     Hilfe1 = menuBar()->addMenu(QStringLiteral("&Hilfe"));
     Hilfe1->setObjectName(QStringLiteral("Hilfe1"));

@@ -7,6 +7,7 @@
 #include <array>
 #include <chrono>
 
+#include "SlowMotion.h"
 #include "engine.h"
 
 class QAction;
@@ -66,6 +67,7 @@ public:
     QAction* Beenden1;
     QAction* Kopieren1;
     QAction* Optionen1;
+    QAction* Zeitlupe1;  // checkable: the text grows at a pace one can follow
     QAction* Hilfe2;
     QAction* Info1;
     QTimer* Timer1;
@@ -134,6 +136,8 @@ private:
     bool closeConfirmed_ = false;  // the close went through; the run is unwinding
     std::chrono::steady_clock::time_point lastTurn_{};
     unsigned turnCalls_ = 0;
+    SlowMotion slowMotion_;
+    int slowMotionStored_ = 0;  // Zeitlupe as the file had it, kept while it stays on
     struct LoadedFont {
         int colorRef = 0;   // SchriftFarbe as stored
         QColor shownColor;  // what the text area made of it

@@ -47,7 +47,11 @@ void TForm1::SetControlEnabled(Control control, bool enabled)
 }
 
 void TForm1::FocusStopButton() { Button2->setFocus(); }
-void TForm1::ClearText() { Memo1->clear(); }
+void TForm1::ClearText()
+{
+    Memo1->clear();
+    slowMotion_.Restart();
+}
 
 void TForm1::InsertText(const std::string& text)
 {
@@ -55,6 +59,7 @@ void TForm1::InsertText(const std::string& text)
         Memo1->insertText(QString(FromCp1252(text[0])));
     else
         Memo1->insertText(FromCp1252(text));
+    if (Zeitlupe1->isChecked()) slowMotion_.CharacterShown();
 }
 
 void TForm1::SetCaret(int position) { Memo1->setCaretPosition(position); }
@@ -119,6 +124,7 @@ void TForm1::ShowPasses(const Counters& passes)
 
 void TForm1::ShowEndMessage()
 {
+    slowMotion_.Restart();  // the last character owes no wait to the next run
     QMessageBox box(QMessageBox::Information, QStringLiteral("Information"), FromCp1252(text::EndMessage),
                     QMessageBox::NoButton, this);
     box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
@@ -139,6 +145,13 @@ bool TForm1::ConfirmClose()
 
 void TForm1::ProcessEvents()
 {
+    // The first turn after a character in slow motion is the wait for its time;
+    // the displays have all followed that character by now.
+    if (slowMotion_.Owed()) {
+        slowMotion_.Wait([this] { return engine_.RunState == rsRunning && Zeitlupe1->isChecked(); });
+        lastTurn_ = std::chrono::steady_clock::now();
+        return;
+    }
     // A turn is asked for after every character and every line searched, but a
     // real one repaints what changed, and painting more often than the screen
     // shows a new frame is wasted: events are handled once a frame (16 ms, far

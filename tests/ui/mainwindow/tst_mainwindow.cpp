@@ -79,6 +79,43 @@ int Sum(const std::array<QLabel*, 4>& labels)
     return sum;
 }
 
+// What a label showed each time it was painted.
+class PaintLog : public QObject {
+public:
+    explicit PaintLog(QLabel* label) : label_(label) { label->installEventFilter(this); }
+    QStringList shown;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == label_ && event->type() == QEvent::Paint) shown << label_->text();
+        return false;
+    }
+    // Every number from first to last was on screen.
+    bool ShowedEvery(int first, int last) const
+    {
+        for (int n = first; n <= last; ++n)
+            if (!shown.contains(QString::number(n))) return false;
+        return true;
+    }
+
+private:
+    QLabel* label_;
+};
+
+QString WithoutRepeats(const QStringList& items)
+{
+    QString joined;
+    for (const QString& item : items)
+        if (!item.isEmpty() && !joined.endsWith(item)) joined += item;
+    return joined;
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
 QByteArray ReadFile(const QString& path)
 {
     QFile f(path);
@@ -119,6 +156,13 @@ private slots:
         QDir::setCurrent(QUILLOR_DATA_DIR);  // where the base texts are
     }
     void init() { Show(); }
+    // Starts the program again over the given settings file.
+    void Restart(const QByteArray& ini)
+    {
+        program_.reset();
+        WriteFile(config_.filePath("Quillor.ini"), ini);
+        Show();
+    }
     void cleanup()
     {
         program_.reset();
@@ -160,7 +204,8 @@ private slots:
         QCOMPARE(items, QStringList({"&Start", "S&top", "-", "&Drucken...", "-", "&Beenden"}));
         items.clear();
         for (QAction* a : f.Extras1->actions()) items << (a->isSeparator() ? QStringLiteral("-") : a->text());
-        QCOMPARE(items, QStringList({"Text &kopieren", "-", "&Optionen..."}));
+        QCOMPARE(items, QStringList({"Text &kopieren", "-", "&Optionen...", "-", "&Zeitlupe"}));
+        QVERIFY(f.Zeitlupe1->isCheckable() && !f.Zeitlupe1->isChecked() && f.Zeitlupe1->isEnabled());
         items.clear();
         for (QAction* a : f.Hilfe1->actions()) items << (a->isSeparator() ? QStringLiteral("-") : a->text());
         QCOMPARE(items, QStringList({"&Hilfe", "-", "&Info"}));
@@ -424,6 +469,99 @@ private slots:
         QVERIFY(f.close());
         QCOMPARE(f.ComboBox1->currentIndex(), -1);
         QVERIFY(ReadFile(config_.filePath("Quillor.ini")).contains("Approximationsgrad=-1\r\n"));
+    }
+
+    // Zeitlupe: every character is on screen with its counters and analysis unit
+    // before the next one comes; off, the displays are painted once a frame.
+    void slowMotionShowsEveryCharacter_data()
+    {
+        QTest::addColumn<QByteArray>("zeitlupe");
+        QTest::addColumn<int>("degree");
+        QTest::newRow("letters") << QByteArray("Zeitlupe=60") << 1;
+        QTest::newRow("book method") << QByteArray("Zeitlupe=60") << 3;
+        QTest::newRow("off") << QByteArray() << 1;
+    }
+    void slowMotionShowsEveryCharacter()
+    {
+        QFETCH(QByteArray, zeitlupe);
+        QFETCH(int, degree);
+        const int length = 30;
+        Restart("[Data]\r\nTextlaenge=30\r\n" + zeitlupe + "\r\n");
+        TForm1& f = Form();
+        QCOMPARE(f.Zeitlupe1->isChecked(), !zeitlupe.isEmpty());
+        ChooseDegree(f, degree);
+        PaintLog count(f.Label2);
+        PaintLog context(f.Panel1);
+        std::vector<std::unique_ptr<PaintLog>> hits;
+        for (QLabel* l : f.HitLabels) hits.push_back(std::make_unique<PaintLog>(l));
+        QElapsedTimer run;
+        run.start();
+        f.Button1Click();
+        const qint64 took = run.elapsed();
+        QCOMPARE(robot_->Count(EndMessage), 1);
+        const int first = degree == 1 ? 1 : degree;
+        if (zeitlupe.isEmpty()) {
+            QVERIFY(!count.ShowedEvery(first, length));
+            return;
+        }
+        QVERIFY2(count.ShowedEvery(first, length), qPrintable(count.shown.join(' ')));
+        if (degree == 1) QCOMPARE(WithoutRepeats(context.shown), WithoutRepeats(f.Memo1->text().split(QString())));
+        for (int i = 0; i < 4; ++i) QVERIFY(hits[i]->ShowedEvery(1, f.HitLabels[i]->text().toInt()));
+        QVERIFY2(took >= (length - first) * 1000 / 60, qPrintable(QString::number(took)));  // 60 a second
+    }
+
+    // At two characters a second each wait is half a second long; Stop and a
+    // confirmed close end it at once.
+    void slowMotionStopsAndClosesAtOnce_data()
+    {
+        QTest::addColumn<bool>("close");
+        QTest::newRow("Stop") << false;
+        QTest::newRow("close") << true;
+    }
+    void slowMotionStopsAndClosesAtOnce()
+    {
+        QFETCH(bool, close);
+        Restart("[Data]\r\nZeitlupe=2\r\nApproximationsgrad=0\r\nTextlaenge=1000\r\n");
+        TForm1& f = Form();
+        QElapsedTimer since;
+        qint64 lag = -1;
+        connect(&f, &TForm1::Closed, this, [&] { lag = since.elapsed(); });
+        Script s;
+        s.When([&] { return f.Memo1->length() >= 1; }, [&] {
+            if (close) {
+                robot_->ThenPress("OK");
+                since.start();
+                f.close();
+            } else {
+                since.start();
+                QTest::mouseClick(f.Button2, Qt::LeftButton);
+            }
+        });
+        if (!close) {
+            s.When([&] { return f.windowTitle() == QStringLiteral("Quillor 1.0 - [angehalten]"); }, [&] {
+                lag = since.elapsed();
+                robot_->ThenPress("OK");
+                f.close();
+            });
+        }
+        s.Start(10);
+        f.Button1Click();
+        QVERIFY(s.Done());
+        QVERIFY2(lag >= 0 && lag < 250, qPrintable(QString::number(lag)));
+        QCOMPARE(f.Memo1->length(), 1);
+    }
+
+    void slowMotionSwitchedOffGoesOnAtFullSpeed()
+    {
+        Restart("[Data]\r\nZeitlupe=2\r\nApproximationsgrad=1\r\nTextlaenge=2000\r\n");
+        TForm1& f = Form();
+        Script s;
+        s.When([&] { return f.Memo1->length() >= 1; }, [&] { f.Zeitlupe1->trigger(); });
+        s.Start(10);
+        f.Button1Click();  // 2000 characters at two a second would take a quarter of an hour
+        QVERIFY(s.Done());
+        QCOMPARE(robot_->Count(EndMessage), 1);
+        QCOMPARE(f.Memo1->length(), 2000);
     }
 
     void enterStartsARunFromTheTextAreaToo()

@@ -186,6 +186,44 @@ private slots:
         QVERIFY(file.contains("SchriftGroesse=11\r\n"));
     }
 
+    // Zeitlupe through the menu: the key comes with it and goes with it, and a pace
+    // of the user's own stays as long as slow motion does.
+    void slowMotionKeyIsThereOnlyWhileOn()
+    {
+        const QByteArray nineLines = "[Data]\r\nApproximationsgrad=3\r\nTextlaenge=250\r\nMitPunkt=0\r\n"
+                                     "Grossbuchstaben=1\r\nDrucktitel=\r\nSchriftArt=Arial\r\nSchriftFarbe=0\r\n"
+                                     "SchriftGroesse=14\r\n";
+        // A session that switches it on, one that leaves it, one that switches it off.
+        const struct {
+            bool checkedAtStart;
+            bool trigger;
+            QByteArray file;
+        } sessions[] = {
+            {false, true, nineLines + "Zeitlupe=1\r\n"},
+            {true, false, nineLines + "Zeitlupe=1\r\n"},
+            {true, true, nineLines},
+        };
+        for (const auto& session : sessions) {
+            ModalRobot robot;
+            auto p = Start(robot);
+            QCOMPARE(p->form.Zeitlupe1->isChecked(), session.checkedAtStart);
+            if (session.trigger) p->form.Zeitlupe1->trigger();
+            robot.ThenPress("OK");
+            p->form.close();
+            QCOMPARE(ReadFile(IniPath()), session.file);
+        }
+
+        WriteFile(IniPath(), "[Data]\r\nZeitlupe=30\r\n");
+        {
+            ModalRobot robot;
+            auto p = Start(robot);
+            QVERIFY(p->form.Zeitlupe1->isChecked());
+            robot.ThenPress("OK");
+            p->form.close();
+        }
+        QVERIFY(ReadFile(IniPath()).startsWith("[Data]\r\nZeitlupe=30\r\n"));  // kept where it stands
+    }
+
     void storedDegreeOneLeavesTheSwitchesEnabled()
     {
         WriteFile(IniPath(), "[Data]\r\nApproximationsgrad=1\r\n");
