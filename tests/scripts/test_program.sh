@@ -64,7 +64,23 @@ tr -d '\r' < "$cfg/Quillor.ini" | grep -qx 'Approximationsgrad=-1' \
   || fail "typed degree 7 stored as: $(grep Approximationsgrad "$cfg/Quillor.ini")"
 echo "ok: a typed degree is stored as -1"
 
-# 4. and 5. A broken installation ends Quillor with the error box and exit code 3, saving nothing.
+# 4. Widened, then made far smaller than it can be: the window stops at its
+# smallest size (client area 631 x 300 below the menu bar), where Start and Stop
+# stay in view.
+cfg=$work/cfg4; mkdir -p "$cfg"
+start "$src/data" "$cfg"
+wait_window '^Quillor 1\.0 - \[bereit\]$'
+id=$(xdotool search --onlyvisible --name '^Quillor 1\.0 - \[bereit\]$' | head -n 1)
+xdotool windowsize "$id" 1000 600; sleep 0.5
+xdotool windowsize "$id" 300 150; sleep 0.5
+read -r w h < <(xwininfo -id "$id" | awk '/^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print w, h}')
+[ "$w" -eq 631 ] && [ "$h" -ge 300 ] && [ "$h" -lt 360 ] || fail "window made smaller is ${w}x$h"
+keys_to '^Quillor 1\.0 - \[bereit\]$' alt+F4
+keys_to '^Bestätigung$' Return
+finish; [ "$rc" = 0 ] || fail "exit code $rc"
+echo "ok: the window stops at its smallest size (${w}x$h)"
+
+# 5. and 6. A broken installation ends Quillor with the error box and exit code 3, saving nothing.
 broken_run() {  # $1: what to break
   local texts=$work/texts-$1 cfg=$work/cfg-$1
   mkdir -p "$texts" "$cfg"

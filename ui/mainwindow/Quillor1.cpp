@@ -34,6 +34,10 @@ namespace {
 
 constexpr int DesignClientWidth = 631;
 constexpr int DesignClientHeight = 431;
+// Below this the resize rule would leave Panel3 where it was, cut off, or give
+// the text area too few lines to be of use.
+constexpr int MinClientWidth = DesignClientWidth;
+constexpr int MinClientHeight = 300;
 constexpr int Panel3Width = 625;
 constexpr int Panel3Height = 170;
 constexpr int MainWindowHelpContext = 2;
@@ -76,6 +80,7 @@ TForm1::TForm1()
     client_ = new QWidget(this);
     client_->setObjectName(QStringLiteral("ClientArea"));
     setCentralWidget(client_);
+    client_->setMinimumSize(MinClientWidth, MinClientHeight);
     CreateControls(client_);
     CreateMenus();
     slowMotion_.SetPace(UsualSlowMotionPace);
@@ -151,7 +156,7 @@ void TForm1::CreateControls(QWidget* client)
 
     Gauge1 = new Gauge(GroupBox3);
     Gauge1->setObjectName(QStringLiteral("Gauge1"));
-    Gauge1->setGeometry(396, 25, 177, 18);
+    Gauge1->setGeometry(Gauge1Left, 25, Gauge1Right - Gauge1Left, 18);
 
     GroupBox2 = new QGroupBox(QStringLiteral("Analyseeinheit"), Panel3);
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
@@ -166,27 +171,18 @@ void TForm1::CreateControls(QWidget* client)
     GroupBox1 = new QGroupBox(QStringLiteral("Durchläufe und Treffer"), Panel3);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     GroupBox1->setGeometry(143, 76, 372, 85);
-    struct Row {
-        const char* caption;
-        const char* passes;
-        const char* hits;
-        int captionLeft, passesLeft, hitsLeft, top;
-    };
-    const Row rows[4] = {
-        {"Label3", "Label4", "Label11", 17, 118, 152, 25},
-        {"Label5", "Label6", "Label12", 17, 118, 152, 51},
-        {"Label7", "Label8", "Label13", 194, 295, 328, 25},
-        {"Label9", "Label10", "Label14", 194, 295, 328, 51},
-    };
+    // Named as designed; their places come from PlaceCounterLabels.
+    const char* const names[4][3] = {
+        {"Label3", "Label4", "Label11"}, {"Label5", "Label6", "Label12"},
+        {"Label7", "Label8", "Label13"}, {"Label9", "Label10", "Label14"}};
     for (int i = 0; i < 4; ++i) {
-        const Row& r = rows[i];
-        CaptionLabels[i] =
-            MakeLabel(GroupBox1, r.caption, QStringLiteral("Basistext %1 :").arg(i + 1), r.captionLeft, r.top, 95);
-        PassLabels[i] = MakeLabel(GroupBox1, r.passes, QStringLiteral("0"), r.passesLeft, r.top, ValueLabelMinWidth);
-        HitLabels[i] = MakeLabel(GroupBox1, r.hits, QStringLiteral("0"), r.hitsLeft, r.top, ValueLabelMinWidth);
+        CaptionLabels[i] = MakeLabel(GroupBox1, names[i][0], QStringLiteral("Basistext %1 :").arg(i + 1), 0, 0, 0);
+        PassLabels[i] = MakeLabel(GroupBox1, names[i][1], QStringLiteral("0"), 0, 0, ValueLabelMinWidth);
+        HitLabels[i] = MakeLabel(GroupBox1, names[i][2], QStringLiteral("0"), 0, 0, ValueLabelMinWidth);
         FitValueLabel(PassLabels[i]);
         FitValueLabel(HitLabels[i]);
     }
+    PlaceCounterLabels();
 
     Button1 = new QPushButton(QStringLiteral("Start"), Panel3);
     Button1->setObjectName(QStringLiteral("Button1"));

@@ -27,6 +27,9 @@ class TBtnBottomDlg;
 
 // Number labels are as wide as their text, and at least this.
 inline constexpr int ValueLabelMinWidth = 8;
+// The gauge's design place; it moves aside for a long text length.
+inline constexpr int Gauge1Left = 396;
+inline constexpr int Gauge1Right = 396 + 177;
 void FitValueLabel(QLabel* label);
 
 class TForm1 : public QMainWindow, public Host {
@@ -127,6 +130,8 @@ private:
     void CreateControls(QWidget* client);
     void FormShow();
     void OpenHelpContext(int context);
+    void PlaceCounterLabels();
+    void PlaceGauge();
 
     quillor::Engine engine_{*this};
     TAboutBox* AboutBox_ = nullptr;

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 #include "ui/dialogs/ErrorBox.h"
 #include "ui/widgets/Gauge.h"
 #include "ui/dialogs/Options.h"
+#include "CounterLayout.h"
 #include "Quillor1.h"
 #include "ui/widgets/TextArea.h"
 
@@ -86,40 +88,68 @@ void FitValueLabel(QLabel* label)
 
 namespace {
 
-void ShowNumber(QLabel* label, int value)
+// True when the label's width changed, and with it the room its neighbours have.
+bool ShowNumber(QLabel* label, int value)
 {
     const QString text = QString::number(value);
     const bool resize = text.size() != label->text().size();
     label->setText(text);
     if (resize) FitValueLabel(label);
+    return resize;
 }
 
 // A hit changes one of the four numbers: only that label is written.
-void ShowCounters(const std::array<QLabel*, 4>& labels, Counters& shown, const Counters& values)
+bool ShowCounters(const std::array<QLabel*, 4>& labels, Counters& shown, const Counters& values)
 {
+    bool resized = false;
     for (int i = 0; i < 4; ++i)
         if (shown[i] != values[i]) {
             shown[i] = values[i];
-            ShowNumber(labels[i], values[i]);
+            resized = ShowNumber(labels[i], values[i]) || resized;
         }
+    return resized;
 }
 }  // namespace
 
 void TForm1::ShowProgress(int charCount, const std::string& context)
 {
-    ShowNumber(Label2, charCount);
+    if (ShowNumber(Label2, charCount)) PlaceGauge();
     Gauge1->setProgress(charCount);
     Panel1->setText(FromCp1252(context));
 }
 
 void TForm1::ShowHits(const Counters& hits)
 {
-    ShowCounters(HitLabels, shownHits_, hits);
+    if (ShowCounters(HitLabels, shownHits_, hits)) PlaceCounterLabels();
 }
 
 void TForm1::ShowPasses(const Counters& passes)
 {
-    ShowCounters(PassLabels, shownPasses_, passes);
+    if (ShowCounters(PassLabels, shownPasses_, passes)) PlaceCounterLabels();
+}
+
+void TForm1::PlaceCounterLabels()
+{
+    CounterWidths widths;
+    for (int i = 0; i < 4; ++i) {
+        widths.caption[i] = CaptionLabels[i]->sizeHint().width();
+        widths.passes[i] = PassLabels[i]->width();
+        widths.hits[i] = HitLabels[i]->width();
+    }
+    const QRect inside = GroupBox1->contentsRect();
+    const CounterPlaces places = PlaceCounters(widths, inside.top() + 1, inside.bottom() + 1, inside.right() - 2);
+    for (int i = 0; i < 4; ++i) {
+        CaptionLabels[i]->setGeometry({places.caption[i], QSize(widths.caption[i], places.rowHeight)});
+        PassLabels[i]->setGeometry({places.passes[i], QSize(widths.passes[i], places.rowHeight)});
+        HitLabels[i]->setGeometry({places.hits[i], QSize(widths.hits[i], places.rowHeight)});
+    }
+}
+
+// The gauge gives way to a long text length, keeping its right edge.
+void TForm1::PlaceGauge()
+{
+    const int left = std::max(Gauge1Left, Label2->geometry().right() + 1 + NumberGap);
+    Gauge1->setGeometry(left, Gauge1->y(), Gauge1Right - left, Gauge1->height());
 }
 
 void TForm1::ShowEndMessage()

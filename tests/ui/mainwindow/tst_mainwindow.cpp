@@ -590,24 +590,119 @@ private slots:
         QVERIFY(endWithPoint->isEnabled() && caseSensFlag->isEnabled());
     }
 
-    void resizeRule()
+    // The display routines with numbers of any size: no two texts of the counter
+    // box come near each other, each is shown whole inside the box, and at the
+    // design's sizes (and again once a new run zeroes them) all stand as designed.
+    void countersOfAnySizeStayApart_data()
+    {
+        QTest::addColumn<QList<int>>("passes");
+        QTest::addColumn<QList<int>>("hits");
+        QTest::addColumn<bool>("asDesigned");
+        const int max = 2147483647;
+        QTest::newRow("zeros") << QList<int>{0, 0, 0, 0} << QList<int>{0, 0, 0, 0} << true;
+        QTest::newRow("three digits") << QList<int>{999, 999, 999, 999} << QList<int>{999, 999, 999, 999} << true;
+        QTest::newRow("four digits") << QList<int>{9999, 9999, 9999, 9999} << QList<int>{9999, 9999, 9999, 9999} << false;
+        QTest::newRow("degree 12, length 9999") << QList<int>{14316, 14290, 14301, 14288} << QList<int>{7, 2466, 2502, 2480}
+                                                << false;
+        QTest::newRow("five digits") << QList<int>{99999, 99999, 99999, 99999} << QList<int>{99999, 99999, 99999, 99999}
+                                     << false;
+        QTest::newRow("one large pass count") << QList<int>{0, 0, 0, 1234567} << QList<int>{0, 0, 0, 0} << false;
+        QTest::newRow("largest") << QList<int>{max, max, max, max} << QList<int>{max, max, max, max} << false;
+    }
+    void countersOfAnySizeStayApart()
+    {
+        QFETCH(QList<int>, passes);
+        QFETCH(QList<int>, hits);
+        QFETCH(bool, asDesigned);
+        TForm1& f = Form();
+        const auto counters = [](const QList<int>& v) { return Counters{v[0], v[1], v[2], v[3]}; };
+        const Counters zero{};
+
+        const auto check = [&](const Counters& p, const Counters& h, bool designed) {
+            std::vector<QLabel*> labels(f.CaptionLabels.begin(), f.CaptionLabels.end());
+            for (int i = 0; i < 4; ++i) {
+                QCOMPARE(f.PassLabels[i]->text(), QString::number(p[i]));
+                QCOMPARE(f.HitLabels[i]->text(), QString::number(h[i]));
+                labels.push_back(f.PassLabels[i]);
+                labels.push_back(f.HitLabels[i]);
+            }
+            const auto textRect = [](QLabel* l) {
+                return QRect(l->pos(), QSize(l->fontMetrics().horizontalAdvance(l->text()), l->fontMetrics().height()));
+            };
+            for (QLabel* a : labels) {
+                QVERIFY2(a->width() >= textRect(a).width(), qPrintable(a->objectName()));
+                QVERIFY2(f.GroupBox1->contentsRect().contains(textRect(a)), qPrintable(a->objectName()));
+                for (QLabel* b : labels) {
+                    if (a == b) continue;
+                    // Side by side at least a digit's width apart; above each other, apart at all.
+                    const QRect ra = textRect(a).adjusted(-3, 0, 3, 0), rb = textRect(b).adjusted(-3, 0, 3, 0);
+                    QVERIFY2(!ra.intersects(rb), qPrintable(a->objectName() + " " + b->objectName()));
+                }
+            }
+            if (!designed) return;
+            const int captions[4][2] = {{17, 25}, {17, 51}, {194, 25}, {194, 51}};
+            const int passLeft[4] = {118, 118, 295, 295}, hitLeft[4] = {152, 152, 328, 328};
+            for (int i = 0; i < 4; ++i) {
+                const QString row = QStringLiteral("text %1").arg(i + 1);
+                const int top = captions[i][1];
+                QVERIFY2(f.CaptionLabels[i]->pos() == QPoint(captions[i][0], top), qPrintable(row));
+                QVERIFY2(f.PassLabels[i]->pos() == QPoint(passLeft[i], top), qPrintable(row));
+                QVERIFY2(f.HitLabels[i]->pos() == QPoint(hitLeft[i], top), qPrintable(row));
+                QVERIFY2(f.PassLabels[i]->height() == 16 && f.HitLabels[i]->height() == 16, qPrintable(row));
+            }
+        };
+
+        f.ShowPasses(counters(passes));
+        f.ShowHits(counters(hits));
+        check(counters(passes), counters(hits), asDesigned);
+        // The start of a run shows zeros: everything goes back to its place.
+        f.ShowHits(zero);
+        f.ShowPasses(zero);
+        check(zero, zero, true);
+    }
+
+    void aLongTextLengthPushesTheGaugeAside()
+    {
+        TForm1& f = Form();
+        for (int count : {0, 300, 9999, -1, 123456, 2147483647, -2147483647 - 1, 250}) {
+            f.ShowProgress(count, "");
+            const QString row = QString::number(count);
+            QVERIFY2(f.Label2->text() == row, qPrintable(row));
+            const int textRight = f.Label2->x() + f.Label2->fontMetrics().horizontalAdvance(row);
+            QVERIFY2(f.Label2->width() >= textRight - f.Label2->x(), qPrintable(row));
+            QVERIFY2(f.Gauge1->x() >= textRight + 5, qPrintable(row));
+            QVERIFY2(f.Gauge1->geometry().right() == 572, qPrintable(row));
+            if (row.size() <= 4) QVERIFY2(f.Gauge1->geometry() == QRect(396, 25, 177, 18), qPrintable(row));
+        }
+    }
+
+    // The resize rule down to the window's smallest size, 631 x 300: asked for less,
+    // the window stays there, Panel3 is never left off-centre and every control of
+    // the panel stays in view, also after the window was wide.
+    void resizeRuleDownToTheSmallestWindow()
     {
         TForm1& f = Form();
         struct Case {
-            int W, H, memoLeft, memoWidth, memoHeight, panel3Left;
+            int askedW, askedH, W, H, memoLeft, memoWidth, memoHeight, panel3Left;
         };
-        // In this order: a narrow window keeps Panel3 where the case before left it.
         const Case cases[] = {
-            {631, 431, 5, 621, 246, 3}, {1000, 500, 50, 900, 315, 187}, {911, 431, 5, 900, 246, 143},
-            {910, 431, 5, 900, 246, 142}, {600, 431, 5, 590, 246, 142}, {625, 300, 5, 615, 115, 142},
+            {631, 431, 631, 431, 5, 621, 246, 3},   {1000, 500, 1000, 500, 50, 900, 315, 187},
+            {911, 431, 911, 431, 5, 900, 246, 143}, {910, 431, 910, 431, 5, 900, 246, 142},
+            {600, 431, 631, 431, 5, 621, 246, 3},   {1000, 500, 1000, 500, 50, 900, 315, 187},
+            {400, 200, 631, 300, 5, 621, 115, 3},   {626, 300, 631, 300, 5, 621, 115, 3},
         };
         for (const Case& c : cases) {
-            f.resize(c.W, c.H + f.menuBar()->height());
+            f.resize(c.askedW, c.askedH + f.menuBar()->height());
             QTRY_COMPARE(f.centralWidget()->size(), QSize(c.W, c.H));
-            const QString row = QStringLiteral("W=%1").arg(c.W);
+            const QString row = QStringLiteral("asked %1 x %2").arg(c.askedW).arg(c.askedH);
             QVERIFY2(f.Memo1->geometry() == QRect(c.memoLeft, 0, c.memoWidth, c.memoHeight), qPrintable(row));
             QVERIFY2(f.Panel3->x() == c.panel3Left, qPrintable(row));
             QVERIFY2(f.Panel2->geometry() == QRect(0, c.H - 182, c.W, 182), qPrintable(row));
+            for (QWidget* w : std::initializer_list<QWidget*>{f.Button1, f.Button2, f.ComboBox1, f.Gauge1, f.GroupBox1,
+                                                               f.GroupBox2, f.GroupBox3}) {
+                const QRect shown(w->mapTo(f.centralWidget(), QPoint(0, 0)), w->size());
+                QVERIFY2(f.centralWidget()->rect().contains(shown), qPrintable(row + " " + w->objectName()));
+            }
         }
     }
 
