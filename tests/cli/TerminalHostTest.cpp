@@ -9,28 +9,6 @@
 namespace quillor {
 namespace {
 
-TEST(TerminalHost, TextBufferBehavesLikeTheTextArea)
-{
-    std::ostringstream err;
-    TerminalHost host({}, err);
-    host.InsertText("Abcd");
-    host.SetCaret(2);
-    host.InsertText("XY");  // inserted at the caret, nothing replaced
-    EXPECT_EQ(host.Text(), "AbXYcd");
-    host.InsertText("Z");  // the caret moved behind the inserted text
-    EXPECT_EQ(host.Text(), "AbXYZcd");
-    host.SetCaret(100);  // past the end is the end
-    host.InsertText("!");
-    EXPECT_EQ(host.Text(), "AbXYZcd!");
-    host.SetCaret(-3);
-    host.InsertText("<");
-    EXPECT_EQ(host.Text(), "<AbXYZcd!");
-    host.ClearText();
-    host.InsertText("neu");
-    EXPECT_EQ(host.Text(), "neu");
-    EXPECT_EQ(err.str(), "");
-}
-
 TEST(TerminalHost, GaugeRefusesANegativeMaximumWithItsRangeMessage)
 {
     std::ostringstream err;
@@ -50,27 +28,6 @@ TEST(TerminalHost, FatalInstallErrorSaysItInUtf8AndEndsTheRun)
     TerminalHost host({}, err);
     EXPECT_THROW(host.FatalInstallError(text::TextsChanged), InstallBroken);
     EXPECT_EQ(err.str(), "Achtung: Die Basistexte sind ver\xC3\xA4ndert worden. Quillor muss neu installiert werden.\n");
-}
-
-TEST(TerminalHost, RunOptionsAreWhatTheEngineReads)
-{
-    std::ostringstream err;
-    TerminalHost host({7, "$10", false, true}, err);
-    EXPECT_EQ(host.DegreeIndex(), 7);
-    EXPECT_EQ(host.MaxLengthText(), "$10");
-    EXPECT_FALSE(host.CaseSensitive());
-    EXPECT_TRUE(host.EndWithPoint());
-}
-
-TEST(TerminalHost, RemembersTheCountersLastShown)
-{
-    std::ostringstream err;
-    TerminalHost host({}, err);
-    host.ShowHits({1, 2, 3, 4});
-    host.ShowPasses({5, 6, 7, 8});
-    host.ShowHits({9, 2, 3, 4});
-    EXPECT_EQ(host.ShownHits(), (Counters{9, 2, 3, 4}));
-    EXPECT_EQ(host.ShownPasses(), (Counters{5, 6, 7, 8}));
 }
 
 TEST(ClockSeed, IsMillisecondsSinceMidnightUtc)

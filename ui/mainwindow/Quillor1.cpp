@@ -16,9 +16,9 @@
 #include <QTimer>
 #include <QValidator>
 
-#include "settings/Settings.h"
 #include "ui/dialogs/AboutBox.h"
 #include "ui/common/Cp1252.h"
+#include "ui/common/HelpTopics.h"
 #include "ui/dialogs/ErrorBox.h"
 #include "ui/widgets/Gauge.h"
 #include "ui/help/HelpViewer.h"
@@ -26,6 +26,7 @@
 #include "ui/dialogs/Options.h"
 #include "ui/printing/Printing.h"
 #include "ui/widgets/TextArea.h"
+#include "CounterLayout.h"
 #include "maxlength.h"
 
 namespace quillor {
@@ -40,9 +41,7 @@ constexpr int MinClientWidth = DesignClientWidth;
 constexpr int MinClientHeight = 300;
 constexpr int Panel3Width = 625;
 constexpr int Panel3Height = 170;
-constexpr int MainWindowHelpContext = 2;
 const char* const HelpContextProperty = "helpContext";
-const QString HelpFile = QStringLiteral("QUILLOR.HLP");
 
 // The degree field takes one typed character; longer texts come only from the list.
 class OneCharValidator : public QValidator {
@@ -70,7 +69,39 @@ QFont SystemFont(int pixelSize)
 
 }  // namespace
 
-TForm1::TForm1()
+// The number labels grow with their text, as designed; measuring is needed only
+// when the number of digits changes.
+void FitValueLabel(QLabel* label)
+{
+    label->resize(std::max(ValueLabelMinWidth, label->sizeHint().width()), label->height());
+}
+
+void TForm1::PlaceCounterLabels()
+{
+    CounterWidths widths;
+    for (int i = 0; i < 4; ++i) {
+        widths.caption[i] = CaptionLabels[i]->sizeHint().width();
+        widths.passes[i] = PassLabels[i]->width();
+        widths.hits[i] = HitLabels[i]->width();
+    }
+    const QRect inside = GroupBox1->contentsRect();
+    const CounterPlaces places = PlaceCounters(widths, inside.top() + 1, inside.bottom() + 1, inside.right() - 2);
+    for (int i = 0; i < 4; ++i) {
+        CaptionLabels[i]->setGeometry({places.caption[i], QSize(widths.caption[i], places.rowHeight)});
+        PassLabels[i]->setGeometry({places.passes[i], QSize(widths.passes[i], places.rowHeight)});
+        HitLabels[i]->setGeometry({places.hits[i], QSize(widths.hits[i], places.rowHeight)});
+    }
+}
+
+// The gauge gives way to a long text length, keeping its right edge.
+void TForm1::PlaceGauge()
+{
+    const int left = std::max(Gauge1Left, Label2->geometry().right() + 1 + NumberGap);
+    Gauge1->setGeometry(left, Gauge1->y(), Gauge1Right - left, Gauge1->height());
+}
+
+TForm1::TForm1(quillor::Engine& engine, TAboutBox& aboutBox, TBtnBottomDlg& options)
+    : engine_(engine), AboutBox_(aboutBox), BtnBottomDlg_(options)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Quillor Main Form"));
@@ -83,7 +114,6 @@ TForm1::TForm1()
     client_->setMinimumSize(MinClientWidth, MinClientHeight);
     CreateControls(client_);
     CreateMenus();
-    slowMotion_.SetPace(UsualSlowMotionPace);
     client_->installEventFilter(this);
 
     Timer1 = new QTimer(this);
@@ -247,11 +277,9 @@ void TForm1::CreateMenus()
     Info1 = action(Hilfe1, "Info1", QStringLiteral("&Info"), &TForm1::Info1Click);
 }
 
-void TForm1::SetDialogs(TAboutBox* aboutBox, TBtnBottomDlg* options)
+void TForm1::LendTextFont(TBtnBottomDlg& options)
 {
-    AboutBox_ = aboutBox;
-    BtnBottomDlg_ = options;
-    BtnBottomDlg_->SetFontTarget([this] { return Memo1->font(); }, [this] { return Memo1->textColor(); },
+    options.SetFontTarget([this] { return Memo1->font(); }, [this] { return Memo1->textColor(); },
                                  [this](const QFont& chosen, const QColor& color) {
                                      // The font dialog lists the face that "Arial" resolves to; when
                                      // that face comes back, the name the user had is kept.
@@ -276,7 +304,7 @@ void TForm1::FormShow()
     Memo1->clear();
     const auto seed =
         static_cast<std::uint32_t>(QDateTime::currentDateTimeUtc().time().msecsSinceStartOfDay());
-    SetWindowCaption(text::CaptionReady);
+    setWindowTitle(FromCp1252(text::CaptionReady));
     engine_.FormShow(seed);
     Timer1->start();
     LoadSettings();
@@ -285,7 +313,7 @@ void TForm1::FormShow()
 void TForm1::Timer1Timer()
 {
     Timer1->stop();
-    if (AboutBox_) AboutBox_->exec();
+    AboutBox_.exec();
 }
 
 // F1 belongs to the menu's help contents; Shift+F1 asks for help on the control
@@ -362,7 +390,7 @@ void TForm1::ComboBox1Change()
 {
     const int index = ComboBox1->currentIndex();
     const bool degreeOptions = index != 0 && index != 1;
-    BtnBottomDlg_->EnableSearchSwitches(degreeOptions);
+    BtnBottomDlg_.EnableSearchSwitches(degreeOptions);
     engine_.PausedDegreeRule();
 }
 
@@ -396,8 +424,8 @@ void TForm1::closeEvent(QCloseEvent* event)
 
 void TForm1::Optionen1Click()
 {
-    BtnBottomDlg_->exec();
-    SetGaugeMax(ReadMaxLength(ToCp1252(BtnBottomDlg_->MaxLengthText())));
+    BtnBottomDlg_.exec();
+    SetGaugeMax(ReadMaxLength(ToCp1252(BtnBottomDlg_.MaxLengthText())));
 }
 
 void TForm1::Drucken1Click()
@@ -411,8 +439,15 @@ void TForm1::Drucken1Click()
     // The page is measured in points; a font sized in pixels is taken at the screen's resolution.
     QFont font = Memo1->font();
     if (font.pointSize() <= 0) font.setPointSizeF(font.pixelSize() * 72.0 / logicalDpiY());
-    PrintTextPage(this, PrintDialog1Printer, engine_.Order, BtnBottomDlg_->PrintTitle(), font,
+    PrintTextPage(this, PrintDialog1Printer, engine_.Order, BtnBottomDlg_.PrintTitle(), font,
                   Memo1->textColor(), lines);
+}
+
+bool TForm1::SetGaugeMax(int maximum)
+{
+    if (Gauge1->setMaxValue(maximum)) return true;
+    ShowErrorBox(this, Gauge::RangeMessage());
+    return false;
 }
 
 void TForm1::Hilfe2Click() { WinHelp(this, HelpFile, HELP_CONTENTS, 5); }
@@ -421,7 +456,7 @@ void TForm1::OpenHelpContext(int context) { WinHelp(this, HelpFile, HELP_CONTEXT
 
 void TForm1::Info1Click()
 {
-    if (AboutBox_) AboutBox_->exec();
+    AboutBox_.exec();
 }
 
 }  // namespace quillor

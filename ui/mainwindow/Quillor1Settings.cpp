@@ -37,13 +37,12 @@ void TForm1::LoadSettings()
 
     ComboBox1->setCurrentIndex(s.Degree);
     if (s.Degree < 0) ComboBox1->setEditText(QString());
-    BtnBottomDlg_->SetMaxLengthText(FromCp1252(s.MaxLength));
-    BtnBottomDlg_->SetPrintTitle(FromCp1252(s.PrintTitle));
-    BtnBottomDlg_->SetEndsWithPoint(s.EndWithPoint);
-    BtnBottomDlg_->SetCaseSensitive(s.CaseSensitive);
+    BtnBottomDlg_.SetMaxLengthText(FromCp1252(s.MaxLength));
+    BtnBottomDlg_.SetPrintTitle(FromCp1252(s.PrintTitle));
+    BtnBottomDlg_.SetEndsWithPoint(s.EndWithPoint);
+    BtnBottomDlg_.SetCaseSensitive(s.CaseSensitive);
     Zeitlupe1->setChecked(s.SlowMotion != 0);
     slowMotionStored_ = s.SlowMotion;
-    slowMotion_.SetPace(SlowMotionPace(s.SlowMotion));
 
     QFont font = Memo1->font();
     if (!s.FontName.empty()) font.setFamily(FromCp1252(s.FontName));
@@ -57,15 +56,17 @@ void TForm1::LoadSettings()
     loaded_ = {s.FontColor, color, s.FontSize, SizeOf(font)};
 }
 
+int TForm1::SlowMotionPerSecond() const { return SlowMotionPace(slowMotionStored_); }
+
 bool TForm1::SaveSettings()
 {
     const QFont font = Memo1->font();
     Settings s;
     s.Degree = ComboBox1->currentIndex();
-    s.MaxLength = ToCp1252(BtnBottomDlg_->MaxLengthText());
-    s.EndWithPoint = BtnBottomDlg_->EndsWithPoint();
-    s.CaseSensitive = BtnBottomDlg_->CaseSensitive();
-    s.PrintTitle = ToCp1252(BtnBottomDlg_->PrintTitle());
+    s.MaxLength = ToCp1252(BtnBottomDlg_.MaxLengthText());
+    s.EndWithPoint = BtnBottomDlg_.EndsWithPoint();
+    s.CaseSensitive = BtnBottomDlg_.CaseSensitive();
+    s.PrintTitle = ToCp1252(BtnBottomDlg_.PrintTitle());
     s.SlowMotion = !Zeitlupe1->isChecked() ? 0 : slowMotionStored_ != 0 ? slowMotionStored_ : 1;
     s.FontName = ToCp1252(font.family());
     // A stored value that the text area cannot show as it is (a system colour, the
@@ -73,7 +74,8 @@ bool TForm1::SaveSettings()
     s.FontColor = Memo1->textColor() == loaded_.shownColor ? loaded_.colorRef : ColorRefOf(Memo1->textColor());
     s.FontSize = SizeOf(font) == loaded_.shownSize ? loaded_.size : SizeOf(font);
     const bool ok = quillor::SaveSettings(SettingsFilePath(), s);
-    if (!ok) ShowErrorBox(this, QStringLiteral("nach Quillor.ini kann nicht geschrieben werden"));
+    if (!ok)
+        ShowErrorBox(this, QStringLiteral("nach %1 kann nicht geschrieben werden").arg(QLatin1String(SettingsFileName)));
     return ok;
 }
 

@@ -128,13 +128,13 @@ class MainWindowTest : public QObject {
 
 private:
     QTemporaryDir config_;
-    std::unique_ptr<Program> program_;
+    std::unique_ptr<ProgramUnderTest> program_;
     std::unique_ptr<ModalRobot> robot_;
 
     TForm1& Form() { return program_->form; }
     void Show()
     {
-        program_ = std::make_unique<Program>(config_.path());
+        program_ = std::make_unique<ProgramUnderTest>(config_.path());
         robot_ = std::make_unique<ModalRobot>();
         Form().show();
         QVERIFY(QTest::qWaitForWindowExposed(&Form()));
@@ -652,12 +652,12 @@ private slots:
             }
         };
 
-        f.ShowPasses(counters(passes));
-        f.ShowHits(counters(hits));
+        program_->program.Host().ShowPasses(counters(passes));
+        program_->program.Host().ShowHits(counters(hits));
         check(counters(passes), counters(hits), asDesigned);
         // The start of a run shows zeros: everything goes back to its place.
-        f.ShowHits(zero);
-        f.ShowPasses(zero);
+        program_->program.Host().ShowHits(zero);
+        program_->program.Host().ShowPasses(zero);
         check(zero, zero, true);
     }
 
@@ -665,7 +665,7 @@ private slots:
     {
         TForm1& f = Form();
         for (int count : {0, 300, 9999, -1, 123456, 2147483647, -2147483647 - 1, 250}) {
-            f.ShowProgress(count, "");
+            program_->program.Host().ShowProgress(count, "");
             const QString row = QString::number(count);
             QVERIFY2(f.Label2->text() == row, qPrintable(row));
             const int textRight = f.Label2->x() + f.Label2->fontMetrics().horizontalAdvance(row);

@@ -28,13 +28,15 @@ void WriteFile(const QString& path, const QByteArray& bytes)
 }
 
 // Records what the engine reads of the run options, and when.
-class ReadingForm : public quillor::TForm1 {
+class ReadingHost : public quillor::WindowHost {
 public:
+    using WindowHost::WindowHost;
+    const quillor::Engine* engine = nullptr;
     std::vector<std::pair<int, bool>> caseReads;  // CharCount at the read, value read
     bool CaseSensitive() override
     {
-        const bool value = quillor::TForm1::CaseSensitive();
-        caseReads.emplace_back(Engine().CharCount, value);
+        const bool value = WindowHost::CaseSensitive();
+        caseReads.emplace_back(engine->CharCount, value);
         return value;
     }
 };
@@ -48,9 +50,9 @@ class SettingsTest : public QObject {
     QString IniPath() const { return config_.filePath("Quillor.ini"); }
 
     // Starts the program as start-up does; returns when the about box has gone.
-    std::unique_ptr<Program> Start(ModalRobot& robot)
+    std::unique_ptr<ProgramUnderTest> Start(ModalRobot& robot)
     {
-        auto p = std::make_unique<Program>(config_.path());
+        auto p = std::make_unique<ProgramUnderTest>(config_.path());
         p->form.show();
         for (int i = 0; i < 500 && robot.seen().empty(); ++i) QTest::qWait(10);
         if (robot.seen().empty()) qFatal("the about box did not come up");
@@ -324,12 +326,15 @@ private slots:
 
     void caseSwitchDuringARunIsReadAtTheNextStep()
     {
-        auto config = config_.path();
-        qputenv("XDG_CONFIG_HOME", config.toUtf8());
-        ReadingForm f;
-        quillor::TAboutBox about(&f);
-        quillor::TBtnBottomDlg options(&f);
-        f.SetDialogs(&about, &options);
+        ReadingHost* reading = nullptr;
+        ProgramUnderTest p(config_.path(), [&](quillor::TForm1& form, quillor::TBtnBottomDlg& options) {
+            auto host = std::make_unique<ReadingHost>(form, options);
+            reading = host.get();
+            return host;
+        });
+        reading->engine = &p.program.Engine();
+        quillor::TForm1& f = p.form;
+        quillor::TBtnBottomDlg& options = p.options;
         ModalRobot robot;
         f.show();
         QTRY_VERIFY(!robot.seen().empty());
@@ -355,7 +360,7 @@ private slots:
         QVERIFY(countAtDialog > 0);
         // Every read before the dialog saw the switch on, every read after it off.
         bool seenOff = false;
-        for (const auto& [count, value] : f.caseReads) {
+        for (const auto& [count, value] : reading->caseReads) {
             if (!value) seenOff = true;
             QVERIFY(value == !seenOff);
         }

@@ -255,7 +255,7 @@ private slots:
         if (!InCupsPhase("print")) QSKIP("needs the CUPS queue of tests/scripts/test_print.sh");
         QTemporaryDir config;
         QDir::setCurrent(QUILLOR_DATA_DIR);
-        Program program(config.path());
+        ProgramUnderTest program(config.path());
         TForm1& f = program.form;
         auto robot = std::make_unique<ModalRobot>();
         f.show();
@@ -283,7 +283,7 @@ private slots:
     {
         if (!InCupsPhase("nodefault")) QSKIP("needs tests/scripts/test_print.sh to remove the default");
         QTemporaryDir config;
-        Program program(config.path());
+        ProgramUnderTest program(config.path());
         ModalRobot robot;
         program.form.show();
         QTRY_VERIFY(!robot.seen().empty());
