@@ -2,9 +2,11 @@
 // changing a run while it goes on.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QSignalSpy>
 
+#include "ui/dialogs/FontColorDialog.h"
 #include "ui/widgets/Gauge.h"
 #include "ui/widgets/TextArea.h"
 #include "tests/support/ChildWidget.h"
@@ -157,6 +159,50 @@ private slots:
         QCOMPARE(font.pointSize(), 16);
         QVERIFY(!font.bold());
         QCOMPARE(p->form.Memo1->textColor(), QColor(Qt::red));
+    }
+
+    // Extras > Optionen... > "Schriftart und Farbe": one dialog; its OK gives the text
+    // area both and the settings file keeps them, its Cancel changes neither.
+    void fontAndColourFromTheOneDialog_data()
+    {
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("OK") << true;
+        QTest::newRow("Abbrechen") << false;
+    }
+    void fontAndColourFromTheOneDialog()
+    {
+        QFETCH(bool, ok);
+        {
+            ModalRobot robot;
+            auto p = Start(robot);
+            robot.Then([](QWidget* options) {
+                // Later, from the dialog's own loop: the robot answers the font dialog meanwhile.
+                QTimer::singleShot(0, options, [options] {
+                    QTest::mouseClick(Child<QPushButton>(*options, "BitBtn1"), Qt::LeftButton);
+                    static_cast<QDialog*>(options)->accept();
+                });
+            });
+            robot.Then([ok](QWidget* w) {
+                auto* dialog = qobject_cast<quillor::FontColorDialog*>(w);
+                QVERIFY(dialog);
+                QFont font = dialog->currentFont();
+                font.setPointSize(16);
+                dialog->setCurrentFont(font);
+                auto* colors = Child<QComboBox>(*dialog, "FontColor");
+                colors->setCurrentIndex(colors->findText(QStringLiteral("Rot")));
+                emit colors->activated(colors->currentIndex());
+                ok ? dialog->accept() : dialog->reject();
+            });
+            p->form.Optionen1Click();
+            QCOMPARE(robot.seen().size(), size_t(2));  // the options dialog and the one font dialog
+            QCOMPARE(p->form.Memo1->textColor(), ok ? QColor(Qt::red) : QColor(Qt::black));
+            QCOMPARE(p->form.Memo1->font().pointSize(), ok ? 16 : 14);
+            robot.ThenPress("OK");
+            p->form.close();
+        }
+        const QByteArray file = ReadFile(IniPath());
+        QVERIFY(file.contains(ok ? "SchriftFarbe=255\r\n" : "SchriftFarbe=0\r\n"));
+        QVERIFY(file.contains(ok ? "SchriftGroesse=16\r\n" : "SchriftGroesse=14\r\n"));
     }
 
     // Values the text area cannot show as stored go back as they were, unless changed.
