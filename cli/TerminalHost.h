@@ -3,18 +3,10 @@
 #pragma once
 
 #include <ostream>
-#include <stdexcept>
-#include <string>
 
 #include "headlesshost.h"
 
 namespace quillor {
-
-// Thrown by FatalInstallError once its message is out, to unwind the run.
-class InstallBroken : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 class TerminalHost final : public HeadlessHost {
 public:
@@ -22,7 +14,6 @@ public:
     TerminalHost(RunOptions options, std::ostream& err);
 
     bool SetGaugeMax(int maximum) override;
-    [[noreturn]] void FatalInstallError(const std::string& message) override;
 
 private:
     std::ostream& err_;

@@ -7,12 +7,7 @@
 # lookups from the unpacked tree. Exit 77 (skipped) when the X tools are missing.
 set -euo pipefail
 src=${1:?source dir}; bin=${2:?binary dir}
-work=$(mktemp -d)
-pids=()
 source "$(dirname "$0")/xsession.sh"
-cleanup() { set +e; kill_ours "${pids[@]}"; wait 2>/dev/null; rm -rf "$work"; }
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
 
 appstream_id=invalid.quillor.quillor
 expected_files="bin/quillor
@@ -83,8 +78,6 @@ check_gen() {
     || fail "quillor-gen --stats says: $(cat "$work/gen.err")"
   echo "ok: quillor-gen of $root reads $(head -n 1 "$work/gen.err" | cut -c8-) from an empty folder"
 }
-
-ended() { ! kill -0 "$1" 2>/dev/null; }
 
 # The window program under a real X server: started as $2 in folder $1, a degree
 # 3 run must end with the end message (a missing text ends it with "Fehler"

@@ -6,12 +6,7 @@
 set -euo pipefail
 src=${1:?source dir}; bin=${2:?binary dir}
 program=$bin/quillor
-work=$(mktemp -d)
-pids=()
 source "$(dirname "$0")/xsession.sh"
-cleanup() { set +e; kill_ours "${pids[@]}"; wait 2>/dev/null; rm -rf "$work"; }
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
 
 start_xsession
 
@@ -27,8 +22,6 @@ finish() {  # waits for the process to end; leaves its exit code in $rc
   rc=0
   wait "$app" || rc=$?
 }
-ended() { ! kill -0 "$1" 2>/dev/null; }
-
 # 1. No settings file: close at once; the file holds the nine lines, in order.
 cfg=$work/cfg1; mkdir -p "$cfg"
 start "$src/data" "$cfg"
@@ -72,11 +65,15 @@ echo "ok: a typed degree is stored as -1"
 cfg=$work/cfg4; mkdir -p "$cfg"
 start "$src/data" "$cfg"
 wait_window '^Quillor 1\.0 - \[bereit\]$'
-id=$(xdotool search --onlyvisible --name '^Quillor 1\.0 - \[bereit\]$' | head -n 1)
-xdotool windowsize "$id" 1000 600; sleep 0.5
-xdotool windowsize "$id" 300 150; sleep 0.5
-read -r w h < <(xwininfo -id "$id" | awk '/^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print w, h}')
-[ "$w" -eq 631 ] && [ "$h" -ge 300 ] && [ "$h" -lt 360 ] || fail "window made smaller is ${w}x$h"
+id=$(find_window '^Quillor 1\.0 - \[bereit\]$')
+size_of() { xwininfo -id "$1" | awk '/^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print w "x" h}'; }
+width_is() { [ "$(size_of "$1" | cut -dx -f1)" = "$2" ]; }
+xdotool windowsize "$id" 1000 600
+poll width_is "$id" 1000 || fail "the window did not widen: $(size_of "$id")"
+xdotool windowsize "$id" 300 150
+poll width_is "$id" 631 || fail "window made smaller is $(size_of "$id")"
+IFS=x read -r w h <<<"$(size_of "$id")"
+[ "$h" -ge 300 ] && [ "$h" -lt 360 ] || fail "window made smaller is ${w}x$h"
 keys_to '^Quillor 1\.0 - \[bereit\]$' alt+F4
 keys_to '^Bestätigung$' Return
 finish; [ "$rc" = 0 ] || fail "exit code $rc"

@@ -1,6 +1,13 @@
-# Sourced by the tests that drive the window program under a real X server.
-# The caller runs under set -euo pipefail and defines fail, the array pids
-# (killed when it ends) and the folder $work.
+# Sourced by the tests that drive the window program under a real X server,
+# which run under set -euo pipefail. It gives them a temporary folder $work and
+# the array pids, whose processes are ended (and the folder removed) when the
+# test ends, and fail, which ends the test as failed.
+
+work=$(mktemp -d)
+pids=()
+cleanup() { set +e; kill_ours "${pids[@]}"; wait 2>/dev/null; rm -rf "$work"; }
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
 
 # Ends those of the given processes that are still children of this shell: a
 # number whose process has gone may already belong to someone else's.
@@ -19,6 +26,8 @@ need_xsession_tools() {
     command -v "$tool" >/dev/null || { echo "CANNOT RUN: $tool is missing (tools/setup.sh installs it)"; exit 77; }
   done
 }
+
+ended() { ! kill -0 "$1" 2>/dev/null; }
 
 # Polls (up to 20 s) until the command succeeds; false when it never does.
 poll() {

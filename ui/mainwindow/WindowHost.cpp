@@ -8,12 +8,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 
 #include "Quillor1.h"
 #include "ui/common/Cp1252.h"
-#include "ui/common/HelpTopics.h"
 #include "ui/common/Texts.h"
 #include "ui/dialogs/Options.h"
 #include "ui/widgets/Gauge.h"
@@ -148,7 +146,7 @@ void WindowHost::ProcessEvents()
     // the displays have all followed that character by now.
     if (slowMotion_.Owed()) {
         slowMotion_.SetPace(window_.SlowMotionPerSecond());
-        slowMotion_.Wait([this] { return window_.Engine().RunState == rsRunning && window_.Zeitlupe1->isChecked(); });
+        slowMotion_.Wait([this] { return window_.Engine().RunState() == rsRunning && window_.Zeitlupe1->isChecked(); });
         lastTurn_ = std::chrono::steady_clock::now();
         return;
     }
@@ -168,26 +166,6 @@ void WindowHost::WaitForEvents()
 {
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     lastTurn_ = std::chrono::steady_clock::now();
-}
-
-void WindowHost::FatalInstallError(const std::string& message)
-{
-    const QString said = FromCp1252(text::BrokenInstallation(message));
-    // On the error stream too, for whoever started Quillor from a terminal or a script.
-    std::fprintf(stderr, "%s\n", said.toUtf8().constData());
-    std::fflush(stderr);
-    QApplication::beep();
-    QMessageBox box(QMessageBox::Critical, ErrorTitle, said, QMessageBox::NoButton, &window_);
-    QPushButton* ok = box.addButton(OkButtonText, QMessageBox::AcceptRole);
-    QPushButton* help = box.addButton(HelpButtonText, QMessageBox::HelpRole);
-    box.setDefaultButton(ok);
-    box.setEscapeButton(ok);  // closed in any way, it ends Quillor like "OK"
-    // The help button opens its topic and leaves the box open.
-    QObject::disconnect(help, &QPushButton::clicked, nullptr, nullptr);
-    QObject::connect(help, &QPushButton::clicked, &box,
-                     [this] { window_.OpenHelpContext(BrokenInstallationHelpContext); });
-    box.exec();
-    std::_Exit(3);  // at once: no close handler runs, nothing is saved
 }
 
 }  // namespace quillor
