@@ -283,6 +283,18 @@ bool IniFile::WriteBool(std::string_view section, std::string_view key, bool val
     return WriteString(section, key, value ? "1" : "0");
 }
 
+bool IniFile::DeleteKey(std::string_view section, std::string_view key)
+{
+    const std::vector<Line> before = lines_;
+    // Every line of the key goes: a second one would otherwise be read in its place.
+    for (Place place = Find(section, key); place.key >= 0; place = Find(section, key))
+        lines_.erase(lines_.begin() + place.key);
+    if (lines_.size() == before.size()) return true;
+    if (writable_ && Store(lines_)) return true;
+    lines_ = before;  // as the file still is
+    return false;
+}
+
 bool IniFile::Store(const std::vector<Line>& lines) const
 {
     std::string data;

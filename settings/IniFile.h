@@ -33,6 +33,9 @@ public:
     bool WriteString(std::string_view section, std::string_view key, std::string_view value);
     bool WriteInteger(std::string_view section, std::string_view key, int value);
     bool WriteBool(std::string_view section, std::string_view key, bool value);
+    // Takes the key's lines out of the section, as the profile functions do when
+    // given no value. Without the key the file is not touched.
+    bool DeleteKey(std::string_view section, std::string_view key);
 
     static constexpr std::size_t MaxStringLength = 2047;
 

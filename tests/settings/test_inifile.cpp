@@ -457,6 +457,49 @@ TEST(IniFileWrite, ALinkStaysALinkAndItsFileIsWritten)
     EXPECT_EQ(ReadBytes(dir / "elsewhere.ini"), "[Data]\r\nA=2\r\n");
 }
 
+// ---------------------------------------------------------------- deleting a key
+
+TEST(IniFileDelete, ResultingFileTable)
+{
+    struct Case {
+        const char* name;
+        std::optional<std::string> start;
+        std::optional<std::string> expected;  // nullopt: still no file
+    };
+    const std::vector<Case> cases = {
+        {"the key's line goes, the others stay", "[Data]\r\nA=1\r\nZeitlupe=1\r\nB=2\r\n"s,
+         "[Data]\r\nA=1\r\nB=2\r\n"s},
+        {"names match without regard to case", "[data]\r\n ZEITLUPE = 5\r\n"s, "[data]\r\n"s},
+        {"every line of the key", "[Data]\r\nZeitlupe=1\r\nA=1\r\nZeitlupe=2\r\n"s, "[Data]\r\nA=1\r\n"s},
+        {"only in its section", "[Other]\r\nZeitlupe=1\r\n[Data]\r\nZeitlupe=1\r\n"s,
+         "[Other]\r\nZeitlupe=1\r\n[Data]\r\n"s},
+        {"a file without the key is left as it is", "[Data]\r\nA=1"s, "[Data]\r\nA=1"s},
+        {"a missing file is not created", std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        IniFile ini = Load(dir, c.start);
+        EXPECT_TRUE(ini.DeleteKey("Data", "Zeitlupe"));
+        EXPECT_EQ(ini.ReadInteger("Data", "Zeitlupe", 0), 0);
+        if (c.expected)
+            EXPECT_EQ(ReadBytes(dir / "Quillor.ini"), *c.expected);
+        else
+            EXPECT_TRUE(dir.Entries().empty());
+    }
+}
+
+TEST(IniFileWriteFailure, ReadOnlyFileKeepsTheKeyToDelete)
+{
+    TempDir dir;
+    const std::string old = "[Data]\r\nZeitlupe=1\r\n";
+    IniFile ini = Load(dir, old);
+    ASSERT_EQ(chmod((dir / "Quillor.ini").c_str(), 0444), 0);
+    EXPECT_FALSE(ini.DeleteKey("Data", "Zeitlupe"));
+    EXPECT_EQ(ReadBytes(dir / "Quillor.ini"), old);
+    EXPECT_EQ(ini.ReadInteger("Data", "Zeitlupe", 0), 1);
+}
+
 TEST(IniFileWriteFailure, ReadOnlyFileIsLeftAlone)
 {
     TempDir dir;

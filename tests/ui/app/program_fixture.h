@@ -101,25 +101,43 @@ struct ProgramUnderTest {
 
 // Runs the actions one after another from the event loop, each a few
 // milliseconds after the one before, while the test's own call (a run) goes on.
+// A step given a condition waits for it, tick by tick, for at most ten seconds.
 class Script : public QObject {
 public:
-    void Then(std::function<void()> step) { steps_.push_back(std::move(step)); }
+    void Then(std::function<void()> step) { When(nullptr, std::move(step)); }
+    void When(std::function<bool()> ready, std::function<void()> step)
+    {
+        steps_.push_back({std::move(ready), std::move(step)});
+    }
     void Start(int intervalMs = 30)
     {
-        connect(&timer_, &QTimer::timeout, this, [this] {
+        connect(&timer_, &QTimer::timeout, this, [this, intervalMs] {
             if (steps_.empty()) {
                 timer_.stop();
                 return;
             }
-            auto step = std::move(steps_.front());
+            Step& next = steps_.front();
+            if (next.ready && !next.ready()) {
+                if (++waited_ * intervalMs < 10000) return;
+                timedOut_ = true;
+            }
+            waited_ = 0;
+            auto step = std::move(next.step);
             steps_.pop_front();
             step();
         });
         timer_.start(intervalMs);
     }
-    bool Done() const { return steps_.empty(); }
+    // Every step ran, none after its condition timed out.
+    bool Done() const { return steps_.empty() && !timedOut_; }
 
 private:
+    struct Step {
+        std::function<bool()> ready;
+        std::function<void()> step;
+    };
     QTimer timer_;
-    std::deque<std::function<void()>> steps_;
+    std::deque<Step> steps_;
+    int waited_ = 0;
+    bool timedOut_ = false;
 };
