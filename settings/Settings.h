@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quillor {
 
@@ -18,6 +19,9 @@ struct Settings {
     int FontColor = 0;                // SchriftFarbe: a Windows colour value, see ColorFromRef
     int FontSize = 14;                // SchriftGroesse: points; negative, a height in pixels; 0 keeps the size
     int SlowMotion = 0;               // Zeitlupe: 0 off; see SlowMotionPace
+    // EigeneTexte: the own texts' paths as the file system spells them (bytes,
+    // not Windows-1252), "|" between them; none: the shipped texts.
+    std::vector<std::string> OwnTexts{};
 };
 
 // Characters a second in slow motion: 2 to 60 as stored, any other value but 0
@@ -33,10 +37,15 @@ inline constexpr std::size_t MaxFontNameLength = 31;
 Settings LoadSettings(const std::string& path);
 
 // Writes the eight keys in their order and stops at the first that fails;
-// false then. "Zeitlupe" follows while slow motion is on and is taken out when
-// it is off, so a file of a user who never chose it is as it always was.
+// false then. "Zeitlupe" follows while slow motion is on and "EigeneTexte"
+// while own texts are chosen; each is taken out otherwise, so a file of a user
+// who never chose them is as it always was.
 // Other sections, keys and lines of the file stay as they are.
 bool SaveSettings(const std::string& path, const Settings& settings);
+
+// Whether these own texts' paths come back from the file as they went in: no
+// "|" or line break in a path, nothing the reading trims, not too long.
+bool OwnTextsStorable(const std::vector<std::string>& paths);
 
 // Colours are stored the Windows way: red in the low byte, blue in the third.
 // A value outside 0 to 0xFFFFFF names a system colour, which has no RGB here.
