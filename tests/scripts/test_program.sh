@@ -17,7 +17,7 @@ start_xsession
 # Starts Quillor in folder $1 with settings folder $2; leaves its pid in $app.
 start() {
   (cd "$1" && XDG_CONFIG_HOME=$2 QT_QPA_PLATFORM=xcb exec "$program") >"$work/out.txt" 2>&1 &
-  app=$!
+  app=$!; pids+=("$app")  # a failing step leaves it to the cleanup
   keys_to '^Info$' Return  # the about box that comes up once after start
 }
 
@@ -53,7 +53,8 @@ grep -qx 'SchriftFarbe=255' "$work/ini2" && grep -qx 'SchriftGroesse=16' "$work/
   || fail "font colour and size not kept: $(cat "$work/ini2")"
 echo "ok: degree 15 comes back as no selection and is written as -1"
 
-# 3. and 4. A broken installation ends Quillor with the error box and exit code 3, saving nothing.
+# 3. to 5. A broken installation ends Quillor with the error box and exit code 3, saving nothing;
+# a FIFO in place of a text is no text (it would block the open, and the window with it).
 broken_run() {  # $1: what to break
   local texts=$work/texts-$1 cfg=$work/cfg-$1
   mkdir -p "$texts" "$cfg"
@@ -62,6 +63,7 @@ broken_run() {  # $1: what to break
     missing3) rm "$texts/Btxt3.bxt" ;;
     changed2) printf 'X' | dd of="$texts/Btxt2.bxt" bs=1 seek=1000 conv=notrunc status=none
               cmp -s "$texts/Btxt2.bxt" "$src/data/Btxt2.bxt" && fail "the byte was already an X" ;;
+    fifo2) rm "$texts/Btxt2.bxt"; mkfifo "$texts/Btxt2.bxt" ;;
   esac
   start "$texts" "$cfg"
   keys_to '^Quillor 1\.0 - \[bereit\]$' Return   # Start, with the default degree 3
@@ -79,3 +81,4 @@ broken_run() {  # $1: what to break
 }
 broken_run missing3
 broken_run changed2
+broken_run fifo2
