@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "AboutBox.h"
-#include "Options.h"
-#include "Quillor1.h"
+#include "ui/dialogs/AboutBox.h"
+#include "ui/dialogs/Options.h"
+#include "ui/mainwindow/Quillor1.h"
 #include "engine.h"
 #include "null_host.h"
 

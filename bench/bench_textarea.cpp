@@ -1,7 +1,7 @@
 // Appends a degree-0 run of 9,999 characters to the text area one at a time, with an
 // event turn after each (as a run does), and compares the cost per character at the
 // end of the text with the cost at its start, and with an idle event turn.
-#include "TextArea.h"
+#include "ui/widgets/TextArea.h"
 
 #include <QApplication>
 #include <QFont>

@@ -85,6 +85,17 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args)
 
         const bool takesValue =
             name == "--degree" || name == "--length" || name == "--seed" || name == "--texts" || name == "--encoding";
+        // One file or folder after it at least, and every further argument up to the next option.
+        if (name == "--own-texts") {
+            if (inlineValue) {
+                o.OwnTexts.push_back(*inlineValue);
+            } else {
+                const std::size_t first = o.OwnTexts.size();
+                while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) o.OwnTexts.push_back(args[++i]);
+                if (o.OwnTexts.size() == first) return fail("option --own-texts needs a file or a folder");
+            }
+            continue;
+        }
         const bool isSwitch = name == "--period" || name == "--ignore-case" || name == "--stats" || name == "--help";
         if (!takesValue && !isSwitch) return fail("unknown option '" + name + "' (see --help)");
         if (isSwitch && inlineValue) return fail("option " + name + " takes no value");
@@ -123,13 +134,15 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args)
         }
         if (!error.empty()) return fail(error);
     }
+    if (o.Texts && !o.OwnTexts.empty()) return fail("--texts and --own-texts exclude each other");
     return parsed;
 }
 
 const char* UsageText()
 {
     return "Usage: quillor-gen [--degree N] [--length N] [--seed N] [--period] [--ignore-case]\n"
-           "                   [--texts DIR] [--encoding utf-8|cp1252] [--stats]\n"
+           "                   [--texts DIR | --own-texts FILE...] [--encoding utf-8|cp1252]\n"
+           "                   [--stats]\n"
            "Writes German pseudo-text of the given degree to standard output, as Quillor's\n"
            "window would generate it.\n"
            "\n"
@@ -143,10 +156,19 @@ const char* UsageText()
            "  --texts DIR     folder of the base texts Btxt1.bxt to Btxt4.bxt\n"
            "                  (default: the current directory, or the installed texts\n"
            "                  when it has none)\n"
+           "  --own-texts FILE...\n"
+           "                  the book method over these texts instead (a folder stands for\n"
+           "                  its *.txt files in name order): UTF-8, or Windows-1252 when\n"
+           "                  not valid UTF-8; no checksum. The texts take turns as the\n"
+           "                  shipped ones do: with three or more, each next one differs\n"
+           "                  from the current and the one before; with two they alternate\n"
            "  --encoding E    encoding of the output: utf-8 (default) or cp1252\n"
            "  --stats         write the passes and hits of each base text and the final\n"
            "                  text length counter to standard error\n"
            "  --help          show this help\n"
+           "\n"
+           "A context that occurs nowhere in the texts with a character after it ends the\n"
+           "text early: what was made is written, and one line on standard error says so.\n"
            "\n"
            "Exit status: 0 done, 2 bad arguments, 3 base texts missing or changed.\n";
 }

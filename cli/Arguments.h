@@ -18,6 +18,7 @@ struct GenOptions {
     bool Period = false;                // EndWithPoint
     bool CaseSensitive = true;          // CaseSensFlag
     std::optional<std::string> Texts;
+    std::vector<std::string> OwnTexts;  // files or folders, in the order given
     Encoding OutputEncoding = Encoding::Utf8;
     bool Stats = false;
 };

@@ -57,6 +57,11 @@ int RunQuillorGen(const std::vector<std::string>& args, std::ostream& out, std::
         out << host.Text();
     out << '\n' << std::flush;
 
+    if (engine.EndedAtDeadEnd())
+        err << "quillor-gen: dead end: \"" << Cp1252ToUtf8(engine.Context)
+            << "\" occurs nowhere in the texts with a character after it; " << host.Text().size()
+            << " characters written\n";
+
     if (o.Stats) WriteStats(err, folder, host, engine);
     return ExitDone;
 }

@@ -92,6 +92,22 @@ bool BaseTextReader::Open(const std::string& path)
     return true;
 }
 
+bool BaseTextReader::OpenSameFile(const BaseTextReader& other)
+{
+    if (other.fd_ < 0) return false;
+    return Open("/proc/self/fd/" + std::to_string(other.fd_));
+}
+
+bool BaseTextReader::Stamp(FileStamp& stamp) const
+{
+    struct stat st;
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0) return false;
+    stamp = {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
+             static_cast<long long>(st.st_size), static_cast<long long>(st.st_mtim.tv_sec),
+             static_cast<long long>(st.st_mtim.tv_nsec)};
+    return true;
+}
+
 void BaseTextReader::Close()
 {
     if (fd_ >= 0) ::close(fd_);  // releases the lock with it

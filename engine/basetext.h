@@ -16,6 +16,14 @@ struct BaseTextInfo {
 
 extern const std::array<BaseTextInfo, 4> BaseTexts;  // index 0 is text 1
 
+// What tells one state of an open file from another: which file, its size and
+// when it was last written.
+struct FileStamp {
+    unsigned long long device = 0, inode = 0;
+    long long size = 0, modifiedSeconds = 0, modifiedNanoseconds = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
 // Streams a Windows-1252 text file line by line through a buffer of its own.
 // Lines end at CR (an LF right behind it is eaten); a lone LF is part of the
 // line; byte 26 ends the data for good.
@@ -40,6 +48,10 @@ public:
     // regular file opens: a FIFO would block the open, and with it the window,
     // and a device can be endless.
     bool Open(const std::string& path);
+    // Opens the very file that `other` has open, even if its name now leads
+    // elsewhere, at its first line.
+    bool OpenSameFile(const BaseTextReader& other);
+    bool Stamp(FileStamp& stamp) const;
     void ReadLine(std::string& line);
     std::string ReadLine();
     bool AtEnd();

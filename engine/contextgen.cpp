@@ -22,7 +22,10 @@ void Engine::GenerateFromContext()
         CheckPause();
         if (RunState != rsRunning) continue;
         char next = FindNextChar(Context);
-        if (next == '@') continue;  // nothing found this time: search again
+        if (next == '@') {
+            if (deadEnd_) break;  // ends as if the length were reached
+            continue;  // nothing found this time: search again
+        }
         if (host_.EndWithPoint()) {
             // 64 bits, so that an absurd negative maximum cannot wrap around.
             if ((next == ' ' || next == ',' || next == '.') &&

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "basetext.h"
+#include "deadend.h"
 #include "host.h"
 #include "maxlength.h"
 #include "random.h"
@@ -72,6 +73,9 @@ public:
     char FindNextChar(const std::string& context);
     void GenerateFromContext();
     std::string PickSeed();
+    // The last run of the book method ended because its context occurs nowhere
+    // with a character after it: no search for it could ever end.
+    bool EndedAtDeadEnd() const { return deadEnd_; }
 
     // --- State (plain, as the window has always seen it) -------------------
     TRunState RunState = rsReady;
@@ -94,12 +98,17 @@ private:
 
     Host& host_;
     std::string textFolder_;
+    bool RoundCompleted() const { return wrappedThisCall_ == (1u << BaseFiles.size()) - 1; }
+
     bool memoEnabled_ = false;  // the text area's state as last set by the run control
     // Search buffers, kept between calls so a step allocates nothing.
     std::string buffer_;
     std::string lookAhead_;
     std::string folded_;
     std::string foldedContext_;
+    unsigned wrappedThisCall_ = 0;  // texts whose end the current search has reached
+    bool deadEnd_ = false;
+    WholePassWindows wholePasses_;
 };
 
 }  // namespace quillor

@@ -51,6 +51,7 @@ void Engine::WrapAtEnd()
 {
     if (!BaseFile(CurText).AtEnd()) return;
     ++Passes[CurText - 1];
+    wrappedThisCall_ |= 1u << (CurText - 1);
     host_.ShowPasses(Passes);
     BaseFile(CurText).Rewind();
     NextBaseText();

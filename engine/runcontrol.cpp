@@ -47,6 +47,7 @@ bool Engine::BeginRun()
     Order = host_.DegreeIndex();
     if (!host_.SetGaugeMax(MaxLength())) return false;
     CharCount = 0;
+    deadEnd_ = false;
     host_.ShowHits(Hits);
     host_.ShowPasses(Passes);
     host_.ClearText();

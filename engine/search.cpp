@@ -1,39 +1,7 @@
-#include <cstring>
-
 #include "engine.h"
-#include "letters.h"
+#include "window.h"
 
 namespace quillor {
-
-namespace {
-
-// First occurrence of needle in hay, as a 0-based position; npos when none.
-// An empty needle occurs nowhere.
-std::size_t Find(const std::string& hay, const std::string& needle)
-{
-    const std::size_t n = needle.size();
-    if (n == 0 || n > hay.size()) return std::string::npos;
-    // Buffers are one line long and the needle a dozen bytes at most: scanning for
-    // its first byte beats a general substring search here.
-    const char* h = hay.data();
-    const char* last = h + (hay.size() - n);
-    for (const char* p = h;; ++p) {
-        p = static_cast<const char*>(std::memchr(p, needle[0], static_cast<std::size_t>(last - p) + 1));
-        if (!p) return std::string::npos;
-        std::size_t k = 1;
-        while (k < n && p[k] == needle[k]) ++k;
-        if (k == n) return static_cast<std::size_t>(p - h);
-        if (p == last) return std::string::npos;
-    }
-}
-
-void FoldInto(std::string& out, const std::string& in)
-{
-    out.resize(in.size());
-    for (std::size_t i = 0; i < in.size(); ++i) out[i] = UpperAscii(in[i]);
-}
-
-}  // namespace
 
 char Engine::FindNextChar(const std::string& context)
 {
@@ -41,11 +9,30 @@ char Engine::FindNextChar(const std::string& context)
     std::string& B = buffer_;
     std::string& L = lookAhead_;
 
+    // A search that has read every text to its end asks whether it can still
+    // end at all; it does so again after each further round, as the texts may
+    // have been changed meanwhile.
+    const auto deadEnd = [&](bool anyContext) {
+        if (!RoundCompleted()) return false;
+        wrappedThisCall_ = 0;
+        if (anyContext ? wholePasses_.AnyLine(BaseFiles)
+                       : n == 0 || wholePasses_.ContextOccurs(BaseFiles, context, host_.CaseSensitive()))
+            return false;
+        deadEnd_ = true;
+        return true;
+    };
+
+    wrappedThisCall_ = 0;
+    deadEnd_ = false;
     NextBaseText();
     do {
         WrapAtEnd();
+        // Nothing is handled here, so texts with no line at all would hold the
+        // window for good; whatever the context, there is nothing to find.
+        if (deadEnd(true)) return '@';
         BaseFile(CurText).ReadLine(B);
     } while (B.empty());
+    FoldInto(foldedContext_, context);
 
     char result = '@';
     for (;;) {
@@ -61,16 +48,8 @@ char Engine::FindNextChar(const std::string& context)
             B.append(L, 0, n + 1);
         }
 
-        std::size_t p;
-        if (host_.CaseSensitive()) {
-            p = Find(B, context);
-        } else {
-            FoldInto(folded_, B);
-            FoldInto(foldedContext_, context);
-            p = Find(folded_, foldedContext_);
-        }
-        // An occurrence that ends at the buffer's last character has nothing behind it.
-        const bool found = p != std::string::npos && p + n < B.size();
+        const std::size_t p = MatchInWindow(B, context, foldedContext_, host_.CaseSensitive(), folded_);
+        const bool found = p != std::string::npos;
         if (found) {
             result = B[p + n];
             ++Hits[CurText - 1];
@@ -79,6 +58,7 @@ char Engine::FindNextChar(const std::string& context)
             B.swap(L);
         }
         if (found || RunState != rsRunning) break;
+        if (deadEnd(false)) return '@';
     }
     return RunState != rsRunning ? '@' : result;
 }

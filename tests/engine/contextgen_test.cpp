@@ -291,6 +291,53 @@ TEST_F(ContextRun, NoDegreeSelectedWritesNothingAndReadsOnUntilPaused)
     EXPECT_EQ(engine.RunState, rsReady);
 }
 
+// Every text holds one line after its checksum line, and a last empty line, so
+// the line is searched alone: its last two characters have nothing behind them.
+TEST_F(ContextRun, DeadEndEndsTheRunLikeItsLength)
+{
+    WriteVerifiedTexts(dir.Path(), {Lines{"abcdefg", ""}, Lines{"abcdefg", ""}, Lines{"abcdefg", ""},
+                                    Lines{"abcdefg", ""}});
+    engine.SetTextFolder(dir.Path());
+    engine.FormShow(SeedForOpeningSkip(1));  // past the checksum line
+    host.degreeIndex = 3;
+    host.maxLengthText = "300";
+    engine.StartGeneration();
+    EXPECT_EQ(host.memo, "Abcdefg");
+    EXPECT_TRUE(engine.EndedAtDeadEnd());
+    EXPECT_EQ(engine.Context, "fg");
+    EXPECT_EQ(host.shownCount, 8);
+    EXPECT_EQ(host.endMessages, 1);
+    EXPECT_EQ(host.stateAtEndMessage, std::vector<TRunState>{rsRunning});
+    EXPECT_EQ(host.windowCaption, text::CaptionEnded);
+    EXPECT_EQ(engine.RunState, rsReady);
+    for (int t = 1; t <= 4; ++t) EXPECT_FALSE(engine.BaseFile(t).IsOpen());
+}
+
+// The texts emptied in the middle of a run: it ends with what it had made, and
+// up to then it made exactly what it would have made anyway.
+TEST_F(ContextRun, TextsEmptiedDuringARunEndIt)
+{
+    for (int i = 1; i <= 4; ++i) WriteBytes(dir.File(BaseTexts[i - 1].FileName), ReadBytes(DataFile(i)));
+    const Outcome whole = Run(5, "3000", false, 4711, dir.Path());
+    ASSERT_EQ(whole.text.size(), 2999u);
+
+    host.degreeIndex = 5;
+    host.maxLengthText = "3000";
+    engine.SetTextFolder(dir.Path());
+    engine.FormShow(4711);
+    host.At(host.AtTurn(whole.turns / 2), [this] {
+        for (int i = 1; i <= 4; ++i) WriteBytes(dir.File(BaseTexts[i - 1].FileName), "");
+    });
+    engine.StartGeneration();
+    EXPECT_TRUE(host.ScriptDone());
+    EXPECT_TRUE(engine.EndedAtDeadEnd());
+    EXPECT_LT(host.memo.size(), whole.text.size());
+    EXPECT_GT(host.memo.size(), 4u);
+    EXPECT_EQ(host.memo, whole.text.substr(0, host.memo.size()));
+    EXPECT_EQ(host.endMessages, 1);
+    EXPECT_EQ(engine.RunState, rsReady);
+}
+
 TEST_F(ContextRun, StopWhileTheOpeningIsPickedPausesAfterItIsWritten)
 {
     std::uint32_t seed = 1;

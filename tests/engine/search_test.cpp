@@ -193,21 +193,74 @@ TEST_F(Search, StopOrCloseDuringASearchEndsItAfterTheStep)
     }
 }
 
-TEST_F(Search, ContextFoundNowhereSearchesOnUntilStopped)
+TEST_F(Search, EmptyContextSearchesOnUntilStopped)
 {
-    for (const std::string& context : {std::string(), std::string("qqq")}) {
-        SCOPED_TRACE("context '" + context + "'");
-        Texts({Lines{"ab", "cd"}, Lines{"ef"}, Lines{"gh", "", "ij"}, Lines{"kl"}});
+    Texts({Lines{"ab", "cd"}, Lines{"ef"}, Lines{"gh", "", "ij"}, Lines{"kl"}});
+    RotateTo(2, 1);
+    host.At([this] { return Sum(engine.Passes) >= 12; }, [this] { host.PressStop(); });
+    EXPECT_EQ(engine.FindNextChar(""), '@');
+    EXPECT_GE(Sum(engine.Passes), 12);
+    for (int i = 0; i < 4; ++i) EXPECT_GE(engine.Passes[i], 1) << "every text is visited";
+    EXPECT_EQ(Sum(engine.Hits), 0);
+    EXPECT_EQ(host.shownPasses, engine.Passes);
+    EXPECT_FALSE(engine.EndedAtDeadEnd()) << "a run without a degree reads on by design";
+}
+
+// Once every text has been read to its end in one search, the search knows
+// which windows it can still see; a context with no successor in any of them
+// ends it, and one with a successor somewhere is searched for as before.
+TEST_F(Search, SearchThatCanNeverEndStopsOnceEveryTextWasRead)
+{
+    struct Case {
+        const char* name;
+        std::array<Lines, 4> texts;
+        std::string context;
+        char expected;  // '@' for a dead end
+    };
+    const Lines ab{"ab"};
+    const Lines abThenEmpty{"ab", ""};
+    const Case cases[] = {
+        {"found nowhere", {Lines{"ab", "cd"}, Lines{"ef"}, Lines{"gh", "", "ij"}, Lines{"kl"}}, "qq", '@'},
+        {"only at the end of a last line searched alone", {Lines{"ab", "xyz", ""}, ab, ab, ab}, "yz", '@'},
+        {"only where a short line ends the window", {Lines{"xy", "z", "ab", ""}, ab, ab, ab}, "y z", '@'},
+        {"in the look-ahead, then at the start of the next buffer", {Lines{"ab", "xyz", "abc", ""}, ab, ab, ab},
+         "yz", ' '},
+        {"only across the joint of two texts", {Lines{"ab", "xy"}, Lines{"zq"}, ab, ab}, "y z", 'q'},
+        {"only at a text's start after a last line searched alone",
+         {abThenEmpty, Lines{"zq"}, abThenEmpty, abThenEmpty}, " z", 'q'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Texts(c.texts);
         RotateTo(2, 1);
         engine.RunState = rsRunning;
         engine.Passes = {};
         engine.Hits = {};
-        host.At([this] { return Sum(engine.Passes) >= 12; }, [this] { host.PressStop(); });
+        host.turns = 0;
+        EXPECT_EQ(engine.FindNextChar(c.context), c.expected);
+        EXPECT_EQ(engine.EndedAtDeadEnd(), c.expected == '@');
+        EXPECT_EQ(engine.RunState, rsRunning);
+        if (c.expected == '@') {
+            for (int i = 0; i < 4; ++i) EXPECT_GE(engine.Passes[i], 1) << "text " << i + 1 << " was read to its end";
+            EXPECT_EQ(Sum(engine.Hits), 0);
+        } else {
+            EXPECT_EQ(Sum(engine.Hits), 1);
+        }
+    }
+}
+
+// Reading the first line hands no turn to the window, so texts with no line at
+// all would hold it for good, whatever the context.
+TEST_F(Search, TextsWithNoLineEndTheSearchAtOnce)
+{
+    for (const std::string& context : {std::string("ab"), std::string()}) {
+        SCOPED_TRACE("context '" + context + "'");
+        for (int i = 1; i <= 4; ++i) OpenFixture(i, i % 2 ? "" : "\r\n\r\n");
+        RotateTo(2, 1);
+        host.turns = 0;
         EXPECT_EQ(engine.FindNextChar(context), '@');
-        EXPECT_GE(Sum(engine.Passes), 12);
-        for (int i = 0; i < 4; ++i) EXPECT_GE(engine.Passes[i], 1) << "every text is visited";
-        EXPECT_EQ(Sum(engine.Hits), 0);
-        EXPECT_EQ(host.shownPasses, engine.Passes);
+        EXPECT_TRUE(engine.EndedAtDeadEnd());
+        EXPECT_EQ(host.turns, 0);
     }
 }
 

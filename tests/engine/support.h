@@ -50,6 +50,14 @@ inline int OpeningSkip(std::uint32_t seed, int* text = nullptr)
     return rng.Uniform(0, BaseTexts[cur - 1].LineCount - 21);
 }
 
+// A seed from which a context run opens with line `skip` + 1 of whichever text
+// its first draw picks (the opening skips `skip` lines).
+inline std::uint32_t SeedForOpeningSkip(int skip)
+{
+    for (std::uint32_t seed = 1;; ++seed)
+        if (OpeningSkip(seed) == skip) return seed;
+}
+
 // --- Files ------------------------------------------------------------------------------
 
 class TempDir {

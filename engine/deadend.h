@@ -1,0 +1,44 @@
+// Whether a search that has rewound every text can still end: once each text
+// has been read to its end within one search, every later visit starts at a
+// text's first line, so the windows it can see from then on are known from the
+// texts alone.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "basetext.h"
+
+namespace quillor {
+
+class WholePassWindows {
+public:
+    // True when the context occurs, with a character after it, in a window of
+    // whole passes through the texts as they are now. The texts are read afresh
+    // through files of their own, so the readers' positions stay as they are.
+    // When a text cannot be read again, the answer is true: searching on is what
+    // the run did before it could tell.
+    bool ContextOccurs(const std::array<BaseTextReader, 4>& readers, const std::string& context,
+                       bool caseSensitive);
+
+    // True when some text still has a line that is not empty.
+    bool AnyLine(const std::array<BaseTextReader, 4>& readers);
+
+private:
+    struct Text {
+        FileStamp stamp{};
+        bool known = false;
+        std::vector<std::string> lines;  // the non-empty lines
+        bool endsWithEmptyLine = false;  // the last non-empty line is searched alone
+    };
+
+    bool Refresh(const std::array<BaseTextReader, 4>& readers);
+
+    std::array<Text, 4> texts_;
+    std::string window_;
+    std::string scratch_;
+    std::string foldedContext_;
+};
+
+}  // namespace quillor

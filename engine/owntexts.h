@@ -1,0 +1,36 @@
+// Texts the user brings: read as UTF-8 (or as Windows-1252 when they are not
+// valid UTF-8) and put into the form the engine reads, Windows-1252 with CR LF.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quillor {
+
+struct OwnText {
+    std::string Name;   // as the user named the file
+    std::string Bytes;  // Windows-1252 lines, each ended by CR LF
+    int LineCount = 0;
+};
+
+// What an own text may hold at most; more means it is not a text.
+inline constexpr std::size_t OwnTextMaxBytes = 64u << 20;
+inline constexpr std::size_t OwnTextMaxLine = 65535;
+
+// Converts the file contents `raw`. Line ends may be LF, CR LF or CR; a tab
+// becomes a blank. A character Windows-1252 lacks is refused, not replaced:
+// false, with `error` naming the file, line and column.
+bool ConvertOwnText(const std::string& name, std::string_view raw, OwnText& out, std::string& error);
+
+// Why the text cannot serve a run of the book method of this degree (-1 or 2
+// to 12), or empty when it can: the opening needs a line longer than the degree.
+std::string OwnTextTooSmall(const OwnText& text, int order);
+
+// How many lines the opening may skip at most, drawn from 0 to this: up to the
+// last line longer than the degree, so that one always follows.
+int OwnTextSkipRange(const OwnText& text, int order);
+
+// Reads and converts the regular file at `path`.
+bool LoadOwnText(const std::string& path, OwnText& out, std::string& error);
+
+}  // namespace quillor

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include "cli/Arguments.h"
+
+namespace quillor {
+namespace {
+
+using Outcome = ParsedArguments::Outcome;
+
+TEST(ParseArguments, DefaultsAreTheWindowsSwitchesAndDegreeThree)
+{
+    const ParsedArguments p = ParseArguments({});
+    ASSERT_EQ(p.Result, Outcome::Run);
+    EXPECT_EQ(p.Options.Degree, 3);
+    EXPECT_EQ(p.Options.Length, "250");
+    EXPECT_FALSE(p.Options.Seed.has_value());
+    EXPECT_FALSE(p.Options.Period);
+    EXPECT_TRUE(p.Options.CaseSensitive);
+    EXPECT_FALSE(p.Options.Texts.has_value());
+    EXPECT_EQ(p.Options.OutputEncoding, Encoding::Utf8);
+    EXPECT_FALSE(p.Options.Stats);
+}
+
+TEST(ParseArguments, TakesEveryOptionInBothSpellings)
+{
+    const ParsedArguments spaced = ParseArguments({"--degree", "12", "--length", "$FF", "--seed", "4294967295",
+                                                   "--period", "--ignore-case", "--texts", "/some/where", "--encoding",
+                                                   "cp1252", "--stats"});
+    const ParsedArguments joined = ParseArguments({"--degree=12", "--length=$FF", "--seed=4294967295", "--period",
+                                                   "--ignore-case", "--texts=/some/where", "--encoding=cp1252",
+                                                   "--stats"});
+    for (const ParsedArguments* p : {&spaced, &joined}) {
+        ASSERT_EQ(p->Result, Outcome::Run) << p->Error;
+        const GenOptions& o = p->Options;
+        EXPECT_EQ(o.Degree, 12);
+        EXPECT_EQ(o.Length, "$FF");
+        EXPECT_EQ(o.Seed, 4294967295u);
+        EXPECT_TRUE(o.Period);
+        EXPECT_FALSE(o.CaseSensitive);
+        EXPECT_EQ(o.Texts, "/some/where");
+        EXPECT_EQ(o.OutputEncoding, Encoding::Cp1252);
+        EXPECT_TRUE(o.Stats);
+    }
+}
+
+TEST(ParseArguments, AcceptsTheEdgesOfEachRange)
+{
+    EXPECT_EQ(ParseArguments({"--degree", "0"}).Options.Degree, 0);
+    EXPECT_EQ(ParseArguments({"--degree", "012"}).Options.Degree, 12);
+    EXPECT_EQ(ParseArguments({"--seed", "0"}).Options.Seed, 0u);
+    // A value is taken as it stands, even when it looks like an option.
+    EXPECT_EQ(ParseArguments({"--length", "-5"}).Options.Length, "-5");
+    EXPECT_EQ(ParseArguments({"--length", "abc"}).Options.Length, "abc");
+    EXPECT_EQ(ParseArguments({"--texts", "--stats"}).Options.Texts, "--stats");
+    EXPECT_EQ(ParseArguments({"--texts="}).Options.Texts, "");
+    // The last of a repeated option counts.
+    EXPECT_EQ(ParseArguments({"--degree", "2", "--degree=7"}).Options.Degree, 7);
+}
+
+TEST(ParseArguments, RefusesWithAReasonNamingTheCulprit)
+{
+    struct Case {
+        std::vector<std::string> args;
+        const char* reasonHas;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"-d", "3"}, "unknown option '-d'"},
+        {{"--bogus=1"}, "unknown option '--bogus'"},
+        {{"text"}, "unexpected argument 'text'"},
+        {{"--degree", "13"}, "13 is not a degree from 0 to 12"},
+        {{"--degree", "-1"}, "-1 is not a degree from 0 to 12"},
+        {{"--degree=99999999999999999999"}, "is not a degree from 0 to 12"},
+        {{"--degree", "abc"}, "'abc' is not a number"},
+        {{"--degree", "3x"}, "'3x' is not a number"},
+        {{"--degree", "+3"}, "'+3' is not a number"},
+        {{"--degree="}, "'' is not a number"},
+        {{"--degree"}, "--degree needs a value"},
+        {{"--seed", "-1"}, "-1 is not a seed from 0 to 4294967295"},
+        {{"--seed", "4294967296"}, "4294967296 is not a seed from 0 to 4294967295"},
+        {{"--seed", "1e3"}, "'1e3' is not a number"},
+        {{"--seed", " 5"}, "' 5' is not a number"},
+        {{"--encoding", "latin1"}, "'latin1' is not utf-8 or cp1252"},
+        {{"--period=1"}, "--period takes no value"},
+        {{"--degree", "3", "--length"}, "--length needs a value"},
+    };
+    for (const Case& c : cases) {
+        const ParsedArguments p = ParseArguments(c.args);
+        EXPECT_EQ(p.Result, Outcome::Error) << c.args[0];
+        EXPECT_NE(p.Error.find(c.reasonHas), std::string::npos) << p.Error;
+        EXPECT_EQ(p.Error.find('\n'), std::string::npos) << p.Error;
+    }
+}
+
+TEST(ParseArguments, HelpStopsTheParse)
+{
+    EXPECT_EQ(ParseArguments({"--help"}).Result, Outcome::Help);
+    EXPECT_EQ(ParseArguments({"--degree", "4", "--help", "--bogus"}).Result, Outcome::Help);
+    EXPECT_EQ(ParseArguments({"--bogus", "--help"}).Result, Outcome::Error);
+}
+
+TEST(ParseArguments, OwnTextsTakeEveryNameUpToTheNextOption)
+{
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> own;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"--own-texts", "a.txt"}, {"a.txt"}, ""},
+        {{"--own-texts", "a.txt", "b", "c.txt", "--degree", "4"}, {"a.txt", "b", "c.txt"}, ""},
+        {{"--own-texts=a.txt", "--own-texts", "b"}, {"a.txt", "b"}, ""},
+        {{"--own-texts", "-x.txt"}, {"-x.txt"}, ""},
+        {{"--own-texts", "--stats"}, {}, "option --own-texts needs a file or a folder"},
+        {{"--own-texts"}, {}, "option --own-texts needs a file or a folder"},
+        {{"--texts", "d", "--own-texts", "a"}, {}, "--texts and --own-texts exclude each other"},
+    };
+    for (const Case& c : cases) {
+        const ParsedArguments p = ParseArguments(c.args);
+        EXPECT_EQ(p.Error, c.error);
+        if (c.error.empty()) {
+            EXPECT_EQ(p.Result, Outcome::Run);
+            EXPECT_EQ(p.Options.OwnTexts, c.own);
+            EXPECT_EQ(p.Options.Degree, c.args.back() == "4" ? 4 : 3);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace quillor

@@ -1,0 +1,302 @@
+// quillor-gen run as a process, against the engine driven directly.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "cli/ClockSeed.h"
+#include "cli/Cp1252Utf8.h"
+#include "TestSupport.h"
+#include "basetext.h"
+
+namespace quillor::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string DataDir = QUILLOR_DATA_DIR;
+
+std::string ExpectedStats(const std::string& folder, const ReferenceRun& r)
+{
+    std::string s = "texts: " + folder + "\n";
+    for (int i = 0; i < 4; ++i)
+        s += "Btxt" + std::to_string(i + 1) + ".bxt: passes " + std::to_string(r.LastPasses[i]) + ", hits " +
+             std::to_string(r.LastHits[i]) + "\n";
+    return s + "CharCount: " + std::to_string(r.CharCount) + "\n";
+}
+
+struct SameTextCase {
+    const char* name;
+    std::vector<std::string> args;  // besides --texts and --stats
+    ReferenceSettings settings;
+    bool utf8 = true;
+};
+
+TEST(QuillorGenProcess, WritesExactlyTheTextOfTheEngineForTheSameSeed)
+{
+    const SameTextCase cases[] = {
+        {"defaults", {"--seed", "1"}, {1, 3, "250", false, true, DataDir}},
+        {"degree 0", {"--seed", "42", "--degree", "0", "--length", "300"}, {42, 0, "300", false, true, DataDir}},
+        {"degree 1, joined spelling", {"--seed=7", "--degree=1"}, {7, 1, "250", false, true, DataDir}},
+        {"degree 2", {"--seed", "123456", "--degree", "2", "--length", "400"}, {123456, 2, "400", false, true, DataDir}},
+        {"degree 5 with period", {"--seed", "99", "--degree", "5", "--length", "300", "--period"},
+         {99, 5, "300", true, true, DataDir}},
+        {"degree 12", {"--seed", "4294967295", "--degree", "12", "--length", "150"},
+         {4294967295u, 12, "150", false, true, DataDir}},
+        {"degree 12 with period", {"--degree", "12", "--period", "--seed", "31", "--length", "80"},
+         {31, 12, "80", true, true, DataDir}},
+        {"degree 4 ignoring case", {"--seed", "2024", "--degree", "4", "--ignore-case"}, {2024, 4, "250", false, false, DataDir}},
+        {"length in hexadecimal", {"--seed", "5", "--length", "$FF"}, {5, 3, "$FF", false, true, DataDir}},
+        {"length text without digits: only the opening", {"--seed", "5", "--length", "abc"},
+         {5, 3, "abc", false, true, DataDir}},
+        {"length text without digits at degree 0: empty", {"--seed", "5", "--degree", "0", "--length", "abc"},
+         {5, 0, "abc", false, true, DataDir}},
+        {"length below the degree", {"--seed", "77", "--degree", "12", "--length", "5"}, {77, 12, "5", false, true, DataDir}},
+        {"Windows-1252 output", {"--seed", "8", "--degree", "6", "--encoding", "cp1252"},
+         {8, 6, "250", false, true, DataDir}, false},
+    };
+    for (const SameTextCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ReferenceRun expected = RunEngineDirectly(c.settings);
+
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--texts", DataDir, "--stats"});
+        const ProcessResult got = RunProgram(args);
+
+        EXPECT_EQ(got.ExitCode, 0);
+        EXPECT_EQ(got.Out, (c.utf8 ? Cp1252ToUtf8(expected.Text) : expected.Text) + "\n");
+        EXPECT_EQ(got.Err, ExpectedStats(DataDir, expected));
+    }
+}
+
+TEST(QuillorGenProcess, ReferenceRunsAreNotTrivial)
+{
+    // Guards the comparison above against a reference that says nothing.
+    const ReferenceRun d5 = RunEngineDirectly({99, 5, "300", true, true, DataDir});
+    EXPECT_GE(d5.Text.size(), 295u);
+    EXPECT_EQ(d5.Text.back(), '.');
+    const ReferenceRun d12 = RunEngineDirectly({77, 12, "5", false, true, DataDir});
+    EXPECT_EQ(d12.Text.size(), 11u);
+    EXPECT_EQ(d12.CharCount, 12);
+    EXPECT_NE(RunEngineDirectly({1, 3, "250", false, true, DataDir}).Text,
+              RunEngineDirectly({2, 3, "250", false, true, DataDir}).Text);
+}
+
+TEST(QuillorGenProcess, ReadsTheTextsFromTheCurrentDirectoryByDefault)
+{
+    const ReferenceRun expected = RunEngineDirectly({314, 4, "200", false, true, DataDir});
+    const ProcessResult got = RunProgram({"--seed", "314", "--degree", "4", "--length", "200", "--stats"}, DataDir);
+    EXPECT_EQ(got.ExitCode, 0);
+    EXPECT_EQ(got.Out, Cp1252ToUtf8(expected.Text) + "\n");
+    EXPECT_EQ(got.Err, ExpectedStats(fs::canonical(DataDir).string(), expected));
+}
+
+TEST(QuillorGenProcess, WithoutASeedTheClockSeedsIt)
+{
+    const std::uint32_t before = ClockSeed();
+    const ProcessResult got = RunProgram({"--degree", "0", "--length", "40"});
+    const std::uint32_t after = ClockSeed();
+    ASSERT_EQ(got.ExitCode, 0) << got.Err;
+    if (after < before) GTEST_SKIP() << "midnight passed during the run";
+
+    bool matched = false;
+    for (std::uint32_t seed = before; seed <= after && !matched; ++seed)
+        matched = got.Out == Cp1252ToUtf8(RunEngineDirectly({seed, 0, "40", false, true, ""}).Text) + "\n";
+    EXPECT_TRUE(matched) << "no seed from " << before << " to " << after << " gives " << got.Out;
+}
+
+TEST(QuillorGenProcess, HelpPrintsTheUsage)
+{
+    const ProcessResult got = RunProgram({"--help"});
+    EXPECT_EQ(got.ExitCode, 0);
+    EXPECT_EQ(got.Out.rfind("Usage: quillor-gen [--degree N] [--length N] [--seed N]", 0), 0u) << got.Out;
+    EXPECT_NE(got.Out.find("--encoding"), std::string::npos);
+    EXPECT_EQ(got.Err, "");
+}
+
+TEST(QuillorGenProcess, BadArgumentsExitWithTwoAndOneLine)
+{
+    struct Case {
+        std::vector<std::string> args;
+        const char* messageHas;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "unknown option"},
+        {{"--degree", "13"}, "0 to 12"},
+        {{"--degree", "-1"}, "0 to 12"},
+        {{"--degree=-1"}, "0 to 12"},
+        {{"--degree", "zwei"}, "not a number"},
+        {{"--seed", "-1"}, "0 to 4294967295"},
+        {{"--seed", "4294967296"}, "0 to 4294967295"},
+        {{"--seed", "12x"}, "not a number"},
+        {{"--encoding", "latin1"}, "utf-8 or cp1252"},
+        {{"--stats=yes"}, "takes no value"},
+        {{"--texts"}, "needs a value"},
+        {{"Btxt1.bxt"}, "unexpected argument"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--texts", DataDir};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const ProcessResult got = RunProgram(args);
+        SCOPED_TRACE(c.args[0]);
+        EXPECT_EQ(got.ExitCode, 2);
+        EXPECT_EQ(got.Out, "");
+        EXPECT_EQ(got.Err.rfind("quillor-gen: ", 0), 0u) << got.Err;
+        EXPECT_NE(got.Err.find(c.messageHas), std::string::npos) << got.Err;
+        ASSERT_FALSE(got.Err.empty());
+        EXPECT_EQ(got.Err.find('\n'), got.Err.size() - 1) << got.Err;
+    }
+}
+
+TEST(QuillorGenProcess, NegativeLengthIsRefusedByTheGaugeWithoutARun)
+{
+    for (const char* degree : {"0", "3"}) {
+        const ProcessResult got = RunProgram({"--degree", degree, "--length", "-5", "--texts", "/nonexistent"});
+        EXPECT_EQ(got.ExitCode, 2) << degree;
+        EXPECT_EQ(got.Out, "");
+        // No run: the missing texts are never even looked for.
+        EXPECT_EQ(got.Err, "Wert mu\xC3\x9F zwischen 1 und 2147483647 liegen.\n");
+    }
+}
+
+void CopyData(const fs::path& to)
+{
+    for (int i = 1; i <= 4; ++i) {
+        const std::string name = "Btxt" + std::to_string(i) + ".bxt";
+        fs::copy_file(fs::path(DataDir) / name, to / name);
+    }
+}
+
+const std::string NotFound = "Achtung: Basistexte nicht gefunden. Quillor muss neu installiert werden.\n";
+const std::string Changed = "Achtung: Die Basistexte sind ver\xC3\xA4ndert worden. Quillor muss neu installiert werden.\n";
+
+TEST(QuillorGenProcess, MissingTextsEndWithThreeAndTheFatalMessage)
+{
+    TempDir oneMissing;
+    CopyData(oneMissing.Path());
+    fs::remove(oneMissing.Path() / "Btxt3.bxt");
+
+    for (const std::string& folder : {std::string("/nonexistent/texts"), oneMissing.Path().string()}) {
+        const ProcessResult got = RunProgram({"--seed", "1", "--texts", folder, "--stats"});
+        EXPECT_EQ(got.ExitCode, 3) << folder;
+        EXPECT_EQ(got.Out, "");
+        EXPECT_EQ(got.Err, NotFound);
+    }
+
+    // Degrees 0 and 1 read no base text.
+    for (const char* degree : {"0", "1"}) {
+        const ProcessResult got = RunProgram({"--seed", "1", "--degree", degree, "--texts", "/nonexistent/texts"});
+        EXPECT_EQ(got.ExitCode, 0) << degree;
+        EXPECT_EQ(got.Err, "");
+    }
+}
+
+// quillor-gen as an install lays it out: the program in bin/, the texts (or
+// none) in share/quillor beside it.
+class InstalledCopy {
+public:
+    explicit InstalledCopy(bool withTexts)
+    {
+        fs::create_directories(prefix_.Path() / "bin");
+        fs::copy_file(QUILLOR_GEN_PROGRAM, Program());
+        if (withTexts) {
+            fs::create_directories(Texts());
+            CopyData(Texts());
+        }
+    }
+    fs::path Program() const { return prefix_.Path() / "bin" / "quillor-gen"; }
+    fs::path Texts() const { return (prefix_.Path() / "bin" / QUILLOR_DATA_FROM_BINDIR).lexically_normal(); }
+
+private:
+    TempDir prefix_;
+};
+
+TEST(QuillorGenProcess, WithoutTextsInTheCurrentDirectoryTheInstalledOnesAreRead)
+{
+    const InstalledCopy installed(true);
+    const ReferenceRun expected = RunEngineDirectly({314, 3, "50", false, true, DataDir});
+    enum class Used { Installed, Current, Requested, NoneFound };
+    struct Case {
+        const char* name;
+        std::vector<const char*> inCurrent;  // base texts in the current directory
+        bool requestData;                    // --texts names the data folder
+        Used used;
+    };
+    const Case cases[] = {
+        {"empty current directory", {}, false, Used::Installed},
+        {"texts in the current directory come first", {"Btxt1.bxt", "Btxt2.bxt", "Btxt3.bxt", "Btxt4.bxt"}, false,
+         Used::Current},
+        {"one text is enough to make it the folder, and the run finds the rest missing", {"Btxt2.bxt"}, false,
+         Used::NoneFound},
+        {"--texts comes before both", {"Btxt2.bxt"}, true, Used::Requested},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir current;
+        for (const char* name : c.inCurrent) fs::copy_file(fs::path(DataDir) / name, current.Path() / name);
+        std::vector<std::string> args = {"--seed", "314", "--degree", "3", "--length", "50", "--stats"};
+        if (c.requestData) args.insert(args.end(), {"--texts", DataDir});
+
+        const ProcessResult got = RunProgram(args, current.Path(), installed.Program());
+        if (c.used == Used::NoneFound) {
+            EXPECT_EQ(got.ExitCode, 3);
+            EXPECT_EQ(got.Err, NotFound);
+            continue;
+        }
+        const std::string folder = c.used == Used::Installed  ? fs::canonical(installed.Texts()).string()
+                                   : c.used == Used::Current ? fs::canonical(current.Path()).string()
+                                                             : DataDir;
+        EXPECT_EQ(got.ExitCode, 0);
+        EXPECT_EQ(got.Out, Cp1252ToUtf8(expected.Text) + "\n");
+        EXPECT_EQ(got.Err, ExpectedStats(folder, expected));
+    }
+}
+
+TEST(QuillorGenProcess, WithNoTextsBesideItTheConfiguredInstallIsTried)
+{
+    // Where the build would install to; on this machine it may or may not hold texts.
+    const fs::path configured = QUILLOR_INSTALLED_TEXTS;
+    std::error_code ec;
+    const bool configuredHasTexts = fs::exists(configured / "Btxt1.bxt", ec);
+
+    const InstalledCopy bare(false);
+    TempDir empty;
+    for (const fs::path& program : {bare.Program(), fs::path(QUILLOR_GEN_PROGRAM)}) {
+        SCOPED_TRACE(program);
+        const ProcessResult got = RunProgram({"--seed", "1", "--stats"}, empty.Path(), program);
+        if (configuredHasTexts) {
+            EXPECT_EQ(got.ExitCode, 0);
+            EXPECT_EQ(got.Err.rfind("texts: " + configured.lexically_normal().string() + "\n", 0), 0u) << got.Err;
+        } else {
+            EXPECT_EQ(got.ExitCode, 3);
+            EXPECT_EQ(got.Out, "");
+            EXPECT_EQ(got.Err, NotFound);
+        }
+    }
+}
+
+TEST(QuillorGenProcess, AChangedTextEndsWithThreeAndTheFatalMessage)
+{
+    TempDir copy;
+    CopyData(copy.Path());
+    const fs::path changed = copy.Path() / "Btxt2.bxt";
+    {
+        std::fstream f(changed, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekg(5000);
+        const char c = static_cast<char>(f.get());
+        f.seekp(5000);
+        f.put(static_cast<char>(c ^ 0x01));
+    }
+    BaseTextReader reader;
+    ASSERT_TRUE(reader.Open(changed.string()));
+    ASSERT_NE(TextChecksum(reader), BaseTexts[1].Checksum) << "the flipped byte must change the checksum";
+    reader.Close();
+
+    const ProcessResult got = RunProgram({"--seed", "1", "--degree", "2", "--texts", copy.Path().string()});
+    EXPECT_EQ(got.ExitCode, 3);
+    EXPECT_EQ(got.Out, "");
+    EXPECT_EQ(got.Err, Changed);
+}
+
+}  // namespace
+}  // namespace quillor::test

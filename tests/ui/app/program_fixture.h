@@ -1,0 +1,124 @@
+// The window program as start-up builds it, for tests: the main window with its
+// about box and options dialog, a private settings folder, and a robot that
+// answers every modal box the program opens.
+#pragma once
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <deque>
+#include <functional>
+
+#include "ui/dialogs/AboutBox.h"
+#include "ui/dialogs/Options.h"
+#include "ui/mainwindow/Quillor1.h"
+
+// Answers modal boxes as they come up, one scripted answer after another; with no
+// script left, it presses a box's "OK" (or closes any other dialog), so no test
+// can hang on a box nobody expected.
+class ModalRobot : public QObject {
+public:
+    struct Seen {
+        QString title;
+        QString text;
+    };
+    using Answer = std::function<void(QWidget*)>;
+
+    ModalRobot()
+    {
+        timer_.setInterval(5);
+        connect(&timer_, &QTimer::timeout, this, [this] { Poll(); });
+        timer_.start();
+    }
+
+    void Then(Answer answer) { script_.push_back(std::move(answer)); }
+    void ThenPress(const QString& buttonText)
+    {
+        Then([buttonText](QWidget* w) { Press(w, buttonText); });
+    }
+
+    static void Press(QWidget* w, const QString& buttonText)
+    {
+        if (auto* box = qobject_cast<QMessageBox*>(w)) {
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == buttonText) {
+                    b->click();
+                    return;
+                }
+            QFAIL(qPrintable("no button " + buttonText + " in box " + box->text()));
+        }
+    }
+
+    const std::vector<Seen>& seen() const { return seen_; }
+    int Count(const QString& text) const
+    {
+        int n = 0;
+        for (const Seen& s : seen_) n += s.text == text;
+        return n;
+    }
+    void Forget() { seen_.clear(); }
+
+private:
+    void Poll()
+    {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || !w->isVisible() || w == last_) return;
+        last_ = w;  // answer each showing once, even if it takes a moment to go
+        QTimer::singleShot(0, w, [this] { last_ = nullptr; });
+        auto* box = qobject_cast<QMessageBox*>(w);
+        seen_.push_back({w->windowTitle(), box ? box->text() : w->objectName()});
+        if (!script_.empty()) {
+            Answer a = std::move(script_.front());
+            script_.pop_front();
+            a(w);
+        } else if (box) {
+            Press(w, QStringLiteral("OK"));
+        } else if (auto* dialog = qobject_cast<QDialog*>(w)) {
+            dialog->done(QDialog::Accepted);
+        }
+    }
+
+    QTimer timer_;
+    std::deque<Answer> script_;
+    std::vector<Seen> seen_;
+    QWidget* last_ = nullptr;
+};
+
+struct Program {
+    explicit Program(const QString& configDir)
+    {
+        qputenv("XDG_CONFIG_HOME", configDir.toUtf8());
+        form.SetDialogs(&about, &options);
+    }
+    TForm1 form;
+    TAboutBox about{&form};
+    TBtnBottomDlg options{&form};
+};
+
+// Runs the actions one after another from the event loop, each a few
+// milliseconds after the one before, while the test's own call (a run) goes on.
+class Script : public QObject {
+public:
+    void Then(std::function<void()> step) { steps_.push_back(std::move(step)); }
+    void Start(int intervalMs = 30)
+    {
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            if (steps_.empty()) {
+                timer_.stop();
+                return;
+            }
+            auto step = std::move(steps_.front());
+            steps_.pop_front();
+            step();
+        });
+        timer_.start(intervalMs);
+    }
+    bool Done() const { return steps_.empty(); }
+
+private:
+    QTimer timer_;
+    std::deque<std::function<void()>> steps_;
+};

@@ -1,0 +1,546 @@
+// The options dialog: its controls as designed, its keys (no cancelling), the
+// typing limits that stored values may exceed, and the font and colour choice.
+#include "ui/dialogs/Options.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QFontInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <deque>
+#include <functional>
+
+namespace {
+
+// Answers modal dialogs as they come up, one step per dialog, in order. Whatever
+// is still open at the deadline is rejected, so no test is ever left waiting.
+class ModalScript : public QObject {
+public:
+    using Action = std::function<void(QDialog*)>;
+
+    ModalScript()
+    {
+        timer_.setInterval(10);
+        connect(&timer_, &QTimer::timeout, this, &ModalScript::Tick);
+        timer_.start();
+        deadline_.start();
+    }
+    ~ModalScript() override { timer_.stop(); }
+
+    ModalScript& Then(const char* className, Action action)
+    {
+        steps_.push_back({className, std::move(action)});
+        return *this;
+    }
+    bool Done() const { return steps_.empty() && !timedOut_; }
+    QStringList Seen() const { return seen_; }
+
+private:
+    struct Step {
+        const char* className;
+        Action action;
+    };
+
+    void Tick()
+    {
+        auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (deadline_.elapsed() > 10000) {
+            timedOut_ = true;
+            if (modal) modal->reject();
+            return;
+        }
+        if (steps_.empty() || !modal || modal == handled_) return;
+        if (!modal->inherits(steps_.front().className)) return;
+        Step step = std::move(steps_.front());
+        steps_.pop_front();
+        handled_ = modal;
+        seen_ << QString::fromLatin1(step.className);
+        // Run outside this timer's slot: a timer does not fire again while its slot
+        // runs, and the action may open the next dialog in a nested event loop.
+        QPointer<QDialog> target = modal;
+        QTimer::singleShot(0, this, [target, action = std::move(step.action)] {
+            if (target) action(target);
+        });
+    }
+
+    QTimer timer_;
+    QElapsedTimer deadline_;
+    std::deque<Step> steps_;
+    QPointer<QDialog> handled_;
+    QStringList seen_;
+    bool timedOut_ = false;
+};
+
+// The dialog shown and active, so that focus and keys work as for a user.
+void ShowActive(TBtnBottomDlg& dlg)
+{
+    dlg.show();
+    dlg.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+}
+
+void Focus(QWidget* w)
+{
+    w->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(w->hasFocus());
+}
+
+}  // namespace
+
+class TestOptions : public QObject {
+    Q_OBJECT
+
+private slots:
+    void controls_data();
+    void controls();
+    void dialogFrameAndFonts();
+    void designValues();
+    void tabOrder();
+    void firstOpeningFocusesOk();
+    void escapeDoesNotClose_data();
+    void escapeDoesNotClose();
+    void enterClosesKeepingChanges_data();
+    void enterClosesKeepingChanges();
+    void enterOnBitBtn1OpensTheFontDialog();
+    void closeButtonKeepsChanges();
+    void typingLimit_data();
+    void typingLimit();
+    void fontChoice_data();
+    void fontChoice();
+    void withoutTargetTheDialogKeepsItsOwnFont();
+    void fontDialogOpensOnTheFontShown();
+};
+
+void TestOptions::controls_data()
+{
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QRect>("place");  // labels: position only (size -1)
+    QTest::addColumn<QString>("caption");
+
+    QTest::newRow("Bevel1") << "QFrame" << QRect(9, 9, 348, 227) << QString();
+    QTest::newRow("Label1") << "QLabel" << QRect(34, 34, -1, -1) << QStringLiteral("Textlänge maximal");
+    QTest::newRow("Label2") << "QLabel" << QRect(34, 142, -1, -1) << QStringLiteral("Drucktitel:");
+    QTest::newRow("Label3") << "QLabel" << QRect(214, 34, -1, -1) << QStringLiteral("Zeichen");
+    QTest::newRow("OKBtn") << "QPushButton" << QRect(244, 248, 87, 29) << QStringLiteral("OK");
+    QTest::newRow("Edit1") << "QLineEdit" << QRect(113, 140, 218, 21) << QString();
+    QTest::newRow("CaseSensFlag") << "QCheckBox" << QRect(34, 104, 261, 19)
+                                  << QStringLiteral(" Gross/Kleinschreibung übernehmen");
+    QTest::newRow("BitBtn1") << "QPushButton" << QRect(34, 191, 297, 27)
+                             << QStringLiteral("Schriftart und Farbe");
+    QTest::newRow("EndWithPoint") << "QCheckBox" << QRect(34, 70, 262, 18)
+                                  << QStringLiteral(" Text mit Punkt beenden");
+    QTest::newRow("Edit2") << "QLineEdit" << QRect(163, 33, 44, 21) << QStringLiteral("300");
+}
+
+void TestOptions::controls()
+{
+    QFETCH(QString, className);
+    QFETCH(QRect, place);
+    QFETCH(QString, caption);
+
+    TBtnBottomDlg dlg;
+    dlg.show();
+    auto* w = dlg.findChild<QWidget*>(QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(w);
+    QVERIFY(w->inherits(className.toLatin1()));
+    QCOMPARE(w->parentWidget(), &dlg);
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->pos(), place.topLeft());
+    if (qobject_cast<QCheckBox*>(w)) {
+        // Check boxes may grow to the right to show their caption whole, within the frame.
+        QCOMPARE(w->height(), place.height());
+        QVERIFY(w->width() >= place.width());
+        QVERIFY(w->geometry().right() < dlg.Bevel1->geometry().right());
+    } else if (place.width() >= 0) {
+        QCOMPARE(w->size(), place.size());
+    }
+
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        QCOMPARE(label->text(), caption);
+        // The whole caption is visible and stays clear of the edit fields.
+        QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(caption));
+        for (QLineEdit* e : {dlg.Edit1, dlg.Edit2})
+            QVERIFY2(!label->geometry().intersects(e->geometry()), qPrintable(e->objectName()));
+    } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        QCOMPARE(button->text(), caption);
+        QVERIFY(button->width() >= button->sizeHint().width());
+    } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        QCOMPARE(edit->text(), caption);
+    } else {
+        auto* frame = qobject_cast<QFrame*>(w);
+        QCOMPARE(frame->frameShadow(), QFrame::Sunken);
+        QVERIFY(frame->frameShape() != QFrame::NoFrame);
+    }
+
+    // The public fields point at the named controls.
+    const QHash<QString, QWidget*> fields = {
+        {"Bevel1", dlg.Bevel1}, {"Label1", dlg.Label1}, {"Label2", dlg.Label2},
+        {"Label3", dlg.Label3}, {"OKBtn", dlg.OKBtn}, {"Edit1", dlg.Edit1},
+        {"CaseSensFlag", dlg.CaseSensFlag}, {"BitBtn1", dlg.BitBtn1},
+        {"EndWithPoint", dlg.EndWithPoint}, {"Edit2", dlg.Edit2}};
+    QCOMPARE(fields.value(w->objectName()), w);
+}
+
+void TestOptions::dialogFrameAndFonts()
+{
+    TBtnBottomDlg dlg;
+    QCOMPARE(dlg.objectName(), QStringLiteral("BtnBottomDlg"));
+    QCOMPARE(dlg.windowTitle(), QStringLiteral("Optionen"));
+    QVERIFY(dlg.isModal());
+    dlg.show();
+    QCOMPARE(dlg.size(), QSize(372, 287));
+    QCOMPARE(dlg.minimumSize(), QSize(372, 287));
+    QCOMPARE(dlg.maximumSize(), QSize(372, 287));
+    QVERIFY(!(dlg.windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(!(dlg.windowFlags() & Qt::WindowMinimizeButtonHint));
+    QVERIFY(dlg.windowFlags() & Qt::WindowCloseButtonHint);
+
+    QVERIFY(QFontInfo(dlg.font()).bold());
+    QCOMPARE(dlg.font().pixelSize(), 14);
+    QVERIFY(dlg.Label1->font().bold());
+    QCOMPARE(dlg.CaseSensFlag->font().pixelSize(), 14);
+    for (QLineEdit* e : {dlg.Edit1, dlg.Edit2}) {
+        QCOMPARE(e->font().family(), QStringLiteral("Arial"));
+        QVERIFY(e->font().bold());
+        QCOMPARE(e->font().pixelSize(), 13);
+        if (QFontDatabase::families().contains(QStringLiteral("Liberation Sans")))
+            QCOMPARE(QFontInfo(e->font()).family(), QStringLiteral("Liberation Sans"));
+    }
+
+    QVERIFY(!dlg.OKBtn->icon().isNull());
+    QVERIFY(!dlg.BitBtn1->icon().isNull());
+    QVERIFY(dlg.OKBtn->isDefault());
+
+    // Centred on the screen.
+    const QPoint centre = dlg.screen()->availableGeometry().center();
+    QVERIFY((dlg.frameGeometry().center() - centre).manhattanLength() <= 2);
+}
+
+void TestOptions::designValues()
+{
+    TBtnBottomDlg dlg;
+    QCOMPARE(dlg.Edit2->text(), QStringLiteral("300"));
+    QCOMPARE(dlg.Edit1->text(), QString());
+    QVERIFY(dlg.CaseSensFlag->isChecked());
+    QVERIFY(!dlg.EndWithPoint->isChecked());
+}
+
+void TestOptions::tabOrder()
+{
+    TBtnBottomDlg dlg;
+    ShowActive(dlg);
+    Focus(dlg.OKBtn);
+    QStringList order{QApplication::focusWidget()->objectName()};
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(order, QStringList({"OKBtn", "Edit1", "CaseSensFlag", "BitBtn1", "EndWithPoint",
+                                 "Edit2", "OKBtn"}));
+}
+
+void TestOptions::firstOpeningFocusesOk()
+{
+    TBtnBottomDlg dlg;
+    ShowActive(dlg);
+    QCOMPARE(QApplication::focusWidget(), dlg.OKBtn);
+}
+
+void TestOptions::escapeDoesNotClose_data()
+{
+    QTest::addColumn<QString>("focus");
+    for (const char* name : {"OKBtn", "Edit1", "CaseSensFlag", "BitBtn1", "EndWithPoint", "Edit2"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void TestOptions::escapeDoesNotClose()
+{
+    QFETCH(QString, focus);
+    TBtnBottomDlg dlg;
+    bool escapeLeftItOpen = false;
+    ModalScript script;
+    script.Then("TBtnBottomDlg", [&](QDialog*) {
+        dlg.activateWindow();
+        Focus(dlg.findChild<QWidget*>(focus));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTest::qWait(20);
+        escapeLeftItOpen = dlg.isVisible();
+        dlg.OKBtn->click();
+    });
+    dlg.exec();
+    QVERIFY(script.Done());
+    QVERIFY(escapeLeftItOpen);
+}
+
+void TestOptions::enterClosesKeepingChanges_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    for (const char* name : {"Edit1", "Edit2", "CaseSensFlag", "EndWithPoint", "OKBtn"}) {
+        QTest::newRow(QByteArray(name) + " Return") << QString::fromLatin1(name) << int(Qt::Key_Return);
+        QTest::newRow(QByteArray(name) + " Enter") << QString::fromLatin1(name) << int(Qt::Key_Enter);
+    }
+}
+
+void TestOptions::enterClosesKeepingChanges()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    TBtnBottomDlg dlg;
+    ModalScript script;
+    script.Then("TBtnBottomDlg", [&](QDialog*) {
+        dlg.activateWindow();
+        Focus(dlg.Edit2);
+        dlg.Edit2->selectAll();
+        QTest::keyClicks(dlg.Edit2, "42");
+        Focus(dlg.Edit1);
+        QTest::keyClicks(dlg.Edit1, "Titel");
+        Focus(dlg.EndWithPoint);
+        QTest::keyClick(dlg.EndWithPoint, Qt::Key_Space);
+        Focus(dlg.findChild<QWidget*>(focus));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    });
+    const int result = dlg.exec();
+    QVERIFY(script.Done());
+    QCOMPARE(result, int(QDialog::Accepted));
+    QVERIFY(!dlg.isVisible());
+    QCOMPARE(dlg.Edit2->text(), QStringLiteral("42"));
+    QCOMPARE(dlg.Edit1->text(), QStringLiteral("Titel"));
+    QVERIFY(dlg.EndWithPoint->isChecked());
+}
+
+void TestOptions::enterOnBitBtn1OpensTheFontDialog()
+{
+    TBtnBottomDlg dlg;
+    bool stillOpenAfterFontDialog = false;
+    ModalScript script;
+    script.Then("TBtnBottomDlg", [&](QDialog*) {
+              dlg.activateWindow();
+              Focus(dlg.BitBtn1);
+              QTest::keyClick(dlg.BitBtn1, Qt::Key_Return);  // returns once the font dialog is answered
+              stillOpenAfterFontDialog = dlg.isVisible();
+              dlg.OKBtn->click();
+          })
+        .Then("QFontDialog", [](QDialog* fontDialog) { fontDialog->reject(); });
+    dlg.exec();
+    QVERIFY(script.Done());
+    QCOMPARE(script.Seen(), QStringList({"TBtnBottomDlg", "QFontDialog"}));
+    QVERIFY(stillOpenAfterFontDialog);
+}
+
+void TestOptions::closeButtonKeepsChanges()
+{
+    TBtnBottomDlg dlg;
+    ModalScript script;
+    script.Then("TBtnBottomDlg", [&](QDialog*) {
+        dlg.activateWindow();
+        Focus(dlg.Edit2);
+        dlg.Edit2->selectAll();
+        QTest::keyClicks(dlg.Edit2, "-5");
+        dlg.CaseSensFlag->click();
+        dlg.EndWithPoint->click();
+        dlg.Edit1->setText(QStringLiteral("Kopf"));
+        dlg.close();  // what the title bar's close button does
+    });
+    dlg.exec();
+    QVERIFY(script.Done());
+    QVERIFY(!dlg.isVisible());
+    QCOMPARE(dlg.Edit2->text(), QStringLiteral("-5"));
+    QCOMPARE(dlg.Edit1->text(), QStringLiteral("Kopf"));
+    QVERIFY(!dlg.CaseSensFlag->isChecked());
+    QVERIFY(dlg.EndWithPoint->isChecked());
+
+    // Opened again, the values are still there.
+    ModalScript again;
+    QString shown;
+    again.Then("TBtnBottomDlg", [&](QDialog*) {
+        shown = dlg.Edit2->text();
+        dlg.OKBtn->click();
+    });
+    dlg.exec();
+    QVERIFY(again.Done());
+    QCOMPARE(shown, QStringLiteral("-5"));
+}
+
+void TestOptions::typingLimit_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("limit");
+    QTest::newRow("Edit2") << "Edit2" << 4;
+    QTest::newRow("Edit1") << "Edit1" << 40;
+}
+
+void TestOptions::typingLimit()
+{
+    QFETCH(QString, field);
+    QFETCH(int, limit);
+    TBtnBottomDlg dlg;
+    ShowActive(dlg);
+    auto* edit = dlg.findChild<QLineEdit*>(field);
+    Focus(edit);
+
+    // Typing stops at the limit.
+    edit->clear();
+    QTest::keyClicks(edit, QString(limit + 3, u'7'));
+    QCOMPARE(edit->text(), QString(limit, u'7'));
+
+    // Typing over a selection is fine while the result fits.
+    edit->selectAll();
+    QTest::keyClicks(edit, "12");
+    QCOMPARE(edit->text(), QStringLiteral("12"));
+
+    // The program may put in more, shown whole; typing cannot make it longer,
+    // but it can be shortened and then refilled up to the limit only.
+    const QString stored = QString(limit + 2, u'1') + u'9';
+    edit->setText(stored);
+    QCOMPARE(edit->text(), stored);
+    QTest::keyClicks(edit, "5");
+    QCOMPARE(edit->text(), stored);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QCOMPARE(edit->text(), stored.left(stored.size() - 1));
+    QTest::keyClicks(edit, "5");
+    QCOMPARE(edit->text(), stored.left(stored.size() - 1));
+    edit->selectAll();
+    QTest::keyClicks(edit, QString(limit + 1, u'3'));
+    QCOMPARE(edit->text(), QString(limit, u'3'));
+
+    // Pressing Enter with an over-long stored text still closes the dialog.
+    edit->setText(stored);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QVERIFY(!dlg.isVisible());
+    QCOMPARE(edit->text(), stored);
+}
+
+void TestOptions::fontChoice_data()
+{
+    QTest::addColumn<bool>("acceptFont");
+    QTest::addColumn<bool>("acceptColor");
+    QTest::addColumn<QString>("expectedFamily");
+    QTest::addColumn<int>("expectedSize");
+    QTest::addColumn<bool>("expectedBold");
+    QTest::addColumn<QColor>("expectedColor");
+    QTest::addColumn<int>("expectedApplies");
+    QTest::addColumn<QStringList>("dialogs");
+
+    const QStringList both{"QFontDialog", "QColorDialog"};
+    QTest::newRow("both confirmed") << true << true << "Liberation Mono" << 16 << true << QColor(Qt::red)
+                                    << 1 << both;
+    QTest::newRow("colour cancelled: font only") << true << false << "Liberation Mono" << 16 << true
+                                                 << QColor(Qt::blue) << 1 << both;
+    QTest::newRow("font cancelled: nothing") << false << true << "Liberation Sans" << 12 << false
+                                             << QColor(Qt::blue) << 0 << QStringList{"QFontDialog"};
+}
+
+void TestOptions::fontChoice()
+{
+    QFETCH(bool, acceptFont);
+    QFETCH(bool, acceptColor);
+    QFETCH(QString, expectedFamily);
+    QFETCH(int, expectedSize);
+    QFETCH(bool, expectedBold);
+    QFETCH(QColor, expectedColor);
+    QFETCH(int, expectedApplies);
+    QFETCH(QStringList, dialogs);
+
+    QFont textFont(QStringLiteral("Liberation Sans"), 12);
+    QColor textColor(Qt::blue);
+    int applies = 0;
+    TBtnBottomDlg dlg;
+    dlg.SetFontTarget([&] { return textFont; }, [&] { return textColor; },
+                      [&](const QFont& f, const QColor& c) {
+                          textFont = f;
+                          textColor = c;
+                          ++applies;
+                      });
+    dlg.show();
+
+    QFont fontShownFirst;
+    QColor colorShownFirst;
+    ModalScript script;
+    script
+        .Then("QFontDialog",
+              [&](QDialog* d) {
+                  auto* fd = static_cast<QFontDialog*>(d);
+                  fontShownFirst = fd->currentFont();
+                  QFont chosen(QStringLiteral("Liberation Mono"), 16);
+                  chosen.setBold(true);
+                  fd->setCurrentFont(chosen);
+                  acceptFont ? fd->accept() : fd->reject();
+              })
+        .Then("QColorDialog", [&](QDialog* d) {
+            auto* cd = static_cast<QColorDialog*>(d);
+            colorShownFirst = cd->currentColor();
+            cd->setCurrentColor(Qt::red);
+            acceptColor ? cd->accept() : cd->reject();
+        });
+
+    dlg.BitBtn1Click();
+    QCOMPARE(script.Seen(), dialogs);
+
+    QCOMPARE(fontShownFirst.family(), QStringLiteral("Liberation Sans"));
+    QCOMPARE(fontShownFirst.pointSize(), 12);
+    if (acceptFont) QCOMPARE(colorShownFirst, QColor(Qt::blue));
+    QCOMPARE(applies, expectedApplies);
+    QCOMPARE(textFont.family(), expectedFamily);
+    QCOMPARE(textFont.pointSize(), expectedSize);
+    QCOMPARE(textFont.bold(), expectedBold);
+    QCOMPARE(textColor, expectedColor);
+    QVERIFY(dlg.isVisible());  // the options dialog stays open
+}
+
+void TestOptions::withoutTargetTheDialogKeepsItsOwnFont()
+{
+    TBtnBottomDlg dlg;
+    QFont second;
+    ModalScript script;
+    script
+        .Then("QFontDialog",
+              [](QDialog* d) {
+                  static_cast<QFontDialog*>(d)->setCurrentFont(QFont(QStringLiteral("Liberation Serif"), 20));
+                  d->accept();
+              })
+        .Then("QColorDialog", [](QDialog* d) { d->accept(); })
+        .Then("QFontDialog", [&](QDialog* d) {
+            second = static_cast<QFontDialog*>(d)->currentFont();
+            d->reject();
+        });
+    dlg.BitBtn1Click();
+    dlg.BitBtn1Click();
+    QVERIFY(script.Done());
+    QCOMPARE(second.family(), QStringLiteral("Liberation Serif"));
+    QCOMPARE(second.pointSize(), 20);
+}
+
+void TestOptions::fontDialogOpensOnTheFontShown()
+{
+    // "Arial" is shown in Liberation Sans; opening on anything else would make a
+    // confirmation without any change switch the text to another font.
+    const QFont arial(QStringLiteral("Arial"), 14);
+    const QString shownIn = QFontInfo(arial).family();
+    QVERIFY(QFontDatabase::families().contains(shownIn));
+    TBtnBottomDlg dlg;
+    dlg.SetFontTarget([&] { return arial; }, [] { return QColor(Qt::black); },
+                      [](const QFont&, const QColor&) {});
+    QFont opened;
+    ModalScript script;
+    script.Then("QFontDialog", [&](QDialog* d) {
+        opened = static_cast<QFontDialog*>(d)->currentFont();
+        d->reject();
+    });
+    dlg.BitBtn1Click();
+    QVERIFY(script.Done());
+    QCOMPARE(opened.family(), shownIn);
+    QCOMPARE(opened.pointSize(), 14);
+}
+
+QTEST_MAIN(TestOptions)
+#include "tst_options.moc"

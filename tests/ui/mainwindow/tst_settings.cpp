@@ -1,0 +1,326 @@
+// The settings file as the window loads and saves it, and the options dialog
+// changing a run while it goes on.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSignalSpy>
+
+#include "ui/widgets/Gauge.h"
+#include "ui/widgets/TextArea.h"
+#include "tests/ui/app/program_fixture.h"
+
+namespace {
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// Records what the engine reads of the run options, and when.
+class ReadingForm : public TForm1 {
+public:
+    std::vector<std::pair<int, bool>> caseReads;  // CharCount at the read, value read
+    bool CaseSensitive() override
+    {
+        const bool value = TForm1::CaseSensitive();
+        caseReads.emplace_back(Engine().CharCount, value);
+        return value;
+    }
+};
+
+}  // namespace
+
+class SettingsTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir config_;
+    QString IniPath() const { return config_.filePath("Quillor.ini"); }
+
+    // Starts the program as start-up does; returns when the about box has gone.
+    std::unique_ptr<Program> Start(ModalRobot& robot)
+    {
+        auto p = std::make_unique<Program>(config_.path());
+        p->form.show();
+        for (int i = 0; i < 500 && robot.seen().empty(); ++i) QTest::qWait(10);
+        if (robot.seen().empty()) qFatal("the about box did not come up");
+        robot.Forget();
+        return p;
+    }
+
+private slots:
+    void initTestCase() { QDir::setCurrent(QUILLOR_DATA_DIR); }
+    void cleanup() { QFile::remove(IniPath()); }
+
+    void withoutAFileTheDefaults()
+    {
+        ModalRobot robot;
+        auto p = Start(robot);
+        QCOMPARE(p->form.ComboBox1->currentIndex(), 3);
+        QCOMPARE(p->options.Edit2->text(), QStringLiteral("250"));
+        QCOMPARE(p->options.Edit1->text(), QString());
+        QVERIFY(!p->options.EndWithPoint->isChecked());
+        QVERIFY(p->options.CaseSensFlag->isChecked());
+        QCOMPARE(p->form.Memo1->font().family(), QStringLiteral("Arial"));
+        QCOMPARE(p->form.Memo1->font().pointSize(), 14);
+        QCOMPARE(p->form.Memo1->textColor(), QColor(Qt::black));
+    }
+
+    void storedValuesComeBack_data()
+    {
+        QTest::addColumn<QByteArray>("lines");
+        QTest::addColumn<int>("degree");
+        QTest::addColumn<QString>("degreeText");
+        QTest::addColumn<QString>("length");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("period");
+        QTest::addColumn<bool>("caseSensitive");
+        QTest::addColumn<QString>("fontName");
+        // clang-format off
+        QTest::newRow("hex degree") << QByteArray("Approximationsgrad=0x0A") << 10 << "10" << "250" << "" << false << true << "Arial";
+        QTest::newRow("bad degree") << QByteArray("Approximationsgrad=abc") << 3 << "3" << "250" << "" << false << true << "Arial";
+        QTest::newRow("degree 15") << QByteArray("Approximationsgrad=15") << -1 << "" << "250" << "" << false << true << "Arial";
+        QTest::newRow("period 2") << QByteArray("MitPunkt=2") << 3 << "3" << "250" << "" << true << true << "Arial";
+        QTest::newRow("empty case") << QByteArray("Grossbuchstaben=") << 3 << "3" << "250" << "" << false << true << "Arial";
+        QTest::newRow("case off") << QByteArray("Grossbuchstaben=0") << 3 << "3" << "250" << "" << false << false << "Arial";
+        QTest::newRow("empty length") << QByteArray("Textlaenge=") << 3 << "3" << "" << "" << false << true << "Arial";
+        QTest::newRow("long length") << QByteArray("Textlaenge=123456") << 3 << "3" << "123456" << "" << false << true << "Arial";
+        QTest::newRow("empty font") << QByteArray("SchriftArt=") << 3 << "3" << "250" << "" << false << true << "Arial";
+        QTest::newRow("title blanks") << QByteArray("Drucktitel=  Klasse 7b   ") << 3 << "3" << "250" << "Klasse 7b" << false << true << "Arial";
+        QTest::newRow("umlaut title") << QByteArray("Drucktitel=\"M\xe4rchen\"") << 3 << "3" << "250" << "Märchen" << false << true << "Arial";
+        QTest::newRow("font name") << QByteArray("SchriftArt=Courier New") << 3 << "3" << "250" << "" << false << true << "Courier New";
+        QTest::newRow("garbage") << QByteArray("\x01\x02\xff\x00zz=\n[Data\n===\n", 16) << 3 << "3" << "250" << "" << false << true << "Arial";
+        // clang-format on
+    }
+    void storedValuesComeBack()
+    {
+        QFETCH(QByteArray, lines);
+        WriteFile(IniPath(), "[Data]\r\n" + lines + "\r\n");
+        ModalRobot robot;
+        auto p = Start(robot);
+        QFETCH(int, degree);
+        QFETCH(QString, degreeText);
+        QCOMPARE(p->form.ComboBox1->currentIndex(), degree);
+        QCOMPARE(p->form.ComboBox1->currentText(), degreeText);
+        QTEST(p->options.Edit2->text(), "length");
+        QTEST(p->options.Edit1->text(), "title");
+        QTEST(p->options.EndWithPoint->isChecked(), "period");
+        QTEST(p->options.CaseSensFlag->isChecked(), "caseSensitive");
+        QTEST(p->form.Memo1->font().family(), "fontName");
+        QVERIFY(robot.seen().empty());  // a broken file shows no error
+    }
+
+    void degreeMinusOneIsWrittenBackAndOtherLinesStay()
+    {
+        WriteFile(IniPath(), "; my notes\r\n[Other]\r\nx=1\r\n[Data]\r\nApproximationsgrad=15\r\nExtra=keep\r\n");
+        {
+            ModalRobot robot;
+            auto p = Start(robot);
+            robot.ThenPress("OK");
+            p->form.close();
+        }
+        const QByteArray file = ReadFile(IniPath());
+        QVERIFY(file.startsWith("; my notes\r\n[Other]\r\nx=1\r\n[Data]\r\nApproximationsgrad=-1\r\nExtra=keep\r\n"));
+        QVERIFY(file.contains("Textlaenge=250\r\n"));
+    }
+
+    void fontComesBackRedAndSizedButNotBold()
+    {
+        {
+            ModalRobot robot;
+            auto p = Start(robot);
+            QFont font(QStringLiteral("Courier New"));
+            font.setPointSize(16);
+            font.setBold(true);
+            p->form.Memo1->setFont(font);
+            p->form.Memo1->setTextColor(Qt::red);
+            robot.ThenPress("OK");
+            p->form.close();
+        }
+        QVERIFY(ReadFile(IniPath()).contains("SchriftFarbe=255\r\n"));
+        ModalRobot robot;
+        auto p = Start(robot);
+        const QFont font = p->form.Memo1->font();
+        QCOMPARE(font.family(), QStringLiteral("Courier New"));
+        QCOMPARE(font.pointSize(), 16);
+        QVERIFY(!font.bold());
+        QCOMPARE(p->form.Memo1->textColor(), QColor(Qt::red));
+    }
+
+    // Values the text area cannot show as stored go back as they were, unless changed.
+    void aSystemColourAndSizeZeroAreWrittenBackUnchanged()
+    {
+        WriteFile(IniPath(), "[Data]\r\nSchriftFarbe=-2147483640\r\nSchriftGroesse=0\r\n");
+        {
+            ModalRobot robot;
+            auto p = Start(robot);
+            QCOMPARE(p->form.Memo1->textColor(), QColor(Qt::black));
+            robot.ThenPress("OK");
+            p->form.close();
+        }
+        QByteArray file = ReadFile(IniPath());
+        QVERIFY(file.contains("SchriftFarbe=-2147483640\r\n"));
+        QVERIFY(file.contains("SchriftGroesse=0\r\n"));
+        {
+            ModalRobot robot;
+            auto p = Start(robot);
+            p->form.Memo1->setTextColor(Qt::blue);
+            QFont font = p->form.Memo1->font();
+            font.setPointSize(11);
+            p->form.Memo1->setFont(font);
+            robot.ThenPress("OK");
+            p->form.close();
+        }
+        file = ReadFile(IniPath());
+        QVERIFY(file.contains("SchriftFarbe=16711680\r\n"));
+        QVERIFY(file.contains("SchriftGroesse=11\r\n"));
+    }
+
+    void storedDegreeOneLeavesTheSwitchesEnabled()
+    {
+        WriteFile(IniPath(), "[Data]\r\nApproximationsgrad=1\r\n");
+        ModalRobot robot;
+        auto p = Start(robot);
+        QCOMPARE(p->form.ComboBox1->currentIndex(), 1);
+        QVERIFY(p->options.EndWithPoint->isEnabled());
+        QVERIFY(p->options.CaseSensFlag->isEnabled());
+    }
+
+    void aFailedWriteIsShownAndQuillorStillEnds()
+    {
+        // The settings file's place is taken by a folder: it cannot be written.
+        QVERIFY(QDir(config_.path()).mkdir("Quillor.ini"));
+        ModalRobot robot;
+        auto p = Start(robot);
+        QSignalSpy closed(&p->form, &TForm1::Closed);
+        robot.ThenPress("OK");
+        p->form.close();
+        QCOMPARE(closed.count(), 1);
+        QCOMPARE(robot.seen().back().title, QStringLiteral("Quillor 1.0"));
+        QCOMPARE(robot.seen().back().text, QStringLiteral("nach Quillor.ini kann nicht geschrieben werden."));
+        QVERIFY(QFileInfo(IniPath()).isDir());
+        QDir(IniPath()).removeRecursively();
+    }
+
+    // The options dialog during a run: its changes reach the next character.
+    void optionsDuringARunApplyAtTheNextCharacter()
+    {
+        ModalRobot robot;
+        auto p = Start(robot);
+        TForm1& f = p->form;
+        f.ComboBox1->setCurrentIndex(0);
+        p->options.Edit2->setText("100000000");
+        int countAtDialog = -1;
+        Script s;
+        s.Then([&] {
+            robot.Then([&](QWidget* w) {
+                auto* dialog = qobject_cast<TBtnBottomDlg*>(w);
+                QVERIFY(dialog);
+                countAtDialog = f.Engine().CharCount;
+                dialog->Edit2->setText(QString::number(countAtDialog + 3));
+                dialog->done(QDialog::Accepted);
+            });
+            f.Optionen1Click();
+        });
+        s.Start(40);
+        f.Button1Click();
+        QVERIFY(countAtDialog > 0);
+        QCOMPARE(f.Memo1->length(), countAtDialog + 3);
+        QCOMPARE(f.Gauge1->maxValue(), countAtDialog + 3);  // the gauge follows when the dialog closes
+        QCOMPARE(f.Gauge1->percent(), 100);
+    }
+
+    void aNegativeLengthFromTheDialogIsRefusedByTheGauge()
+    {
+        ModalRobot robot;
+        auto p = Start(robot);
+        TForm1& f = p->form;
+        const int before = f.Gauge1->maxValue();
+        robot.Then([](QWidget* w) {
+            auto* dialog = qobject_cast<TBtnBottomDlg*>(w);
+            QVERIFY(dialog);
+            dialog->Edit2->setText(QStringLiteral("-5"));
+            dialog->close();  // the title bar's close button keeps the change too
+        });
+        f.Optionen1Click();
+        QCOMPARE(robot.seen().size(), size_t(2));
+        QCOMPARE(robot.seen()[1].text, QStringLiteral("Wert muß zwischen 1 und 2147483647 liegen."));
+        QCOMPARE(f.Gauge1->maxValue(), before);
+        QCOMPARE(p->options.Edit2->text(), QStringLiteral("-5"));
+    }
+
+    void periodSwitchDuringARunEndsWithAPeriod()
+    {
+        ModalRobot robot;
+        auto p = Start(robot);
+        TForm1& f = p->form;
+        f.ComboBox1->setCurrentIndex(2);
+        p->options.EndWithPoint->setChecked(false);
+        p->options.Edit2->setText("100000000");
+        Script s;
+        s.Then([&] {
+            robot.Then([&](QWidget* w) {
+                auto* dialog = qobject_cast<TBtnBottomDlg*>(w);
+                QVERIFY(dialog);
+                dialog->EndWithPoint->setChecked(true);
+                dialog->Edit2->setText(QString::number(f.Engine().CharCount + 1));
+                dialog->done(QDialog::Accepted);
+            });
+            f.Optionen1Click();
+        });
+        s.Start(40);
+        f.Button1Click();
+        QVERIFY(f.Memo1->text().endsWith('.'));
+        QCOMPARE(f.Memo1->length() + 1, f.Engine().CharCount);
+    }
+
+    void caseSwitchDuringARunIsReadAtTheNextStep()
+    {
+        auto config = config_.path();
+        qputenv("XDG_CONFIG_HOME", config.toUtf8());
+        ReadingForm f;
+        TAboutBox about(&f);
+        TBtnBottomDlg options(&f);
+        f.SetDialogs(&about, &options);
+        ModalRobot robot;
+        f.show();
+        QTRY_VERIFY(!robot.seen().empty());
+        f.ComboBox1->setCurrentIndex(4);
+        options.Edit2->setText("100000000");
+        int countAtDialog = -1;
+        Script s;
+        s.Then([&] {
+            robot.Then([&](QWidget* w) {
+                countAtDialog = f.Engine().CharCount;
+                options.CaseSensFlag->setChecked(false);
+                static_cast<QDialog*>(w)->done(QDialog::Accepted);
+            });
+            f.Optionen1Click();
+        });
+        s.Then([&] { f.Button2->click(); });
+        s.Then([&] {
+            robot.ThenPress("OK");
+            f.close();
+        });
+        s.Start(60);
+        f.Button1Click();
+        QVERIFY(countAtDialog > 0);
+        // Every read before the dialog saw the switch on, every read after it off.
+        bool seenOff = false;
+        for (const auto& [count, value] : f.caseReads) {
+            if (!value) seenOff = true;
+            QVERIFY(value == !seenOff);
+        }
+        QVERIFY(seenOff);
+    }
+};
+
+QTEST_MAIN(SettingsTest)
+#include "tst_settings.moc"

@@ -1,0 +1,35 @@
+// The about box "Info": product, version and maker, shown modally once after
+// start-up and from the menu item "&Info".
+#pragma once
+
+#include <QDialog>
+
+#include "ui/common/Icon.h"
+
+class QFrame;
+class QLabel;
+class QPushButton;
+
+class TAboutBox : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TAboutBox(QWidget* parent = nullptr);
+
+    // Components, named as designed.
+    QFrame* Panel1;
+    QLabel* ProgramIcon;
+    QLabel* ProductName;
+    QLabel* Version;
+    QLabel* Label1;  // notice line
+    QLabel* Label2;  // author
+    QLabel* Label3;  // sales and support
+    QLabel* Label4;  // the author's e-mail address
+    QPushButton* OKButton;
+
+protected:
+    // The only button has no cancel role, so Escape must not close the box;
+    // the title bar's close button still does.
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+};

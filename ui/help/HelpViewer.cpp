@@ -1,0 +1,230 @@
+#include "HelpViewer.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+#include <QScreen>
+#include <QStyle>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <QWindow>
+#include <algorithm>
+
+#include "ui/common/Icon.h"
+
+namespace quillor {
+
+QString HelpTopicAnchor(int context) { return QStringLiteral("topic%1").arg(context); }
+
+bool HasAnchor(const QTextDocument& document, const QString& name)
+{
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block.charFormat().anchorNames().contains(name)) return true;
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().anchorNames().contains(name)) return true;
+    }
+    return false;
+}
+
+HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("HelpViewer"));
+    setWindowTitle(QStringLiteral("Quillor - Hilfe"));
+    setWindowIcon(ProgramIconImage());
+    // Closing the main window ends Quillor even while the help is still open.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    resize(660, 600);
+
+    auto* toolBar = new QToolBar(this);
+    toolBar->setObjectName(QStringLiteral("HelpToolBar"));
+    toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    toolBar->setMovable(false);
+    back_ = toolBar->addAction(style()->standardIcon(QStyle::SP_ArrowBack), QStringLiteral("&Zurück"));
+    back_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
+    forward_ = toolBar->addAction(style()->standardIcon(QStyle::SP_ArrowForward),
+                                  QStringLiteral("&Vorwärts"));
+    forward_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
+    contents_ = toolBar->addAction(style()->standardIcon(QStyle::SP_DirHomeIcon), QStringLiteral("&Inhalt"));
+    contents_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Home));
+
+    browser_ = new QTextBrowser(this);
+    browser_->setObjectName(QStringLiteral("HelpBrowser"));
+    browser_->setOpenExternalLinks(false);
+    browser_->setOpenLinks(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(toolBar);
+    layout->addWidget(browser_);
+
+    connect(back_, &QAction::triggered, browser_, &QTextBrowser::backward);
+    connect(forward_, &QAction::triggered, browser_, &QTextBrowser::forward);
+    connect(contents_, &QAction::triggered, this, &HelpViewer::ShowContents);
+    connect(browser_, &QTextBrowser::historyChanged, this, &HelpViewer::UpdateActions);
+    UpdateActions();
+}
+
+void HelpViewer::ShowTopic(const QString& path, const QString& anchor)
+{
+    QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+    const bool fresh = path_ != url.toLocalFile();
+    path_ = url.toLocalFile();
+    // Whether the anchor exists is known only once the document is loaded.
+    if (fresh) {
+        url.setFragment(anchor);
+        browser_->setSource(url, QTextDocument::HtmlResource);
+        if (!HasAnchor(*browser_->document(), anchor)) {
+            url.setFragment(HelpContentsAnchor);
+            browser_->setSource(url, QTextDocument::HtmlResource);
+            browser_->clearHistory();  // no way back to a topic that is not there
+        }
+    } else {
+        url.setFragment(HasAnchor(*browser_->document(), anchor) ? anchor : HelpContentsAnchor);
+        browser_->setSource(url, QTextDocument::HtmlResource);
+    }
+    UpdateActions();
+}
+
+void HelpViewer::ShowContents()
+{
+    if (!path_.isEmpty()) ShowTopic(path_, HelpContentsAnchor);
+}
+
+void HelpViewer::ShowMissingFile(const QString& helpFile, const QStringList& searched)
+{
+    QString places;
+    for (const QString& place : searched)
+        places += QStringLiteral("<li>%1</li>").arg(QDir::toNativeSeparators(place).toHtmlEscaped());
+    browser_->setHtml(QStringLiteral("<h2>Hilfe nicht verfügbar</h2>"
+                                     "<p>Die Hilfedatei %1 wurde nicht gefunden.</p>"
+                                     "<p>Gesucht wurde hier:</p><ul>%2</ul>"
+                                     "<p>Installieren Sie Quillor neu, oder starten Sie es in dem Ordner, "
+                                     "in dem seine Basistexte und die Hilfedatei liegen.</p>")
+                          .arg(helpFile.toHtmlEscaped(), places));
+    // The history belongs to a document that is gone; the next call loads it afresh.
+    browser_->clearHistory();
+    path_.clear();
+    UpdateActions();
+}
+
+QString HelpViewer::CurrentAnchor() const
+{
+    return path_.isEmpty() ? QString() : browser_->source().fragment();
+}
+
+void HelpViewer::UpdateActions()
+{
+    back_->setEnabled(!path_.isEmpty() && browser_->isBackwardAvailable());
+    forward_->setEnabled(!path_.isEmpty() && browser_->isForwardAvailable());
+    contents_->setEnabled(!path_.isEmpty());
+}
+
+// ---------------------------------------------------------------- finding the file
+
+QStringList HelpFileSearchPlaces(const QString& helpFile)
+{
+    if (helpFile.contains(u'/') || QDir::isAbsolutePath(helpFile)) return {helpFile};
+    const QString exeDir = QCoreApplication::applicationDirPath();
+    return {
+        QDir::current().absoluteFilePath(helpFile),
+        QDir(exeDir).absoluteFilePath(helpFile),
+        QDir::cleanPath(exeDir + QStringLiteral("/../share/quillor/") + helpFile),
+    };
+}
+
+QString HelpFilePath(const QString& helpFile)
+{
+    for (const QString& place : HelpFileSearchPlaces(helpFile)) {
+        const QFileInfo info(place);
+        if (info.isFile() && info.isReadable()) return info.absoluteFilePath();
+    }
+    return {};
+}
+
+// ---------------------------------------------------------------- the one viewer
+
+namespace {
+
+QPointer<HelpViewer> theViewer;
+
+HelpViewer* Viewer()
+{
+    if (!theViewer) {
+        theViewer = new HelpViewer;
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, theViewer.data(), [] { delete theViewer; });
+    }
+    return theViewer;
+}
+
+// An application-modal box blocks every window that is not its own. The viewer
+// therefore becomes a transient window of the modal box that is open (so it stays
+// usable and above it), or else of its owner's window (so it stays alongside).
+void AttachTo(HelpViewer* viewer, QWidget* owner)
+{
+    QWidget* parent = QApplication::activeModalWidget();
+    if (!parent && owner) parent = owner->window();
+    if (parent == viewer) parent = nullptr;
+    if (parent) parent->winId();  // make sure it has its native window
+    viewer->winId();
+    QWindow* window = viewer->windowHandle();
+    QWindow* parentWindow = parent ? parent->windowHandle() : nullptr;
+    if (window->transientParent() == parentWindow) return;
+    // The window manager learns of a new transient parent only when the window is mapped.
+    const bool wasVisible = viewer->isVisible();
+    if (wasVisible) viewer->hide();
+    window->setTransientParent(parentWindow);
+}
+
+}  // namespace
+
+namespace {
+
+// The first time, the viewer stands beside the owner's window where the screen
+// has room, else over its right part, rather than wherever the system puts it.
+void PlaceBeside(HelpViewer* viewer, QWidget* owner)
+{
+    if (viewer->property("placed").toBool() || !owner) return;
+    viewer->setProperty("placed", true);
+    const QWidget* window = owner->window();
+    const QScreen* screen = window->screen();
+    if (!screen) return;
+    const QRect room = screen->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    int x = frame.right() + 8;
+    if (x + viewer->width() > room.right()) x = std::max(room.left(), room.right() - viewer->width());
+    const int y = std::clamp(frame.top(), room.top(), std::max(room.top(), room.bottom() - viewer->height()));
+    viewer->move(x, y);
+}
+
+}  // namespace
+
+bool WinHelp(QWidget* owner, const QString& helpFile, int command, int data)
+{
+    HelpViewer* viewer = Viewer();
+    AttachTo(viewer, owner);
+    PlaceBeside(viewer, owner);
+    // Shown before the document is set: only a visible browser scrolls to its anchor at once.
+    viewer->show();
+    viewer->raise();
+    viewer->activateWindow();
+
+    const QString path = HelpFilePath(helpFile);
+    if (path.isEmpty()) {
+        viewer->ShowMissingFile(helpFile, HelpFileSearchPlaces(helpFile));
+        return false;
+    }
+    viewer->ShowTopic(path, command == HELP_CONTEXT ? HelpTopicAnchor(data) : HelpContentsAnchor);
+    return true;
+}
+
+HelpViewer* ActiveHelpViewer()
+{
+    return theViewer && theViewer->isVisible() ? theViewer.data() : nullptr;
+}
+
+}  // namespace quillor

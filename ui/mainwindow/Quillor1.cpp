@@ -1,0 +1,421 @@
+#include "Quillor1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateTime>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QValidator>
+
+#include "ui/dialogs/AboutBox.h"
+#include "ui/common/Cp1252.h"
+#include "ui/dialogs/ErrorBox.h"
+#include "ui/widgets/Gauge.h"
+#include "ui/help/HelpViewer.h"
+#include "ui/common/Icon.h"
+#include "ui/dialogs/Options.h"
+#include "ui/printing/Printing.h"
+#include "ui/widgets/TextArea.h"
+#include "maxlength.h"
+
+using namespace quillor;
+
+namespace {
+
+constexpr int DesignClientWidth = 631;
+constexpr int DesignClientHeight = 431;
+constexpr int Panel3Width = 625;
+constexpr int Panel3Height = 170;
+constexpr int MainWindowHelpContext = 2;
+const char* const HelpContextProperty = "helpContext";
+const QString HelpFile = QStringLiteral("QUILLOR.HLP");
+
+// The degree field takes one typed character; longer texts come only from the list.
+class OneCharValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override { return input.size() <= 1 ? Acceptable : Invalid; }
+};
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int left, int top, int width,
+                  int height = 16)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setGeometry(left, top, width, height);
+    return label;
+}
+
+QFont SystemFont(int pixelSize)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(pixelSize);
+    font.setBold(true);
+    return font;
+}
+
+}  // namespace
+
+TForm1::TForm1()
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Quillor Main Form"));
+    setFont(SystemFont(13));
+    setProperty(HelpContextProperty, MainWindowHelpContext);
+
+    client_ = new QWidget(this);
+    client_->setObjectName(QStringLiteral("ClientArea"));
+    setCentralWidget(client_);
+    CreateControls(client_);
+    CreateMenus();
+    client_->installEventFilter(this);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1);
+    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+
+    setWindowIcon(ProgramIconImage());
+    resize(DesignClientWidth, DesignClientHeight + menuBar()->sizeHint().height());
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::CreateControls(QWidget* client)
+{
+    Memo1 = new TextArea(client);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setGeometry(0, 0, DesignClientWidth, 249);
+    QFont memoFont(QStringLiteral("Arial"));
+    memoFont.setPixelSize(19);
+    memoFont.setBold(false);  // not the window's bold: the text area has its own font
+    memoFont.setItalic(false);
+    Memo1->setFont(memoFont);
+    Memo1->setTextColor(Qt::black);
+    Memo1->setEnabled(false);
+
+    Panel2 = new QWidget(client);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2->setGeometry(0, 249, DesignClientWidth, 182);
+
+    auto* panel3 = new QFrame(Panel2);
+    panel3->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel3->setLineWidth(1);
+    Panel3 = panel3;
+    Panel3->setObjectName(QStringLiteral("Panel3"));
+    Panel3->setGeometry(1, 8, Panel3Width, Panel3Height);
+
+    GroupBox3 = new QGroupBox(QStringLiteral("Texteigenschaften"), Panel3);
+    GroupBox3->setObjectName(QStringLiteral("GroupBox3"));
+    GroupBox3->setGeometry(17, 8, 590, 60);
+    Label19 = MakeLabel(GroupBox3, "Label19", QStringLiteral("Approximationsgrad :"), 8, 25, 150);
+
+    ComboBox1 = new QComboBox(GroupBox3);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setGeometry(168, 22, 59, 24);
+    ComboBox1->setEditable(true);
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    ComboBox1->setCompleter(nullptr);
+    for (int i = 0; i <= 12; ++i) ComboBox1->addItem(QString::number(i));
+    ComboBox1->lineEdit()->setValidator(new OneCharValidator(ComboBox1));
+    ComboBox1->lineEdit()->installEventFilter(this);
+    ComboBox1->setProperty(HelpContextProperty, MainWindowHelpContext);
+    connect(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1Change(); });
+    connect(ComboBox1->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& typed) {
+        // Typing leaves no item selected, while the typed character stays in view.
+        const QSignalBlocker blocker(ComboBox1);
+        ComboBox1->setCurrentIndex(-1);
+        ComboBox1->setEditText(typed);
+        ComboBox1Change();
+    });
+
+    Label1 = MakeLabel(GroupBox3, "Label1", QStringLiteral("Textlänge :"), 261, 26, 80);
+    Label2 = MakeLabel(GroupBox3, "Label2", QStringLiteral("0"), 345, 26, ValueLabelMinWidth);
+    FitValueLabel(Label2);
+
+    Gauge1 = new Gauge(GroupBox3);
+    Gauge1->setObjectName(QStringLiteral("Gauge1"));
+    Gauge1->setGeometry(396, 25, 177, 18);
+
+    GroupBox2 = new QGroupBox(QStringLiteral("Analyseeinheit"), Panel3);
+    GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
+    GroupBox2->setGeometry(17, 76, 119, 85);
+    Panel1 = new QLabel(GroupBox2);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setGeometry(17, 29, 85, 38);
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Panel1->setAlignment(Qt::AlignCenter);
+    Panel1->setTextFormat(Qt::PlainText);
+
+    GroupBox1 = new QGroupBox(QStringLiteral("Durchläufe und Treffer"), Panel3);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    GroupBox1->setGeometry(143, 76, 372, 85);
+    struct Row {
+        const char* caption;
+        const char* passes;
+        const char* hits;
+        int captionLeft, passesLeft, hitsLeft, top;
+    };
+    const Row rows[4] = {
+        {"Label3", "Label4", "Label11", 17, 118, 152, 25},
+        {"Label5", "Label6", "Label12", 17, 118, 152, 51},
+        {"Label7", "Label8", "Label13", 194, 295, 328, 25},
+        {"Label9", "Label10", "Label14", 194, 295, 328, 51},
+    };
+    for (int i = 0; i < 4; ++i) {
+        const Row& r = rows[i];
+        CaptionLabels[i] =
+            MakeLabel(GroupBox1, r.caption, QStringLiteral("Basistext %1 :").arg(i + 1), r.captionLeft, r.top, 95);
+        PassLabels[i] = MakeLabel(GroupBox1, r.passes, QStringLiteral("0"), r.passesLeft, r.top, ValueLabelMinWidth);
+        HitLabels[i] = MakeLabel(GroupBox1, r.hits, QStringLiteral("0"), r.hitsLeft, r.top, ValueLabelMinWidth);
+        FitValueLabel(PassLabels[i]);
+        FitValueLabel(HitLabels[i]);
+    }
+
+    Button1 = new QPushButton(QStringLiteral("Start"), Panel3);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setGeometry(531, 84, 76, 35);
+    Button1->setDefault(true);
+    Button1->setAutoDefault(true);
+    Button1->setProperty(HelpContextProperty, MainWindowHelpContext);
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+
+    Button2 = new QPushButton(QStringLiteral("Stop"), Panel3);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->setGeometry(531, 126, 76, 35);
+    Button2->setAutoDefault(true);
+    Button2->setEnabled(false);
+    Button2->setProperty(HelpContextProperty, MainWindowHelpContext);
+    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+
+    setTabOrder(Memo1, ComboBox1);
+    setTabOrder(ComboBox1, Button1);
+    setTabOrder(Button1, Button2);
+    Button1->setFocus();
+}
+
+void TForm1::CreateMenus()
+{
+    auto action = [this](QMenu* menu, const char* name, const QString& caption, void (TForm1::*handler)()) {
+        QAction* a = menu->addAction(caption);
+        a->setObjectName(QLatin1String(name));
+        connect(a, &QAction::triggered, this, handler);
+        return a;
+    };
+    auto separator = [](QMenu* menu, const char* name) { menu->addSeparator()->setObjectName(QLatin1String(name)); };
+
+    Datei1 = menuBar()->addMenu(QStringLiteral("&Datei"));
+    Datei1->setObjectName(QStringLiteral("Datei1"));
+    Start1 = action(Datei1, "Start1", QStringLiteral("&Start"), &TForm1::Button1Click);
+    Stop1 = action(Datei1, "Stop1", QStringLiteral("S&top"), &TForm1::Button2Click);
+    Stop1->setEnabled(false);
+    separator(Datei1, "N1");
+    Drucken1 = action(Datei1, "Drucken1", QStringLiteral("&Drucken..."), &TForm1::Drucken1Click);
+    Drucken1->setEnabled(false);
+    separator(Datei1, "N2");
+    Beenden1 = action(Datei1, "Beenden1", QStringLiteral("&Beenden"), &TForm1::Beenden1Click);
+
+    Extras1 = menuBar()->addMenu(QStringLiteral("&Extras"));
+    Extras1->setObjectName(QStringLiteral("Extras1"));
+    Kopieren1 = action(Extras1, "Kopieren1", QStringLiteral("Text &kopieren"), &TForm1::Kopieren1Click);
+    Kopieren1->setEnabled(false);
+    separator(Extras1, "N4");
+    Optionen1 = action(Extras1, "Optionen1", QStringLiteral("&Optionen..."), &TForm1::Optionen1Click);
+
+    Hilfe1 = menuBar()->addMenu(QStringLiteral("&Hilfe"));
+    Hilfe1->setObjectName(QStringLiteral("Hilfe1"));
+    Hilfe2 = action(Hilfe1, "Hilfe2", QStringLiteral("&Hilfe"), &TForm1::Hilfe2Click);
+    Hilfe2->setShortcut(QKeySequence(Qt::Key_F1));
+    Hilfe2->setShortcutContext(Qt::ApplicationShortcut);
+    separator(Hilfe1, "N3");
+    Info1 = action(Hilfe1, "Info1", QStringLiteral("&Info"), &TForm1::Info1Click);
+}
+
+void TForm1::SetDialogs(TAboutBox* aboutBox, TBtnBottomDlg* options)
+{
+    AboutBox_ = aboutBox;
+    BtnBottomDlg_ = options;
+    BtnBottomDlg_->SetFontTarget([this] { return Memo1->font(); }, [this] { return Memo1->textColor(); },
+                                 [this](const QFont& chosen, const QColor& color) {
+                                     // The font dialog lists the face that "Arial" resolves to; when
+                                     // that face comes back, the name the user had is kept.
+                                     QFont font = chosen;
+                                     if (QFontInfo(Memo1->font()).family() == chosen.family())
+                                         font.setFamily(Memo1->font().family());
+                                     Memo1->setFont(font);
+                                     Memo1->setTextColor(color);
+                                 });
+}
+
+// ---------------------------------------------------------------- showing
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous()) FormShow();
+}
+
+void TForm1::FormShow()
+{
+    Memo1->clear();
+    const auto seed =
+        static_cast<std::uint32_t>(QDateTime::currentDateTimeUtc().time().msecsSinceStartOfDay());
+    SetWindowCaption(text::CaptionReady);
+    engine_.FormShow(seed);
+    Timer1->start();
+    LoadSettings();
+}
+
+void TForm1::Timer1Timer()
+{
+    Timer1->stop();
+    if (AboutBox_) AboutBox_->exec();
+}
+
+// F1 belongs to the menu's help contents; Shift+F1 asks for help on the control
+// that has the focus, which takes the context of the nearest parent that has one.
+void TForm1::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::ShiftModifier) {
+        for (QWidget* w = focusWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+            const QVariant context = w->property(HelpContextProperty);
+            if (context.isValid()) {
+                OpenHelpContext(context.toInt());
+                return;
+            }
+        }
+        OpenHelpContext(property(HelpContextProperty).toInt());
+        return;
+    }
+    // Start is the window's default button: Enter that no control takes is its.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+        if (Button1->isEnabled()) Button1->click();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == client_ && event->type() == QEvent::Resize) {
+        FormResize();
+    } else if (watched == ComboBox1->lineEdit() && event->type() == QEvent::KeyPress) {
+        // Enter in the degree field is the window's default button, not a list choice.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (Button1->isEnabled()) Button1->click();
+            return true;
+        }
+        // One typed character at most, also while a list item of two digits is
+        // shown (the validator cannot tell typing from the list's own text).
+        const QLineEdit* edit = ComboBox1->lineEdit();
+        if (!key->text().isEmpty() && key->text().at(0).isPrint() &&
+            edit->text().size() - edit->selectedText().size() + key->text().size() > 1)
+            return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::FormResize()
+{
+    const int W = client_->width();
+    const int H = client_->height();
+    Panel2->setGeometry(0, H - Panel2->height(), W, Panel2->height());
+    if (W > Panel3Width) Panel3->move((W - Panel3Width) / 2, Panel3->y());
+    const int width = W - 10 > 900 ? 900 : W - 10;
+    const int height = H - Panel3Height - 15;
+    // A window too small for the rule leaves the text area with no visible area.
+    Memo1->setGeometry((W - width) / 2, 0, std::max(width, 0), std::max(height, 0));
+}
+
+// ---------------------------------------------------------------- commands
+
+void TForm1::Button1Click()
+{
+    ++runDepth_;
+    engine_.StartGeneration();
+    --runDepth_;
+    if (runDepth_ == 0 && closeConfirmed_) close();  // the run has unwound: now Quillor ends
+}
+
+void TForm1::Button2Click() { engine_.StopContinue(); }
+
+void TForm1::ComboBox1Change()
+{
+    const int index = ComboBox1->currentIndex();
+    const bool degreeOptions = index != 0 && index != 1;
+    BtnBottomDlg_->EndWithPoint->setEnabled(degreeOptions);
+    BtnBottomDlg_->CaseSensFlag->setEnabled(degreeOptions);
+    engine_.PausedDegreeRule();
+}
+
+void TForm1::Kopieren1Click()
+{
+    if (Memo1->selectionLength() == 0) Memo1->selectAll();
+    Memo1->copy();
+}
+
+void TForm1::Beenden1Click() { close(); }
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    if (!closeConfirmed_) {
+        if (!engine_.CloseQuery()) {
+            event->ignore();
+            return;
+        }
+        closeConfirmed_ = true;
+        // A user whose settings cannot be written must still be able to quit:
+        // the error is shown and the close goes on.
+        SaveSettings();
+    }
+    if (runDepth_ > 0) {
+        event->ignore();  // the window stays until the run has unwound
+        return;
+    }
+    event->accept();
+    emit Closed();
+}
+
+void TForm1::Optionen1Click()
+{
+    BtnBottomDlg_->exec();
+    SetGaugeMax(ReadMaxLength(ToCp1252(BtnBottomDlg_->Edit2->text())));
+}
+
+void TForm1::Drucken1Click()
+{
+    if (!HasDefaultPrinter()) {
+        ShowErrorBox(this, NoDefaultPrinterMessage());
+        return;
+    }
+    QStringList lines;
+    for (int i = 0; i < Memo1->lineCount(); ++i) lines << Memo1->line(i);
+    // The page is measured in points; a font sized in pixels is taken at the screen's resolution.
+    QFont font = Memo1->font();
+    if (font.pointSize() <= 0) font.setPointSizeF(font.pixelSize() * 72.0 / logicalDpiY());
+    PrintTextPage(this, PrintDialog1Printer, engine_.Order, BtnBottomDlg_->Edit1->text(), font,
+                  Memo1->textColor(), lines);
+}
+
+void TForm1::Hilfe2Click() { WinHelp(this, HelpFile, HELP_CONTENTS, 5); }
+
+void TForm1::OpenHelpContext(int context) { WinHelp(this, HelpFile, HELP_CONTEXT, context); }
+
+void TForm1::Info1Click()
+{
+    if (AboutBox_) AboutBox_->exec();
+}
+
