@@ -170,7 +170,12 @@ const char* UsageText()
            "A context that occurs nowhere in the texts with a character after it ends the\n"
            "text early: what was made is written, and one line on standard error says so.\n"
            "\n"
-           "Exit status: 0 done, 2 bad arguments, 3 base texts missing or changed.\n";
+           "The text is written as it is made. When standard output does not take it\n"
+           "(closed, a full disk, a pipe nobody reads), one line on standard error names\n"
+           "the error.\n"
+           "\n"
+           "Exit status: 0 done, 1 the output could not be written, 2 bad arguments,\n"
+           "3 base texts missing or changed.\n";
 }
 
 }  // namespace quillor

@@ -1,28 +1,12 @@
 #include "TerminalHost.h"
 
-#include <algorithm>
-
 #include "Cp1252Utf8.h"
 
 namespace quillor {
 
-TerminalHost::TerminalHost(RunOptions options, std::ostream& err) : options_(std::move(options)), err_(err) {}
-
-void TerminalHost::ClearText()
+TerminalHost::TerminalHost(RunOptions options, TextOutput& out, std::ostream& err)
+    : options_(std::move(options)), out_(out), err_(err)
 {
-    text_.clear();
-    caret_ = 0;
-}
-
-void TerminalHost::InsertText(const std::string& text)
-{
-    text_.insert(caret_, text);
-    caret_ += text.size();
-}
-
-void TerminalHost::SetCaret(int position)
-{
-    caret_ = position <= 0 ? 0 : std::min(static_cast<std::size_t>(position), text_.size());
 }
 
 bool TerminalHost::SetGaugeMax(int maximum)

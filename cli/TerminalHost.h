@@ -1,11 +1,12 @@
-// The engine's window, as far as a terminal has one: the text area becomes a
-// buffer, the displays are remembered for --stats, and nothing ever waits.
+// The engine's window, as far as a terminal has one: the text area becomes the
+// output, the displays are remembered for --stats, and nothing ever waits.
 #pragma once
 
 #include <ostream>
 #include <stdexcept>
 #include <string>
 
+#include "TextOutput.h"
 #include "host.h"
 
 namespace quillor {
@@ -25,10 +26,9 @@ struct RunOptions {
 
 class TerminalHost final : public Host {
 public:
-    // Messages go to err as UTF-8.
-    TerminalHost(RunOptions options, std::ostream& err);
+    // The text goes to out as it is made; messages go to err as UTF-8.
+    TerminalHost(RunOptions options, TextOutput& out, std::ostream& err);
 
-    const std::string& Text() const { return text_; }  // Windows-1252
     const Counters& ShownHits() const { return shownHits_; }
     const Counters& ShownPasses() const { return shownPasses_; }
     bool GaugeRefused() const { return gaugeRefused_; }
@@ -38,9 +38,11 @@ public:
     void SetControlEnabled(Control, bool) override {}
     void FocusStopButton() override {}
 
-    void ClearText() override;
-    void InsertText(const std::string& text) override;
-    void SetCaret(int position) override;
+    // Nobody can pause here, so the caret never leaves the end of the text, and
+    // the text is cleared only at the start of the run, before anything is out.
+    void ClearText() override {}
+    void InsertText(const std::string& text) override { out_.Write(text); }
+    void SetCaret(int) override {}
 
     int DegreeIndex() override { return options_.Degree; }
     std::string MaxLengthText() override { return options_.MaxLengthText; }
@@ -65,9 +67,8 @@ public:
 
 private:
     RunOptions options_;
+    TextOutput& out_;
     std::ostream& err_;
-    std::string text_;
-    std::size_t caret_ = 0;
     Counters shownHits_{};
     Counters shownPasses_{};
     bool gaugeRefused_ = false;

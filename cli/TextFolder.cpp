@@ -43,6 +43,14 @@ std::string PickTextFolder(const std::optional<std::string>& requested, const st
     return {};
 }
 
+std::string RefuseTextFolder(const std::string& folder)
+{
+    std::error_code ec;
+    const fs::file_status status = fs::status(folder, ec);  // follows links
+    if (ec || !fs::exists(status) || fs::is_directory(status)) return {};
+    return "--texts: '" + folder + "' is not a folder";
+}
+
 std::string DescribeTextFolder(const std::string& folder)
 {
     std::error_code ec;

@@ -3,38 +3,36 @@
 #include <sstream>
 
 #include "cli/ClockSeed.h"
+#include "TestSupport.h"
 #include "cli/TerminalHost.h"
 #include "engine.h"
 
 namespace quillor {
 namespace {
 
-TEST(TerminalHost, TextBufferBehavesLikeTheTextArea)
+using test::TempFile;
+
+TEST(TerminalHost, TextGoesToTheOutputInTheOrderMade)
 {
     std::ostringstream err;
-    TerminalHost host({}, err);
+    const TempFile file;
+    TextOutput out(file.Descriptor(), true);
+    TerminalHost host({}, out, err);
+    host.ClearText();  // the start of the run
     host.InsertText("Abcd");
-    host.SetCaret(2);
-    host.InsertText("XY");  // inserted at the caret, nothing replaced
-    EXPECT_EQ(host.Text(), "AbXYcd");
-    host.InsertText("Z");  // the caret moved behind the inserted text
-    EXPECT_EQ(host.Text(), "AbXYZcd");
-    host.SetCaret(100);  // past the end is the end
-    host.InsertText("!");
-    EXPECT_EQ(host.Text(), "AbXYZcd!");
-    host.SetCaret(-3);
-    host.InsertText("<");
-    EXPECT_EQ(host.Text(), "<AbXYZcd!");
-    host.ClearText();
-    host.InsertText("neu");
-    EXPECT_EQ(host.Text(), "neu");
+    host.SetCaret(2);  // only ever the end here: nobody can pause
+    host.InsertText("\xE4");
+    out.Finish();
+    EXPECT_EQ(file.Contents(), "Abcd\xC3\xA4");
+    EXPECT_EQ(out.Characters(), 5u);
     EXPECT_EQ(err.str(), "");
 }
 
 TEST(TerminalHost, GaugeRefusesANegativeMaximumWithItsRangeMessage)
 {
     std::ostringstream err;
-    TerminalHost host({}, err);
+    TextOutput unused(-1, true);
+    TerminalHost host({}, unused, err);
     EXPECT_TRUE(host.SetGaugeMax(0));
     EXPECT_TRUE(host.SetGaugeMax(2147483647));
     EXPECT_FALSE(host.GaugeRefused());
@@ -47,7 +45,8 @@ TEST(TerminalHost, GaugeRefusesANegativeMaximumWithItsRangeMessage)
 TEST(TerminalHost, FatalInstallErrorSaysItInUtf8AndEndsTheRun)
 {
     std::ostringstream err;
-    TerminalHost host({}, err);
+    TextOutput unused(-1, true);
+    TerminalHost host({}, unused, err);
     EXPECT_THROW(host.FatalInstallError(text::TextsChanged), InstallBroken);
     EXPECT_EQ(err.str(), "Achtung: Die Basistexte sind ver\xC3\xA4ndert worden. Quillor muss neu installiert werden.\n");
 }
@@ -55,7 +54,8 @@ TEST(TerminalHost, FatalInstallErrorSaysItInUtf8AndEndsTheRun)
 TEST(TerminalHost, RunOptionsAreWhatTheEngineReads)
 {
     std::ostringstream err;
-    TerminalHost host({7, "$10", false, true}, err);
+    TextOutput unused(-1, true);
+    TerminalHost host({7, "$10", false, true}, unused, err);
     EXPECT_EQ(host.DegreeIndex(), 7);
     EXPECT_EQ(host.MaxLengthText(), "$10");
     EXPECT_FALSE(host.CaseSensitive());
@@ -65,7 +65,8 @@ TEST(TerminalHost, RunOptionsAreWhatTheEngineReads)
 TEST(TerminalHost, RemembersTheCountersLastShown)
 {
     std::ostringstream err;
-    TerminalHost host({}, err);
+    TextOutput unused(-1, true);
+    TerminalHost host({}, unused, err);
     host.ShowHits({1, 2, 3, 4});
     host.ShowPasses({5, 6, 7, 8});
     host.ShowHits({9, 2, 3, 4});
