@@ -17,7 +17,7 @@ void TextOutput::Write(std::string_view cp1252)
 {
     characters_ += cp1252.size();
     if (utf8_)
-        buffer_ += Cp1252ToUtf8(cp1252);
+        AppendCp1252AsUtf8(buffer_, cp1252);
     else
         buffer_ += cp1252;
     if (buffer_.size() >= BufferSize) Flush();
