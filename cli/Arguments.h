@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quillor {
@@ -21,6 +22,7 @@ struct GenOptions {
     std::vector<std::string> OwnTexts;  // files or folders, in the order given
     Encoding OutputEncoding = Encoding::Utf8;
     bool Stats = false;
+    bool operator==(const GenOptions&) const = default;
 };
 
 struct ParsedArguments {
@@ -34,5 +36,9 @@ struct ParsedArguments {
 ParsedArguments ParseArguments(const std::vector<std::string>& args);
 
 const char* UsageText();
+
+// An argument in single quotes for a message, its control characters written
+// as escapes, so that the message stays one line whatever was typed.
+std::string Quoted(std::string_view s);
 
 }  // namespace quillor

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "Arguments.h"
 #include "basetext.h"
 
 namespace quillor {
@@ -48,7 +49,7 @@ std::string RefuseTextFolder(const std::string& folder)
     std::error_code ec;
     const fs::file_status status = fs::status(folder, ec);  // follows links
     if (ec || !fs::exists(status) || fs::is_directory(status)) return {};
-    return "--texts: '" + folder + "' is not a folder";
+    return "--texts: " + Quoted(folder) + " is not a folder";
 }
 
 std::string DescribeTextFolder(const std::string& folder)
