@@ -30,8 +30,8 @@ int main()
         NullHost host;
         Engine engine(host);
         engine.SetTextFolder(folder);
-        host.degree = r.degree;
-        host.length = std::to_string(r.length);
+        host.Options().Degree = r.degree;
+        host.Options().MaxLengthText = std::to_string(r.length);
         engine.FormShow(12345);
         const auto start = Clock::now();
         engine.StartGeneration();
@@ -64,8 +64,8 @@ int main()
                 *scanned = n;
             }
         } counting;
-        counting.degree = 12;
-        counting.length = "200";
+        counting.Options().Degree = 12;
+        counting.Options().MaxLengthText = "200";
         Engine run(counting);
         run.SetTextFolder(folder);
         counting.engine = &run;

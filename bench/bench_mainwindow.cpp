@@ -15,9 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/dialogs/AboutBox.h"
-#include "ui/dialogs/Options.h"
-#include "ui/mainwindow/Quillor1.h"
+#include "ui/app/Program.h"
 #include "engine.h"
 #include "null_host.h"
 
@@ -25,12 +23,13 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-class TimedForm : public TForm1 {
+class TimedHost : public quillor::WindowHost {
 public:
+    using WindowHost::WindowHost;
     std::vector<Clock::time_point> stamps;
     void InsertText(const std::string& text) override
     {
-        TForm1::InsertText(text);
+        WindowHost::InsertText(text);
         stamps.push_back(Clock::now());
     }
 };
@@ -48,23 +47,23 @@ QTimer* AnswerModals(QObject* owner)
     return t;
 }
 
-double RunWindow(TimedForm& form, TBtnBottomDlg& options, int degree, int length, std::uint32_t seed)
+double RunWindow(quillor::Program& program, TimedHost& host, int degree, int length, std::uint32_t seed)
 {
-    form.ComboBox1->setCurrentIndex(degree);
-    options.Edit2->setText(QString::number(length));
-    form.stamps.clear();
-    form.stamps.reserve(length);
-    form.Engine().Rng.SetSeed(seed);
+    program.Form1().ComboBox1->setCurrentIndex(degree);
+    program.BtnBottomDlg().SetMaxLengthText(QString::number(length));
+    host.stamps.clear();
+    host.stamps.reserve(length);
+    program.Engine().Rng.SetSeed(seed);
     const auto start = Clock::now();
-    form.Button1Click();
+    program.Form1().Button1Click();
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 double RunEngine(int degree, int length, std::uint32_t seed)
 {
     quillor::NullHost host;
-    host.degree = degree;
-    host.length = std::to_string(length);
+    host.Options().Degree = degree;
+    host.Options().MaxLengthText = std::to_string(length);
     quillor::Engine engine(host);
     engine.SetTextFolder(QUILLOR_DATA_DIR);
     engine.FormShow(seed);
@@ -83,10 +82,14 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QDir::setCurrent(QUILLOR_DATA_DIR);
 
-    TimedForm form;
-    TAboutBox about(&form);
-    TBtnBottomDlg options(&form);
-    form.SetDialogs(&about, &options);
+    TimedHost* timed = nullptr;
+    quillor::Program program([&](quillor::TForm1& form, quillor::TBtnBottomDlg& options) {
+        auto host = std::make_unique<TimedHost>(form, options);
+        timed = host.get();
+        return host;
+    });
+    quillor::TForm1& form = program.Form1();
+    quillor::TBtnBottomDlg& options = program.BtnBottomDlg();
     QTimer* answering = AnswerModals(&app);
     form.show();
     for (int i = 0; i < 50; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -105,8 +108,8 @@ int main(int argc, char* argv[])
     double first = 0, last = 0, total = 0, seconds = 0;
     std::vector<double> firstSteps, lastSteps;
     for (int round = 0; round < rounds; ++round) {
-        seconds += RunWindow(form, options, 0, n, 4711 + round);
-        const auto& s = form.stamps;
+        seconds += RunWindow(program, *timed, 0, n, 4711 + round);
+        const auto& s = timed->stamps;
         if (static_cast<int>(s.size()) != n) {
             std::fprintf(stderr, "expected %d characters, got %zu\n", n, s.size());
             return 1;
@@ -141,7 +144,7 @@ int main(int argc, char* argv[])
     // The pause wait: the processor time the program takes while a run is held.
     {
         form.ComboBox1->setCurrentIndex(0);
-        options.Edit2->setText(QStringLiteral("100000000"));
+        options.SetMaxLengthText(QStringLiteral("100000000"));
         double pausedCpuMs = -1;
         QTimer::singleShot(20, &form, [&] { form.Button2->click(); });  // Stop
         QTimer::singleShot(60, &form, [&] {
@@ -150,7 +153,7 @@ int main(int argc, char* argv[])
             QTimer::singleShot(1000, &form, [&, before] {
                 pausedCpuMs = 1000.0 * static_cast<double>(std::clock() - before) / CLOCKS_PER_SEC;
                 answering->start();
-                options.Edit2->setText(QStringLiteral("1"));
+                options.SetMaxLengthText(QStringLiteral("1"));
                 form.Button2->click();  // Continue: the run ends at its next test
             });
         });
@@ -166,7 +169,7 @@ int main(int argc, char* argv[])
     } runs[] = {{2, 20000}, {3, 20000}, {5, 4000}, {8, 800}, {12, 300}};
     for (const auto& r : runs) {
         const int chars = r.length - r.degree;
-        const double w = RunWindow(form, options, r.degree, r.length, 12345);
+        const double w = RunWindow(program, *timed, r.degree, r.length, 12345);
         const double e = RunEngine(r.degree, r.length, 12345);
         std::printf("%6d  %6d  %14.0f  %14.0f  %13.2f\n", r.degree, r.length, chars / w, chars / e, e / w);
     }

@@ -6,40 +6,21 @@
 #include <cstdlib>
 #include <string>
 
-#include "host.h"
+#include "headlesshost.h"
 
 namespace quillor {
 
-class NullHost : public Host {
+class NullHost : public HeadlessHost {
 public:
-    int degree = 3;
-    std::string length = "300";
+    NullHost() : HeadlessHost({3, "300", true, false}) {}
+
     long inserts = 0;
     std::chrono::steady_clock::time_point firstGenerated{};
 
-    void SetWindowCaption(const std::string&) override {}
-    void SetControlCaption(Control, const std::string&) override {}
-    void SetControlEnabled(Control, bool) override {}
-    void FocusStopButton() override {}
-    void ClearText() override {}
     void InsertText(const std::string&) override
     {
         if (++inserts == 2) firstGenerated = std::chrono::steady_clock::now();  // the first after the opening
     }
-    void SetCaret(int) override {}
-    int DegreeIndex() override { return degree; }
-    std::string MaxLengthText() override { return length; }
-    bool CaseSensitive() override { return true; }
-    bool EndWithPoint() override { return false; }
-    bool SetGaugeMax(int m) override { return m >= 0; }
-    void FillGauge() override {}
-    void ShowProgress(int, const std::string&) override {}
-    void ShowHits(const Counters&) override {}
-    void ShowPasses(const Counters&) override {}
-    void ShowEndMessage() override {}
-    bool ConfirmClose() override { return true; }
-    void ProcessEvents() override {}
-    void WaitForEvents() override {}
     void FatalInstallError(const std::string& m) override
     {
         std::fprintf(stderr, "base texts: %s\n", m.c_str());

@@ -159,17 +159,22 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args)
     return parsed;
 }
 
-const char* UsageText()
+std::string UsageText()
 {
+    const GenOptions defaults;
     return "Usage: quillor-gen [--degree N] [--length N] [--seed N] [--period] [--ignore-case]\n"
            "                   [--texts DIR | --own-texts FILE...] [--encoding utf-8|cp1252]\n"
            "                   [--stats]\n"
            "Writes German pseudo-text of the given degree to standard output, as Quillor's\n"
            "window would generate it.\n"
            "\n"
-           "  --degree N      degree of approximation, 0 to 12 (default 3)\n"
+           "  --degree N      degree of approximation, 0 to 12 (default " +
+           std::to_string(defaults.Degree) +
+           ")\n"
            "  --length N      maximum text length, read like the window's length field\n"
-           "                  (default 250)\n"
+           "                  (default " +
+           defaults.Length +
+           ")\n"
            "  --seed N        seed of the random generator, 0 to 4294967295\n"
            "                  (default: milliseconds since midnight UTC)\n"
            "  --period        end the text with a period\n"

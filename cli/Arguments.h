@@ -8,16 +8,20 @@
 #include <string_view>
 #include <vector>
 
+#include "settings/Settings.h"
+
 namespace quillor {
 
 enum class Encoding { Utf8, Cp1252 };
 
+// The run options default to what the window starts with when there is no
+// settings file.
 struct GenOptions {
-    int Degree = 3;
-    std::string Length = "250";  // read like the length field, by ReadMaxLength
-    std::optional<std::uint32_t> Seed;  // none: the clock
-    bool Period = false;                // EndWithPoint
-    bool CaseSensitive = true;          // CaseSensFlag
+    int Degree = Settings{}.Degree;
+    std::string Length = Settings{}.MaxLength;  // read like the length field, by ReadMaxLength
+    std::optional<std::uint32_t> Seed;          // none: the clock
+    bool Period = Settings{}.EndWithPoint;         // EndWithPoint
+    bool CaseSensitive = Settings{}.CaseSensitive;  // CaseSensFlag
     std::optional<std::string> Texts;
     std::vector<std::string> OwnTexts;  // files or folders, in the order given
     Encoding OutputEncoding = Encoding::Utf8;
@@ -35,7 +39,7 @@ struct ParsedArguments {
 // args without the program name
 ParsedArguments ParseArguments(const std::vector<std::string>& args);
 
-const char* UsageText();
+std::string UsageText();
 
 // An argument in single quotes for a message, its control characters written
 // as escapes, so that the message stays one line whatever was typed.

@@ -25,16 +25,6 @@ bool HoldsBaseTexts(const fs::path& folder)
 
 }  // namespace
 
-std::vector<std::string> InstalledTextFolders()
-{
-    std::vector<std::string> folders;
-    std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) folders.push_back((self.parent_path() / QUILLOR_DATA_FROM_BINDIR).lexically_normal().string());
-    folders.push_back(QUILLOR_INSTALLED_TEXTS);
-    return folders;
-}
-
 std::string PickTextFolder(const std::optional<std::string>& requested, const std::vector<std::string>& installed)
 {
     if (requested) return *requested;

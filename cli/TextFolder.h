@@ -4,21 +4,18 @@
 #include <string>
 #include <vector>
 
-namespace quillor {
+#include "settings/Places.h"
 
-// Where an install puts the base texts: beside this program's own folder first
-// (<bin>/../share/quillor, right for any prefix the install went to), then the
-// folder of the prefix the build was configured for.
-std::vector<std::string> InstalledTextFolders();
+namespace quillor {
 
 // The folder quillor-gen reads the base texts from: the one named by --texts;
 // otherwise the current directory (returned as the empty string, which the
 // engine takes as "bare file names"), as in the window; and when the current
-// directory holds none of them, the first installed folder that does. With no
+// directory holds none of them, the first installed data folder that does. With no
 // texts anywhere it stays the current directory, where the run then reports
 // them missing.
 std::string PickTextFolder(const std::optional<std::string>& requested,
-                           const std::vector<std::string>& installed = InstalledTextFolders());
+                           const std::vector<std::string>& installed = InstalledDataFolders());
 
 // Why the folder named by --texts cannot be one, or empty. Only something that
 // is there and is no folder is refused here; a folder that is missing is the

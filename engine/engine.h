@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "basetext.h"
@@ -12,6 +13,7 @@
 #include "host.h"
 #include "maxlength.h"
 #include "random.h"
+#include "texts.h"
 
 namespace quillor {
 
@@ -24,18 +26,7 @@ enum TRunState : std::int32_t {
     rsEndedAtPeriod = 5,
 };
 
-// Captions and messages of the run control, Windows-1252.
-namespace text {
-inline constexpr const char* CaptionReady = "Quillor 1.0 - [bereit]";
-inline constexpr const char* CaptionRunning = "Quillor 1.0 - [l\xE4uft]";
-inline constexpr const char* CaptionPaused = "Quillor 1.0 - [angehalten]";
-inline constexpr const char* CaptionResumed = "Quillor 1.0 - [l\xE4uft weiter]";
-inline constexpr const char* CaptionEnded = "Quillor 1.0 - [beendet]";
-inline constexpr const char* EndMessage = "Die Textgenerierung ist beendet.";
-inline constexpr const char* CloseQuestion = "Quillor 1.0 f\xFCr Windows beenden ?";
-inline constexpr const char* TextsNotFound = "Basistexte nicht gefunden.";
-inline constexpr const char* TextsChanged = "Die Basistexte sind ver\xE4ndert worden.";
-}  // namespace text
+struct ControlLook;  // one control's part of a run-control appearance
 
 class Engine {
 public:
@@ -92,6 +83,7 @@ public:
 
 private:
     std::string TextPath(int i) const;
+    void ShowAppearance(std::span<const ControlLook> row);
     void ShowPausedAppearance();
     void ShowResumedAppearance();
     void RestoreAfterRefusal(int previousOrder);

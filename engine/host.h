@@ -12,6 +12,27 @@ namespace quillor {
 // The controls whose caption or enabled state the run control changes.
 enum class Control { Button1, Start1, Button2, Stop1, ComboBox1, Memo1, Kopieren1, Drucken1 };
 
+inline constexpr std::array<Control, 8> AllControls = {
+    Control::Button1,   Control::Start1, Control::Button2,   Control::Stop1,
+    Control::ComboBox1, Control::Memo1,  Control::Kopieren1, Control::Drucken1,
+};
+
+// The control's design name: its object name in the window, and its name in logs and tests.
+constexpr const char* ControlName(Control c)
+{
+    switch (c) {
+    case Control::Button1: return "Button1";
+    case Control::Start1: return "Start1";
+    case Control::Button2: return "Button2";
+    case Control::Stop1: return "Stop1";
+    case Control::ComboBox1: return "ComboBox1";
+    case Control::Memo1: return "Memo1";
+    case Control::Kopieren1: return "Kopieren1";
+    case Control::Drucken1: return "Drucken1";
+    }
+    return "?";
+}
+
 using Counters = std::array<int, 4>;  // index 0 is base text 1
 
 class Host {

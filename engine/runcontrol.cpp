@@ -1,6 +1,89 @@
 #include "engine.h"
 
+#include <optional>
+#include <span>
+
 namespace quillor {
+
+// One control's part of an appearance: a new caption, a new enabled state, or
+// both (the caption first). What a row leaves out keeps what it has.
+struct ControlLook {
+    Control control;
+    const char* caption;
+    std::optional<bool> enabled;
+};
+
+namespace {
+
+constexpr const char* Same = nullptr;  // the caption stays
+
+// The run-control appearances, each applied in the order of its row.
+// BeginRun: Start off, Stop on, printing off (the degree list follows once the
+// focus is on Stop)...
+constexpr ControlLook RunBegins[] = {
+    {Control::Button1, Same, false},
+    {Control::Start1, Same, false},
+    {Control::Button2, "Stop", true},
+    {Control::Stop1, "S&top", true},
+    {Control::Drucken1, Same, false},
+};
+// ...and, once the gauge has taken the length and the text is cleared, the text
+// area and copying off.
+constexpr ControlLook TextCleared[] = {
+    {Control::Memo1, Same, false},
+    {Control::Kopieren1, Same, false},
+};
+// The gauge refused the length: no run. Printing stays as the old text allows.
+constexpr ControlLook RunRefused[] = {
+    {Control::Button1, Same, true},
+    {Control::Start1, Same, true},
+    {Control::Button2, Same, false},
+    {Control::Stop1, Same, false},
+    {Control::ComboBox1, Same, true},
+};
+constexpr ControlLook RunEnded[] = {
+    {Control::Button1, Same, true},
+    {Control::Start1, Same, true},
+    {Control::Button2, Same, false},
+    {Control::Stop1, Same, false},
+    {Control::ComboBox1, Same, true},
+    {Control::Memo1, Same, true},
+    {Control::Kopieren1, Same, true},
+    {Control::Drucken1, Same, true},
+};
+constexpr ControlLook PauseBegins[] = {
+    {Control::Button1, "Neu", true},
+    {Control::Start1, "&Neu", true},
+    {Control::Button2, "Weiter", true},
+    {Control::Stop1, "&Weiter", true},
+    {Control::ComboBox1, Same, true},
+    {Control::Memo1, Same, true},
+    {Control::Kopieren1, Same, true},
+    {Control::Drucken1, Same, true},
+};
+// Stop keeps the enabled state the degree rule gave it while paused.
+constexpr ControlLook PauseEnds[] = {
+    {Control::Button1, Same, false},
+    {Control::Start1, Same, false},
+    {Control::Button2, "Stop", std::nullopt},
+    {Control::Stop1, "S&top", std::nullopt},
+    {Control::ComboBox1, Same, false},
+    {Control::Memo1, Same, false},
+    {Control::Kopieren1, Same, false},
+    {Control::Drucken1, Same, false},
+};
+
+}  // namespace
+
+void Engine::ShowAppearance(std::span<const ControlLook> row)
+{
+    for (const ControlLook& look : row) {
+        if (look.caption) host_.SetControlCaption(look.control, look.caption);
+        if (!look.enabled) continue;
+        host_.SetControlEnabled(look.control, *look.enabled);
+        if (look.control == Control::Memo1) memoEnabled_ = *look.enabled;
+    }
+}
 
 void Engine::FormShow(std::uint32_t seed)
 {
@@ -34,15 +117,10 @@ bool Engine::BeginRun()
 {
     RunState = rsRunning;
     host_.ProcessEvents();
-    host_.SetControlEnabled(Control::Button1, false);
-    host_.SetControlEnabled(Control::Start1, false);
-    host_.SetControlCaption(Control::Button2, "Stop");
-    host_.SetControlCaption(Control::Stop1, "S&top");
-    host_.SetControlEnabled(Control::Button2, true);
-    host_.SetControlEnabled(Control::Stop1, true);
-    host_.SetControlEnabled(Control::Drucken1, false);
-    host_.FocusStopButton();
     host_.SetWindowCaption(text::CaptionRunning);
+    ShowAppearance(RunBegins);
+    host_.FocusStopButton();
+    // Only now: a focused degree list, disabled, would pass the focus on itself.
     host_.SetControlEnabled(Control::ComboBox1, false);
     Order = host_.DegreeIndex();
     if (!host_.SetGaugeMax(MaxLength())) return false;
@@ -51,10 +129,8 @@ bool Engine::BeginRun()
     host_.ShowHits(Hits);
     host_.ShowPasses(Passes);
     host_.ClearText();
-    host_.SetControlEnabled(Control::Memo1, false);
-    memoEnabled_ = false;
+    ShowAppearance(TextCleared);
     CapitalizeNext = true;
-    host_.SetControlEnabled(Control::Kopieren1, false);
     return true;
 }
 
@@ -66,11 +142,7 @@ void Engine::RestoreAfterRefusal(int previousOrder)
     Order = previousOrder;
     RunState = rsReady;
     host_.SetWindowCaption(text::CaptionReady);
-    host_.SetControlEnabled(Control::Button1, true);
-    host_.SetControlEnabled(Control::Start1, true);
-    host_.SetControlEnabled(Control::Button2, false);
-    host_.SetControlEnabled(Control::Stop1, false);
-    host_.SetControlEnabled(Control::ComboBox1, true);
+    ShowAppearance(RunRefused);
     host_.SetControlEnabled(Control::Drucken1, memoEnabled_);
 }
 
@@ -79,15 +151,7 @@ void Engine::EndRun()
     if (RunState != rsRunning && RunState != rsEndedAtPeriod) return;
     host_.SetWindowCaption(text::CaptionEnded);
     host_.ShowEndMessage();
-    host_.SetControlEnabled(Control::Button1, true);
-    host_.SetControlEnabled(Control::Start1, true);
-    host_.SetControlEnabled(Control::Button2, false);
-    host_.SetControlEnabled(Control::Stop1, false);
-    host_.SetControlEnabled(Control::ComboBox1, true);
-    host_.SetControlEnabled(Control::Memo1, true);
-    memoEnabled_ = true;
-    host_.SetControlEnabled(Control::Kopieren1, true);
-    host_.SetControlEnabled(Control::Drucken1, true);
+    ShowAppearance(RunEnded);
 }
 
 void Engine::CheckPause()
@@ -103,34 +167,14 @@ void Engine::CheckPause()
 void Engine::ShowPausedAppearance()
 {
     host_.SetWindowCaption(text::CaptionPaused);
-    host_.SetControlCaption(Control::Button1, "Neu");
-    host_.SetControlEnabled(Control::Button1, true);
-    host_.SetControlCaption(Control::Start1, "&Neu");
-    host_.SetControlEnabled(Control::Start1, true);
-    host_.SetControlCaption(Control::Button2, "Weiter");
-    host_.SetControlEnabled(Control::Button2, true);
-    host_.SetControlCaption(Control::Stop1, "&Weiter");
-    host_.SetControlEnabled(Control::Stop1, true);
-    host_.SetControlEnabled(Control::ComboBox1, true);
-    host_.SetControlEnabled(Control::Memo1, true);
-    memoEnabled_ = true;
-    host_.SetControlEnabled(Control::Kopieren1, true);
-    host_.SetControlEnabled(Control::Drucken1, true);
+    ShowAppearance(PauseBegins);
 }
 
 void Engine::ShowResumedAppearance()
 {
     host_.SetWindowCaption(text::CaptionResumed);
-    host_.SetControlEnabled(Control::Button1, false);
-    host_.SetControlEnabled(Control::Start1, false);
-    host_.SetControlCaption(Control::Button2, "Stop");
-    host_.SetControlCaption(Control::Stop1, "S&top");
-    host_.SetControlEnabled(Control::ComboBox1, false);
-    host_.SetControlEnabled(Control::Memo1, false);
-    memoEnabled_ = false;
+    ShowAppearance(PauseEnds);
     host_.SetCaret(CharCount + 1);
-    host_.SetControlEnabled(Control::Kopieren1, false);
-    host_.SetControlEnabled(Control::Drucken1, false);
 }
 
 void Engine::StopContinue()

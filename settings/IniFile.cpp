@@ -6,7 +6,6 @@
 #include <optional>
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -170,25 +169,6 @@ bool ReadAll(const std::string& path, std::string& out)
 }
 
 }  // namespace
-
-std::string SettingsFilePath()
-{
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    if (xdg && xdg[0] == '/') return std::string(xdg) + "/Quillor.ini";
-
-    std::string home;
-    const char* env = std::getenv("HOME");
-    if (env && env[0] == '/') {
-        home = env;
-    } else if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/') {
-        home = pw->pw_dir;
-    } else {
-        return {};
-    }
-    if (home.size() > 1 && home.back() == '/') home.pop_back();
-    if (home == "/") home.clear();
-    return home + "/.config/Quillor.ini";
-}
 
 IniFile::IniFile(std::string path) : path_(std::move(path))
 {

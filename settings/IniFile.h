@@ -9,11 +9,6 @@
 
 namespace quillor {
 
-// $XDG_CONFIG_HOME/Quillor.ini, or ~/.config/Quillor.ini. A relative
-// XDG_CONFIG_HOME is ignored, so the place never depends on the current directory.
-// Empty when no home folder can be found at all.
-std::string SettingsFilePath();
-
 // The whole file is kept in memory as lines. Reads look at that copy; every write
 // replaces the file on disk at once and atomically (temporary file beside it,
 // fsync, rename), so the old file or the new one is there, whole, whatever happens.

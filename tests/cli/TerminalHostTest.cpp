@@ -51,29 +51,6 @@ TEST(TerminalHost, FatalInstallErrorSaysItInUtf8AndEndsTheRun)
     EXPECT_EQ(err.str(), "Achtung: Die Basistexte sind ver\xC3\xA4ndert worden. Quillor muss neu installiert werden.\n");
 }
 
-TEST(TerminalHost, RunOptionsAreWhatTheEngineReads)
-{
-    std::ostringstream err;
-    TextOutput unused(-1, true);
-    TerminalHost host({7, "$10", false, true}, unused, err);
-    EXPECT_EQ(host.DegreeIndex(), 7);
-    EXPECT_EQ(host.MaxLengthText(), "$10");
-    EXPECT_FALSE(host.CaseSensitive());
-    EXPECT_TRUE(host.EndWithPoint());
-}
-
-TEST(TerminalHost, RemembersTheCountersLastShown)
-{
-    std::ostringstream err;
-    TextOutput unused(-1, true);
-    TerminalHost host({}, unused, err);
-    host.ShowHits({1, 2, 3, 4});
-    host.ShowPasses({5, 6, 7, 8});
-    host.ShowHits({9, 2, 3, 4});
-    EXPECT_EQ(host.ShownHits(), (Counters{9, 2, 3, 4}));
-    EXPECT_EQ(host.ShownPasses(), (Counters{5, 6, 7, 8}));
-}
-
 TEST(ClockSeed, IsMillisecondsSinceMidnightUtc)
 {
     using namespace std::chrono;

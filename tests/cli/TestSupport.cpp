@@ -11,21 +11,9 @@
 #include <stdexcept>
 
 #include "engine.h"
+#include "headlesshost.h"
 
 namespace quillor::test {
-
-TempDir::TempDir()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "quillor-gen-test-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-}
-
-TempDir::~TempDir()
-{
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-}
 
 namespace {
 
@@ -38,36 +26,11 @@ std::string ReadAll(const std::filesystem::path& path)
 }
 
 // The window's side of the engine with nothing but recording: no user, so no
-// event ever arrives, and the caret stays at the end of the text.
-class RecordingHost final : public Host {
+// event ever arrives.
+class RecordingHost final : public HeadlessHost {
 public:
-    explicit RecordingHost(const ReferenceSettings& s) : s_(s) {}
-    ReferenceRun Run;
-
-    void SetWindowCaption(const std::string&) override {}
-    void SetControlCaption(Control, const std::string&) override {}
-    void SetControlEnabled(Control, bool) override {}
-    void FocusStopButton() override {}
-    void ClearText() override { Run.Text.clear(); }
-    void InsertText(const std::string& text) override { Run.Text += text; }
-    void SetCaret(int) override {}
-    int DegreeIndex() override { return s_.Degree; }
-    std::string MaxLengthText() override { return s_.Length; }
-    bool CaseSensitive() override { return s_.CaseSensitive; }
-    bool EndWithPoint() override { return s_.Period; }
-    bool SetGaugeMax(int maximum) override { return maximum >= 0; }
-    void FillGauge() override {}
-    void ShowProgress(int, const std::string&) override {}
-    void ShowHits(const Counters& hits) override { Run.LastHits = hits; }
-    void ShowPasses(const Counters& passes) override { Run.LastPasses = passes; }
-    void ShowEndMessage() override {}
-    bool ConfirmClose() override { return true; }
-    void ProcessEvents() override {}
-    void WaitForEvents() override {}
+    using HeadlessHost::HeadlessHost;
     void FatalInstallError(const std::string& message) override { throw std::runtime_error(message); }
-
-private:
-    const ReferenceSettings& s_;
 };
 
 }  // namespace
@@ -153,13 +116,12 @@ ProcessResult RunProgram(const std::vector<std::string>& args, const ProcessSetu
 
 ReferenceRun RunEngineDirectly(const ReferenceSettings& settings)
 {
-    RecordingHost host(settings);
+    RecordingHost host({settings.Degree, settings.Length, settings.CaseSensitive, settings.Period});
     Engine engine(host);
     engine.SetTextFolder(settings.Texts);
     engine.FormShow(settings.Seed);
     engine.StartGeneration();
-    host.Run.CharCount = engine.CharCount;
-    return host.Run;
+    return {host.Text(), host.ShownHits(), host.ShownPasses(), engine.CharCount};
 }
 
 }  // namespace quillor::test

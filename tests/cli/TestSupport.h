@@ -1,5 +1,5 @@
-// What the quillor-gen tests share: a temporary folder, running the built
-// program as a process, and the engine driven directly as the reference.
+// What the quillor-gen tests share: running the built program as a process, and
+// the engine driven directly as the reference.
 #pragma once
 
 #include <chrono>
@@ -10,20 +10,9 @@
 #include <vector>
 
 #include "host.h"
+#include "tests/support/TempDir.h"
 
 namespace quillor::test {
-
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 // An unlinked file, for what a writer puts into a descriptor.
 class TempFile {

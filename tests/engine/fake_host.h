@@ -27,26 +27,6 @@ struct ScriptError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-inline const char* Name(Control c)
-{
-    switch (c) {
-    case Control::Button1: return "Button1";
-    case Control::Start1: return "Start1";
-    case Control::Button2: return "Button2";
-    case Control::Stop1: return "Stop1";
-    case Control::ComboBox1: return "ComboBox1";
-    case Control::Memo1: return "Memo1";
-    case Control::Kopieren1: return "Kopieren1";
-    case Control::Drucken1: return "Drucken1";
-    }
-    return "?";
-}
-
-inline constexpr std::array<Control, 8> AllControls = {
-    Control::Button1, Control::Start1,    Control::Button2,   Control::Stop1,
-    Control::ComboBox1, Control::Memo1,   Control::Kopieren1, Control::Drucken1,
-};
-
 struct Call {
     enum Kind {
         Window, Caption, Enable, Focus, Clear, Insert, Caret, GaugeMax, GaugeRefused, FillGauge,
@@ -69,7 +49,7 @@ struct Call {
                                       "progress", "hits",  "passes",  "endmsg",  "confirm",
                                       "events", "wait",    "fatal"};
         std::string s = names[kind];
-        if (kind == Caption || kind == Enable) s += std::string(" ") + Name(control);
+        if (kind == Caption || kind == Enable) s += std::string(" ") + ControlName(control);
         if (!text.empty()) s += " '" + text + "'";
         if (kind == Enable || kind == Caret || kind == GaugeMax || kind == GaugeRefused ||
             kind == Progress)

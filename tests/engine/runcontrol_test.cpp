@@ -84,8 +84,8 @@ void ExpectRow(const std::vector<Call>& calls, const Row& row)
     for (Control k : AllControls) {
         const auto cell = row.cells.find(k);
         const Cell want = cell == row.cells.end() ? Cell{} : cell->second;
-        EXPECT_EQ(caption[k], want.caption) << Name(k) << " caption";
-        EXPECT_EQ(enabled[k], want.enabled) << Name(k) << " enabled state";
+        EXPECT_EQ(caption[k], want.caption) << ControlName(k) << " caption";
+        EXPECT_EQ(enabled[k], want.enabled) << ControlName(k) << " enabled state";
     }
 }
 

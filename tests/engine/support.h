@@ -16,6 +16,7 @@
 #include "basetext.h"
 #include "engine.h"
 #include "fake_host.h"
+#include "tests/support/TempDir.h"
 
 namespace quillor::testing {
 
@@ -60,28 +61,7 @@ inline std::uint32_t SeedForOpeningSkip(int skip)
 
 // --- Files ------------------------------------------------------------------------------
 
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quillor-engine-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::string& Path() const { return path_; }
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
+using test::TempDir;
 
 inline void WriteBytes(const std::string& path, const std::string& bytes)
 {

@@ -1,6 +1,7 @@
 // The settings file layer: what a file's text reads as, and what a sequence of
 // writes turns a file into, byte for byte.
 #include "settings/IniFile.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,6 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,30 +25,10 @@
 using namespace std::string_literals;
 namespace fs = std::filesystem;
 using quillor::IniFile;
+using quillor::test::TempDir;
 
 namespace {
 
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string templ = (fs::temp_directory_path() / "quillor-ini-XXXXXX").string();
-        dir_ = mkdtemp(templ.data());
-    }
-    ~TempDir() { fs::remove_all(dir_); }
-    fs::path operator/(const std::string& name) const { return dir_ / name; }
-    const fs::path& path() const { return dir_; }
-    std::vector<std::string> Entries() const
-    {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-private:
-    fs::path dir_;
-};
 
 void WriteBytes(const fs::path& path, const std::string& bytes)
 {
@@ -538,62 +518,6 @@ TEST(IniFileWriteFailure, DiskFullLeavesTheOldFileWhole)
     EXPECT_EQ(ini.ReadString("Data", "A", "d"), "1");
     ASSERT_TRUE(ini.WriteString("Data", "B", "3"));
     EXPECT_EQ(ReadBytes(dir / "Quillor.ini"), "[Data]\r\n; " + std::string(20000, 'c') + "\r\nA=1\r\nB=3\r\n");
-}
-
-// ---------------------------------------------------------------- place
-
-class SettingsPlace : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        for (const char* name : {"XDG_CONFIG_HOME", "HOME"}) {
-            const char* v = std::getenv(name);
-            saved_.push_back(v ? std::optional<std::string>(v) : std::nullopt);
-        }
-    }
-    void TearDown() override
-    {
-        const char* names[] = {"XDG_CONFIG_HOME", "HOME"};
-        for (std::size_t i = 0; i < saved_.size(); ++i) {
-            if (saved_[i]) setenv(names[i], saved_[i]->c_str(), 1);
-            else unsetenv(names[i]);
-        }
-    }
-    std::vector<std::optional<std::string>> saved_;
-};
-
-TEST_F(SettingsPlace, FollowsXdgConfigHomeElseHomeConfig)
-{
-    struct Case {
-        std::optional<std::string> xdg;
-        std::string expected;
-    };
-    const std::vector<Case> cases = {
-        {"/tmp/xdg", "/tmp/xdg/Quillor.ini"},
-        {"", "/home/anna/.config/Quillor.ini"},
-        {std::nullopt, "/home/anna/.config/Quillor.ini"},
-        {"relative/dir", "/home/anna/.config/Quillor.ini"},
-    };
-    setenv("HOME", "/home/anna", 1);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.xdg.value_or("(unset)"));
-        if (c.xdg) setenv("XDG_CONFIG_HOME", c.xdg->c_str(), 1);
-        else unsetenv("XDG_CONFIG_HOME");
-        EXPECT_EQ(quillor::SettingsFilePath(), c.expected);
-    }
-}
-
-TEST_F(SettingsPlace, WithoutHomeTheAccountsHomeFolder)
-{
-    unsetenv("XDG_CONFIG_HOME");
-    const passwd* pw = getpwuid(getuid());
-    ASSERT_NE(pw, nullptr);
-    const std::string expected = std::string(pw->pw_dir) + "/.config/Quillor.ini";
-    for (const char* home : {"", "relative"}) {
-        SCOPED_TRACE(home);
-        setenv("HOME", home, 1);
-        EXPECT_EQ(quillor::SettingsFilePath(), expected);
-    }
 }
 
 }  // namespace

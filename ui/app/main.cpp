@@ -4,10 +4,8 @@
 #include <QLocale>
 #include <QTranslator>
 
-#include "ui/dialogs/AboutBox.h"
-#include "ui/dialogs/ErrorBox.h"
-#include "ui/dialogs/Options.h"
-#include "ui/mainwindow/Quillor1.h"
+#include "Program.h"
+#include "ui/common/Texts.h"
 
 int main(int argc, char* argv[])
 {
@@ -21,15 +19,12 @@ int main(int argc, char* argv[])
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtGerman);
 
-    TForm1 form1;
-    TAboutBox aboutBox(&form1);
-    TBtnBottomDlg options(&form1);
-    form1.SetDialogs(&aboutBox, &options);
+    quillor::Program program;
 
     // Other windows (the help viewer) may still be open: closing the main window ends Quillor.
     QApplication::setQuitOnLastWindowClosed(false);
-    QObject::connect(&form1, &TForm1::Closed, &app, &QApplication::quit, Qt::QueuedConnection);
+    QObject::connect(&program.Form1(), &quillor::TForm1::Closed, &app, &QApplication::quit, Qt::QueuedConnection);
 
-    form1.show();
+    program.Form1().show();
     return app.exec();
 }

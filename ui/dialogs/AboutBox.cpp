@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+namespace quillor {
+
 namespace {
 
 constexpr int ClientWidth = 316;
@@ -54,7 +56,7 @@ TAboutBox::TAboutBox(QWidget* parent)
     ProgramIcon->setObjectName(QStringLiteral("ProgramIcon"));
     ProgramIcon->setGeometry(8, 8, 69, 60);
     ProgramIcon->setScaledContents(true);
-    ProgramIcon->setPixmap(quillor::ProgramIconImage().pixmap(QSize(256, 256)));
+    ProgramIcon->setPixmap(ProgramIconImage().pixmap(QSize(256, 256)));
 
     ProductName = MakeLabel(Panel1, "ProductName", QStringLiteral("Quillor für Windows"), 93, 17);
     Version = MakeLabel(Panel1, "Version", QStringLiteral("Version 1.0c"), 93, 49);
@@ -66,7 +68,7 @@ TAboutBox::TAboutBox(QWidget* parent)
     OKButton = new QPushButton(QStringLiteral("OK"), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
     OKButton->setGeometry(118, 196, 77, 35);
-    OKButton->setIcon(quillor::OkCheckMarkImage());
+    OKButton->setIcon(OkCheckMarkImage());
     OKButton->setIconSize(QSize(16, 16));
     OKButton->setDefault(true);
     OKButton->setFocus();
@@ -94,3 +96,5 @@ void TAboutBox::showEvent(QShowEvent* event)
     }
     QDialog::showEvent(event);
 }
+
+}  // namespace quillor

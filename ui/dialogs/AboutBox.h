@@ -10,6 +10,8 @@ class QFrame;
 class QLabel;
 class QPushButton;
 
+namespace quillor {
+
 class TAboutBox : public QDialog {
     Q_OBJECT
 
@@ -33,3 +35,5 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 };
+
+}  // namespace quillor

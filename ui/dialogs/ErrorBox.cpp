@@ -15,7 +15,7 @@ void ShowErrorBox(QWidget* parent, const QString& message)
 {
     QMessageBox box(QMessageBox::Critical, ApplicationTitle, WithErrorPeriod(message),
                     QMessageBox::NoButton, parent);
-    box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.addButton(OkButtonText, QMessageBox::AcceptRole);
     box.exec();
 }
 

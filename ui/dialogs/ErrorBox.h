@@ -5,11 +5,11 @@
 
 #include <QString>
 
+#include "ui/common/Texts.h"
+
 class QWidget;
 
 namespace quillor {
-
-inline const QString ApplicationTitle = QStringLiteral("Quillor 1.0");
 
 QString WithErrorPeriod(const QString& message);
 void ShowErrorBox(QWidget* parent, const QString& message);

@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <memory>
 
+namespace quillor {
+
 namespace {
 
 // A typing limit that, unlike QLineEdit::setMaxLength, lets the program put in a
@@ -166,6 +168,21 @@ TBtnBottomDlg::TBtnBottomDlg(QWidget* parent)
                   });
 }
 
+QString TBtnBottomDlg::MaxLengthText() const { return Edit2->text(); }
+void TBtnBottomDlg::SetMaxLengthText(const QString& text) { Edit2->setText(text); }
+bool TBtnBottomDlg::CaseSensitive() const { return CaseSensFlag->isChecked(); }
+void TBtnBottomDlg::SetCaseSensitive(bool on) { CaseSensFlag->setChecked(on); }
+bool TBtnBottomDlg::EndsWithPoint() const { return EndWithPoint->isChecked(); }
+void TBtnBottomDlg::SetEndsWithPoint(bool on) { EndWithPoint->setChecked(on); }
+QString TBtnBottomDlg::PrintTitle() const { return Edit1->text(); }
+void TBtnBottomDlg::SetPrintTitle(const QString& title) { Edit1->setText(title); }
+
+void TBtnBottomDlg::EnableSearchSwitches(bool enabled)
+{
+    EndWithPoint->setEnabled(enabled);
+    CaseSensFlag->setEnabled(enabled);
+}
+
 void TBtnBottomDlg::SetFontTarget(std::function<QFont()> getFont, std::function<QColor()> getColor,
                                   std::function<void(const QFont&, const QColor&)> apply)
 {
@@ -216,3 +233,5 @@ void TBtnBottomDlg::showEvent(QShowEvent* event)
         move(frame.topLeft());
     }
 }
+
+}  // namespace quillor

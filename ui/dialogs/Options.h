@@ -15,22 +15,26 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace quillor {
+
 class TBtnBottomDlg : public QDialog {
     Q_OBJECT
 
 public:
     explicit TBtnBottomDlg(QWidget* parent = nullptr);
 
-    QFrame* Bevel1;
-    QLabel* Label1;
-    QLabel* Label2;
-    QLabel* Label3;
-    QPushButton* OKBtn;
-    QLineEdit* Edit1;
-    QCheckBox* CaseSensFlag;
-    QPushButton* BitBtn1;
-    QCheckBox* EndWithPoint;
-    QLineEdit* Edit2;
+    // The run options, read by the engine at the moment of use.
+    QString MaxLengthText() const;  // Edit2, parsed afresh at every use
+    void SetMaxLengthText(const QString& text);
+    bool CaseSensitive() const;  // CaseSensFlag
+    void SetCaseSensitive(bool on);
+    bool EndsWithPoint() const;  // EndWithPoint
+    void SetEndsWithPoint(bool on);
+    // The two switches mean something only for degrees 2 to 12.
+    void EnableSearchSwitches(bool enabled);
+
+    QString PrintTitle() const;  // Edit1
+    void SetPrintTitle(const QString& title);
 
     // The font dialog works on the text area's font and colour; the main window
     // registers how to read them and how to apply a confirmed choice.
@@ -49,7 +53,21 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Components, named as designed; others reach them only through the functions above.
+    QFrame* Bevel1;            // the sunken frame around the options
+    QLabel* Label1;            // "Textlänge maximal"
+    QLabel* Label2;            // "Drucktitel:"
+    QLabel* Label3;            // "Zeichen", behind the length field
+    QPushButton* OKBtn;        // OK, the default button; the only way out besides the title bar
+    QLineEdit* Edit1;          // the print title
+    QCheckBox* CaseSensFlag;   // tell upper and lower case apart in the search
+    QPushButton* BitBtn1;      // "Schriftart und Farbe": the text area's font and colour
+    QCheckBox* EndWithPoint;   // end the text with a period
+    QLineEdit* Edit2;          // the maximum text length
+
     std::function<QFont()> getFont_;
     std::function<QColor()> getColor_;
     std::function<void(const QFont&, const QColor&)> apply_;
 };
+
+}  // namespace quillor

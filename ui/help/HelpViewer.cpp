@@ -14,6 +14,7 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "settings/Places.h"
 #include "ui/common/Icon.h"
 
 namespace quillor {
@@ -133,7 +134,7 @@ QStringList HelpFileSearchPlaces(const QString& helpFile)
     return {
         QDir::current().absoluteFilePath(helpFile),
         QDir(exeDir).absoluteFilePath(helpFile),
-        QDir::cleanPath(exeDir + QStringLiteral("/../share/quillor/") + helpFile),
+        QDir(QString::fromStdString(DataFolderBeside(exeDir.toStdString()))).absoluteFilePath(helpFile),
     };
 }
 

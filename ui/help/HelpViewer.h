@@ -54,8 +54,9 @@ bool WinHelp(QWidget* owner, const QString& helpFile, int command, int data);
 
 // A bare name is looked for where Quillor's data lives, in this order: the current
 // directory (Quillor is started in the folder of its base texts, which it reads
-// from there too), the folder of the executable, and <exe>/../share/quillor as
-// installed. A name with a folder in it is taken as it is. The places, in order:
+// from there too), the folder of the executable, and the data folder beside it
+// as installed (DataFolderBeside). A name with a folder in it is taken as it is.
+// The places, in order:
 QStringList HelpFileSearchPlaces(const QString& helpFile);
 // The first place that holds a readable file, or empty when none does.
 QString HelpFilePath(const QString& helpFile);

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTime>
@@ -19,6 +18,7 @@
 
 #include "ui/dialogs/AboutBox.h"
 #include "ui/common/Cp1252.h"
+#include "ui/common/HelpTopics.h"
 #include "ui/dialogs/ErrorBox.h"
 #include "ui/widgets/Gauge.h"
 #include "ui/help/HelpViewer.h"
@@ -28,7 +28,7 @@
 #include "ui/widgets/TextArea.h"
 #include "maxlength.h"
 
-using namespace quillor;
+namespace quillor {
 
 namespace {
 
@@ -36,9 +36,7 @@ constexpr int DesignClientWidth = 631;
 constexpr int DesignClientHeight = 431;
 constexpr int Panel3Width = 625;
 constexpr int Panel3Height = 170;
-constexpr int MainWindowHelpContext = 2;
 const char* const HelpContextProperty = "helpContext";
-const QString HelpFile = QStringLiteral("QUILLOR.HLP");
 
 // The degree field takes one typed character; longer texts come only from the list.
 class OneCharValidator : public QValidator {
@@ -66,7 +64,15 @@ QFont SystemFont(int pixelSize)
 
 }  // namespace
 
-TForm1::TForm1()
+// The number labels grow with their text, as designed; measuring is needed only
+// when the number of digits changes.
+void FitValueLabel(QLabel* label)
+{
+    label->resize(std::max(ValueLabelMinWidth, label->sizeHint().width()), label->height());
+}
+
+TForm1::TForm1(quillor::Engine& engine, TAboutBox& aboutBox, TBtnBottomDlg& options)
+    : engine_(engine), AboutBox_(aboutBox), BtnBottomDlg_(options)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Quillor Main Form"));
@@ -243,11 +249,9 @@ void TForm1::CreateMenus()
     Info1 = action(Hilfe1, "Info1", QStringLiteral("&Info"), &TForm1::Info1Click);
 }
 
-void TForm1::SetDialogs(TAboutBox* aboutBox, TBtnBottomDlg* options)
+void TForm1::LendTextFont(TBtnBottomDlg& options)
 {
-    AboutBox_ = aboutBox;
-    BtnBottomDlg_ = options;
-    BtnBottomDlg_->SetFontTarget([this] { return Memo1->font(); }, [this] { return Memo1->textColor(); },
+    options.SetFontTarget([this] { return Memo1->font(); }, [this] { return Memo1->textColor(); },
                                  [this](const QFont& chosen, const QColor& color) {
                                      // The font dialog lists the face that "Arial" resolves to; when
                                      // that face comes back, the name the user had is kept.
@@ -272,7 +276,7 @@ void TForm1::FormShow()
     Memo1->clear();
     const auto seed =
         static_cast<std::uint32_t>(QDateTime::currentDateTimeUtc().time().msecsSinceStartOfDay());
-    SetWindowCaption(text::CaptionReady);
+    setWindowTitle(FromCp1252(text::CaptionReady));
     engine_.FormShow(seed);
     Timer1->start();
     LoadSettings();
@@ -281,7 +285,7 @@ void TForm1::FormShow()
 void TForm1::Timer1Timer()
 {
     Timer1->stop();
-    if (AboutBox_) AboutBox_->exec();
+    AboutBox_.exec();
 }
 
 // F1 belongs to the menu's help contents; Shift+F1 asks for help on the control
@@ -356,8 +360,7 @@ void TForm1::ComboBox1Change()
 {
     const int index = ComboBox1->currentIndex();
     const bool degreeOptions = index != 0 && index != 1;
-    BtnBottomDlg_->EndWithPoint->setEnabled(degreeOptions);
-    BtnBottomDlg_->CaseSensFlag->setEnabled(degreeOptions);
+    BtnBottomDlg_.EnableSearchSwitches(degreeOptions);
     engine_.PausedDegreeRule();
 }
 
@@ -391,8 +394,8 @@ void TForm1::closeEvent(QCloseEvent* event)
 
 void TForm1::Optionen1Click()
 {
-    BtnBottomDlg_->exec();
-    SetGaugeMax(ReadMaxLength(ToCp1252(BtnBottomDlg_->Edit2->text())));
+    BtnBottomDlg_.exec();
+    SetGaugeMax(ReadMaxLength(ToCp1252(BtnBottomDlg_.MaxLengthText())));
 }
 
 void TForm1::Drucken1Click()
@@ -406,8 +409,15 @@ void TForm1::Drucken1Click()
     // The page is measured in points; a font sized in pixels is taken at the screen's resolution.
     QFont font = Memo1->font();
     if (font.pointSize() <= 0) font.setPointSizeF(font.pixelSize() * 72.0 / logicalDpiY());
-    PrintTextPage(this, PrintDialog1Printer, engine_.Order, BtnBottomDlg_->Edit1->text(), font,
+    PrintTextPage(this, PrintDialog1Printer, engine_.Order, BtnBottomDlg_.PrintTitle(), font,
                   Memo1->textColor(), lines);
+}
+
+bool TForm1::SetGaugeMax(int maximum)
+{
+    if (Gauge1->setMaxValue(maximum)) return true;
+    ShowErrorBox(this, Gauge::RangeMessage());
+    return false;
 }
 
 void TForm1::Hilfe2Click() { WinHelp(this, HelpFile, HELP_CONTENTS, 5); }
@@ -416,6 +426,7 @@ void TForm1::OpenHelpContext(int context) { WinHelp(this, HelpFile, HELP_CONTEXT
 
 void TForm1::Info1Click()
 {
-    if (AboutBox_) AboutBox_->exec();
+    AboutBox_.exec();
 }
 
+}  // namespace quillor

@@ -1,11 +1,10 @@
-// The main window: the text area, the control panel, the menus, and the Host
-// through which the engine runs inside this window.
+// The main window: the text area, the control panel, the menus and the
+// commands behind them. The engine runs in it through its WindowHost.
 #pragma once
 
 #include <QMainWindow>
 #include <QPrinter>
 #include <array>
-#include <chrono>
 
 #include "engine.h"
 
@@ -16,31 +15,33 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QTimer;
-class TAboutBox;
-class TBtnBottomDlg;
 
 namespace quillor {
+
 class Gauge;
 class TextArea;
-}
+class TAboutBox;
+class TBtnBottomDlg;
 
 // Number labels are as wide as their text, and at least this.
 inline constexpr int ValueLabelMinWidth = 8;
 void FitValueLabel(QLabel* label);
 
-class TForm1 : public QMainWindow, public quillor::Host {
+class TForm1 : public QMainWindow {
     Q_OBJECT
 
 public:
-    TForm1();
+    // The engine and the dialogs are kept, not used, while the window is built:
+    // Program builds them right after it (the dialogs are its children).
+    TForm1(quillor::Engine& engine, TAboutBox& aboutBox, TBtnBottomDlg& options);
     ~TForm1() override;
 
-    // The dialogs are created after the main window, as at start-up.
-    void SetDialogs(TAboutBox* aboutBox, TBtnBottomDlg* options);
     quillor::Engine& Engine() { return engine_; }
+    // The options dialog's font and colour are the text area's.
+    void LendTextFont(TBtnBottomDlg& options);
 
     // Components, named as designed.
-    quillor::TextArea* Memo1;
+    TextArea* Memo1;
     QWidget* Panel2;
     QWidget* Panel3;
     QGroupBox* GroupBox1;
@@ -53,7 +54,7 @@ public:
     std::array<QLabel*, 4> PassLabels;     // Label4, Label6, Label8, Label10
     std::array<QLabel*, 4> HitLabels;      // Label11 .. Label14
     QComboBox* ComboBox1;
-    quillor::Gauge* Gauge1;
+    Gauge* Gauge1;
     QLabel* Panel1;
     QPushButton* Button1;
     QPushButton* Button2;
@@ -87,28 +88,9 @@ public:
     bool SaveSettings();
     bool SettingsLoaded = false;
 
-    // Host
-    void SetWindowCaption(const std::string& caption) override;
-    void SetControlCaption(quillor::Control control, const std::string& caption) override;
-    void SetControlEnabled(quillor::Control control, bool enabled) override;
-    void FocusStopButton() override;
-    void ClearText() override;
-    void InsertText(const std::string& text) override;
-    void SetCaret(int position) override;
-    int DegreeIndex() override;
-    std::string MaxLengthText() override;
-    bool CaseSensitive() override;
-    bool EndWithPoint() override;
-    bool SetGaugeMax(int maximum) override;
-    void FillGauge() override;
-    void ShowProgress(int charCount, const std::string& context) override;
-    void ShowHits(const quillor::Counters& hits) override;
-    void ShowPasses(const quillor::Counters& passes) override;
-    void ShowEndMessage() override;
-    bool ConfirmClose() override;
-    void ProcessEvents() override;
-    void WaitForEvents() override;
-    void FatalInstallError(const std::string& message) override;
+    // The gauge refuses a negative maximum with its range message in an error box.
+    bool SetGaugeMax(int maximum);
+    void OpenHelpContext(int context);
 
 signals:
     // The window has closed for good: the program may end.
@@ -124,22 +106,19 @@ private:
     void CreateMenus();
     void CreateControls(QWidget* client);
     void FormShow();
-    void OpenHelpContext(int context);
 
-    quillor::Engine engine_{*this};
-    TAboutBox* AboutBox_ = nullptr;
-    TBtnBottomDlg* BtnBottomDlg_ = nullptr;
+    quillor::Engine& engine_;
+    TAboutBox& AboutBox_;
+    TBtnBottomDlg& BtnBottomDlg_;
     QWidget* client_ = nullptr;
     int runDepth_ = 0;             // > 0 while a Start command's handler is on the stack
     bool closeConfirmed_ = false;  // the close went through; the run is unwinding
-    std::chrono::steady_clock::time_point lastTurn_{};
-    unsigned turnCalls_ = 0;
     struct LoadedFont {
         int colorRef = 0;   // SchriftFarbe as stored
         QColor shownColor;  // what the text area made of it
         int size = 14;      // SchriftGroesse as stored
         int shownSize = 0;  // what the text area made of it
     } loaded_;
-    quillor::Counters shownHits_{};    // what the hit labels say
-    quillor::Counters shownPasses_{};  // what the pass labels say
 };
+
+}  // namespace quillor

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "ui/common/Texts.h"
+
 class QPainter;
 class QPrinter;
 class QWidget;
@@ -47,7 +49,7 @@ private:
     QPainter& painter_;
 };
 
-inline const QString PrintFooterText = QStringLiteral("Generiert mit Quillor 1.0 für Windows");
+inline const QString PrintFooterText = QStringLiteral("Generiert mit ") + ApplicationTitle + QStringLiteral(" für Windows");
 
 // Header, footer and body on one page of W x H device pixels. Lines that do not
 // fit are dropped: there is only ever one page.

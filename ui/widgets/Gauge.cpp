@@ -3,7 +3,9 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <limits>
+
+#include "texts.h"
+#include "ui/common/Cp1252.h"
 
 namespace quillor {
 
@@ -15,10 +17,7 @@ const QColor BarColor(0, 0, 255);
 
 Gauge::Gauge(QWidget* parent) : QWidget(parent) {}
 
-QString Gauge::RangeMessage()
-{
-    return QStringLiteral(u"Wert muß zwischen %1 und %2 liegen").arg(1).arg(std::numeric_limits<int>::max());
-}
+QString Gauge::RangeMessage() { return FromCp1252(text::GaugeRange); }
 
 bool Gauge::setMaxValue(int max)
 {

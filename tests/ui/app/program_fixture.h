@@ -1,6 +1,6 @@
-// The window program as start-up builds it, for tests: the main window with its
-// about box and options dialog, a private settings folder, and a robot that
-// answers every modal box the program opens.
+// The window program as start-up builds it, for tests: the program with a
+// private settings folder, a robot that answers every modal box the program
+// opens, and a script of user actions played from the event loop.
 #pragma once
 
 #include <QApplication>
@@ -12,9 +12,7 @@
 #include <deque>
 #include <functional>
 
-#include "ui/dialogs/AboutBox.h"
-#include "ui/dialogs/Options.h"
-#include "ui/mainwindow/Quillor1.h"
+#include "ui/app/Program.h"
 
 // Answers modal boxes as they come up, one scripted answer after another; with no
 // script left, it presses a box's "OK" (or closes any other dialog), so no test
@@ -87,15 +85,18 @@ private:
     QWidget* last_ = nullptr;
 };
 
-struct Program {
-    explicit Program(const QString& configDir)
+// The program, its settings file in configDir (read at the first showing,
+// written at the close).
+struct ProgramUnderTest {
+    explicit ProgramUnderTest(const QString& configDir, const quillor::Program::HostFactory& makeHost = {})
+        : program(makeHost)
     {
         qputenv("XDG_CONFIG_HOME", configDir.toUtf8());
-        form.SetDialogs(&about, &options);
     }
-    TForm1 form;
-    TAboutBox about{&form};
-    TBtnBottomDlg options{&form};
+    quillor::Program program;
+    quillor::TForm1& form = program.Form1();
+    quillor::TAboutBox& about = program.AboutBox();
+    quillor::TBtnBottomDlg& options = program.BtnBottomDlg();
 };
 
 // Runs the actions one after another from the event loop, each a few

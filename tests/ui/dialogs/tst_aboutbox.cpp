@@ -14,7 +14,7 @@ enum class Way { OKButtonClick, EnterKey, EscapeKey, TitleBarClose };
 
 // Opens the box modally, does one thing to it and reports whether that closed it.
 // A box that stays open is closed afterwards, so the test never waits on it.
-bool ClosedBy(TAboutBox& box, Way way)
+bool ClosedBy(quillor::TAboutBox& box, Way way)
 {
     bool closedByIt = false;
     QTimer::singleShot(0, &box, [&] {
@@ -71,7 +71,7 @@ private slots:
         QFETCH(QSize, size);
         QFETCH(QString, text);
 
-        TAboutBox box;
+        quillor::TAboutBox box;
         auto* w = box.findChild<QWidget*>(name);
         QVERIFY2(w, qPrintable("no control " + name));
         QCOMPARE(w->parentWidget()->objectName(), parentName);
@@ -88,7 +88,7 @@ private slots:
 
     void isAFixedModalInfoBox()
     {
-        TAboutBox box;
+        quillor::TAboutBox box;
         QCOMPARE(box.objectName(), QStringLiteral("AboutBox"));
         QCOMPARE(box.windowTitle(), QStringLiteral("Info"));
         QVERIFY(box.isModal());
@@ -102,7 +102,7 @@ private slots:
 
     void okButtonIsTheDefaultAndOnlyFocusableControl()
     {
-        TAboutBox box;
+        quillor::TAboutBox box;
         QVERIFY(box.OKButton->isDefault());
         QCOMPARE(box.OKButton->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
         for (QWidget* w : box.findChildren<QWidget*>())
@@ -129,7 +129,7 @@ private slots:
         QFETCH(Way, way);
         QFETCH(bool, closes);
         QFETCH(int, result);
-        TAboutBox box;
+        quillor::TAboutBox box;
         QCOMPARE(ClosedBy(box, way), closes);
         QCOMPARE(box.result(), result);
         // The box is kept and can be shown again, as from "&Info".
@@ -138,7 +138,7 @@ private slots:
 
     void picturesAreThere()
     {
-        TAboutBox box;
+        quillor::TAboutBox box;
         const QPixmap picture = box.ProgramIcon->pixmap();
         QVERIFY(!picture.isNull());
         QVERIFY(box.ProgramIcon->hasScaledContents());

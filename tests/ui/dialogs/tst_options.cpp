@@ -19,7 +19,31 @@
 #include <deque>
 #include <functional>
 
+#include "tests/support/ChildWidget.h"
+
+using quillor::TBtnBottomDlg;
+using quillor::test::Child;
+
 namespace {
+
+// The dialog's components, found by their design names.
+struct Named {
+    explicit Named(const TBtnBottomDlg& dlg)
+        : Bevel1(Child<QFrame>(dlg, "Bevel1")), Label1(Child<QLabel>(dlg, "Label1")),
+          OKBtn(Child<QPushButton>(dlg, "OKBtn")), Edit1(Child<QLineEdit>(dlg, "Edit1")),
+          CaseSensFlag(Child<QCheckBox>(dlg, "CaseSensFlag")), BitBtn1(Child<QPushButton>(dlg, "BitBtn1")),
+          EndWithPoint(Child<QCheckBox>(dlg, "EndWithPoint")), Edit2(Child<QLineEdit>(dlg, "Edit2"))
+    {
+    }
+    QFrame* Bevel1;
+    QLabel* Label1;
+    QPushButton* OKBtn;
+    QLineEdit* Edit1;
+    QCheckBox* CaseSensFlag;
+    QPushButton* BitBtn1;
+    QCheckBox* EndWithPoint;
+    QLineEdit* Edit2;
+};
 
 // Answers modal dialogs as they come up, one step per dialog, in order. Whatever
 // is still open at the deadline is rejected, so no test is ever left waiting.
@@ -104,6 +128,7 @@ private slots:
     void controls();
     void dialogFrameAndFonts();
     void designValues();
+    void typedInterfaceIsTheControls();
     void tabOrder();
     void firstOpeningFocusesOk();
     void escapeDoesNotClose_data();
@@ -148,6 +173,8 @@ void TestOptions::controls()
     QFETCH(QString, caption);
 
     TBtnBottomDlg dlg;
+
+    const Named n(dlg);
     dlg.show();
     auto* w = dlg.findChild<QWidget*>(QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY(w);
@@ -159,7 +186,7 @@ void TestOptions::controls()
         // Check boxes may grow to the right to show their caption whole, within the frame.
         QCOMPARE(w->height(), place.height());
         QVERIFY(w->width() >= place.width());
-        QVERIFY(w->geometry().right() < dlg.Bevel1->geometry().right());
+        QVERIFY(w->geometry().right() < n.Bevel1->geometry().right());
     } else if (place.width() >= 0) {
         QCOMPARE(w->size(), place.size());
     }
@@ -168,7 +195,7 @@ void TestOptions::controls()
         QCOMPARE(label->text(), caption);
         // The whole caption is visible and stays clear of the edit fields.
         QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(caption));
-        for (QLineEdit* e : {dlg.Edit1, dlg.Edit2})
+        for (QLineEdit* e : {n.Edit1, n.Edit2})
             QVERIFY2(!label->geometry().intersects(e->geometry()), qPrintable(e->objectName()));
     } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
         QCOMPARE(button->text(), caption);
@@ -180,19 +207,12 @@ void TestOptions::controls()
         QCOMPARE(frame->frameShadow(), QFrame::Sunken);
         QVERIFY(frame->frameShape() != QFrame::NoFrame);
     }
-
-    // The public fields point at the named controls.
-    const QHash<QString, QWidget*> fields = {
-        {"Bevel1", dlg.Bevel1}, {"Label1", dlg.Label1}, {"Label2", dlg.Label2},
-        {"Label3", dlg.Label3}, {"OKBtn", dlg.OKBtn}, {"Edit1", dlg.Edit1},
-        {"CaseSensFlag", dlg.CaseSensFlag}, {"BitBtn1", dlg.BitBtn1},
-        {"EndWithPoint", dlg.EndWithPoint}, {"Edit2", dlg.Edit2}};
-    QCOMPARE(fields.value(w->objectName()), w);
 }
 
 void TestOptions::dialogFrameAndFonts()
 {
     TBtnBottomDlg dlg;
+    const Named n(dlg);
     QCOMPARE(dlg.objectName(), QStringLiteral("BtnBottomDlg"));
     QCOMPARE(dlg.windowTitle(), QStringLiteral("Optionen"));
     QVERIFY(dlg.isModal());
@@ -206,9 +226,9 @@ void TestOptions::dialogFrameAndFonts()
 
     QVERIFY(QFontInfo(dlg.font()).bold());
     QCOMPARE(dlg.font().pixelSize(), 14);
-    QVERIFY(dlg.Label1->font().bold());
-    QCOMPARE(dlg.CaseSensFlag->font().pixelSize(), 14);
-    for (QLineEdit* e : {dlg.Edit1, dlg.Edit2}) {
+    QVERIFY(n.Label1->font().bold());
+    QCOMPARE(n.CaseSensFlag->font().pixelSize(), 14);
+    for (QLineEdit* e : {n.Edit1, n.Edit2}) {
         QCOMPARE(e->font().family(), QStringLiteral("Arial"));
         QVERIFY(e->font().bold());
         QCOMPARE(e->font().pixelSize(), 13);
@@ -216,9 +236,9 @@ void TestOptions::dialogFrameAndFonts()
             QCOMPARE(QFontInfo(e->font()).family(), QStringLiteral("Liberation Sans"));
     }
 
-    QVERIFY(!dlg.OKBtn->icon().isNull());
-    QVERIFY(!dlg.BitBtn1->icon().isNull());
-    QVERIFY(dlg.OKBtn->isDefault());
+    QVERIFY(!n.OKBtn->icon().isNull());
+    QVERIFY(!n.BitBtn1->icon().isNull());
+    QVERIFY(n.OKBtn->isDefault());
 
     // Centred on the screen.
     const QPoint centre = dlg.screen()->availableGeometry().center();
@@ -228,17 +248,54 @@ void TestOptions::dialogFrameAndFonts()
 void TestOptions::designValues()
 {
     TBtnBottomDlg dlg;
-    QCOMPARE(dlg.Edit2->text(), QStringLiteral("300"));
-    QCOMPARE(dlg.Edit1->text(), QString());
-    QVERIFY(dlg.CaseSensFlag->isChecked());
-    QVERIFY(!dlg.EndWithPoint->isChecked());
+    const Named n(dlg);
+    QCOMPARE(n.Edit2->text(), QStringLiteral("300"));
+    QCOMPARE(n.Edit1->text(), QString());
+    QVERIFY(n.CaseSensFlag->isChecked());
+    QVERIFY(!n.EndWithPoint->isChecked());
+}
+
+// What the program reads is what the controls show, and what it sets they show,
+// longer than typing allows included; the switches are enabled as a pair.
+void TestOptions::typedInterfaceIsTheControls()
+{
+    TBtnBottomDlg dlg;
+    const Named n(dlg);
+    n.Edit2->setText(QStringLiteral("-12"));
+    n.Edit1->setText(QStringLiteral("Kopf"));
+    n.CaseSensFlag->setChecked(false);
+    n.EndWithPoint->setChecked(true);
+    QCOMPARE(dlg.MaxLengthText(), QStringLiteral("-12"));
+    QCOMPARE(dlg.PrintTitle(), QStringLiteral("Kopf"));
+    QVERIFY(!dlg.CaseSensitive());
+    QVERIFY(dlg.EndsWithPoint());
+
+    const QString longTitle(TBtnBottomDlg::Edit1TypingLimit + 5, u'T');
+    dlg.SetMaxLengthText(QStringLiteral("123456"));
+    dlg.SetPrintTitle(longTitle);
+    dlg.SetCaseSensitive(true);
+    dlg.SetEndsWithPoint(false);
+    QCOMPARE(n.Edit2->text(), QStringLiteral("123456"));
+    QCOMPARE(n.Edit1->text(), longTitle);
+    QVERIFY(n.CaseSensFlag->isChecked());
+    QVERIFY(!n.EndWithPoint->isChecked());
+
+    dlg.EnableSearchSwitches(false);
+    QVERIFY(!n.CaseSensFlag->isEnabled());
+    QVERIFY(!n.EndWithPoint->isEnabled());
+    QVERIFY(n.Edit2->isEnabled() && n.Edit1->isEnabled() && n.BitBtn1->isEnabled());
+    QVERIFY(n.CaseSensFlag->isChecked());  // disabled, a switch keeps its value
+    dlg.EnableSearchSwitches(true);
+    QVERIFY(n.CaseSensFlag->isEnabled());
+    QVERIFY(n.EndWithPoint->isEnabled());
 }
 
 void TestOptions::tabOrder()
 {
     TBtnBottomDlg dlg;
+    const Named n(dlg);
     ShowActive(dlg);
-    Focus(dlg.OKBtn);
+    Focus(n.OKBtn);
     QStringList order{QApplication::focusWidget()->objectName()};
     for (int i = 0; i < 6; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -251,8 +308,9 @@ void TestOptions::tabOrder()
 void TestOptions::firstOpeningFocusesOk()
 {
     TBtnBottomDlg dlg;
+    const Named n(dlg);
     ShowActive(dlg);
-    QCOMPARE(QApplication::focusWidget(), dlg.OKBtn);
+    QCOMPARE(QApplication::focusWidget(), n.OKBtn);
 }
 
 void TestOptions::escapeDoesNotClose_data()
@@ -266,15 +324,16 @@ void TestOptions::escapeDoesNotClose()
 {
     QFETCH(QString, focus);
     TBtnBottomDlg dlg;
+    const Named n(dlg);
     bool escapeLeftItOpen = false;
     ModalScript script;
-    script.Then("TBtnBottomDlg", [&](QDialog*) {
+    script.Then("quillor::TBtnBottomDlg", [&](QDialog*) {
         dlg.activateWindow();
         Focus(dlg.findChild<QWidget*>(focus));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QTest::qWait(20);
         escapeLeftItOpen = dlg.isVisible();
-        dlg.OKBtn->click();
+        n.OKBtn->click();
     });
     dlg.exec();
     QVERIFY(script.Done());
@@ -296,16 +355,17 @@ void TestOptions::enterClosesKeepingChanges()
     QFETCH(QString, focus);
     QFETCH(int, key);
     TBtnBottomDlg dlg;
+    const Named n(dlg);
     ModalScript script;
-    script.Then("TBtnBottomDlg", [&](QDialog*) {
+    script.Then("quillor::TBtnBottomDlg", [&](QDialog*) {
         dlg.activateWindow();
-        Focus(dlg.Edit2);
-        dlg.Edit2->selectAll();
-        QTest::keyClicks(dlg.Edit2, "42");
-        Focus(dlg.Edit1);
-        QTest::keyClicks(dlg.Edit1, "Titel");
-        Focus(dlg.EndWithPoint);
-        QTest::keyClick(dlg.EndWithPoint, Qt::Key_Space);
+        Focus(n.Edit2);
+        n.Edit2->selectAll();
+        QTest::keyClicks(n.Edit2, "42");
+        Focus(n.Edit1);
+        QTest::keyClicks(n.Edit1, "Titel");
+        Focus(n.EndWithPoint);
+        QTest::keyClick(n.EndWithPoint, Qt::Key_Space);
         Focus(dlg.findChild<QWidget*>(focus));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
     });
@@ -313,58 +373,60 @@ void TestOptions::enterClosesKeepingChanges()
     QVERIFY(script.Done());
     QCOMPARE(result, int(QDialog::Accepted));
     QVERIFY(!dlg.isVisible());
-    QCOMPARE(dlg.Edit2->text(), QStringLiteral("42"));
-    QCOMPARE(dlg.Edit1->text(), QStringLiteral("Titel"));
-    QVERIFY(dlg.EndWithPoint->isChecked());
+    QCOMPARE(n.Edit2->text(), QStringLiteral("42"));
+    QCOMPARE(n.Edit1->text(), QStringLiteral("Titel"));
+    QVERIFY(n.EndWithPoint->isChecked());
 }
 
 void TestOptions::enterOnBitBtn1OpensTheFontDialog()
 {
     TBtnBottomDlg dlg;
+    const Named n(dlg);
     bool stillOpenAfterFontDialog = false;
     ModalScript script;
-    script.Then("TBtnBottomDlg", [&](QDialog*) {
+    script.Then("quillor::TBtnBottomDlg", [&](QDialog*) {
               dlg.activateWindow();
-              Focus(dlg.BitBtn1);
-              QTest::keyClick(dlg.BitBtn1, Qt::Key_Return);  // returns once the font dialog is answered
+              Focus(n.BitBtn1);
+              QTest::keyClick(n.BitBtn1, Qt::Key_Return);  // returns once the font dialog is answered
               stillOpenAfterFontDialog = dlg.isVisible();
-              dlg.OKBtn->click();
+              n.OKBtn->click();
           })
         .Then("QFontDialog", [](QDialog* fontDialog) { fontDialog->reject(); });
     dlg.exec();
     QVERIFY(script.Done());
-    QCOMPARE(script.Seen(), QStringList({"TBtnBottomDlg", "QFontDialog"}));
+    QCOMPARE(script.Seen(), QStringList({"quillor::TBtnBottomDlg", "QFontDialog"}));
     QVERIFY(stillOpenAfterFontDialog);
 }
 
 void TestOptions::closeButtonKeepsChanges()
 {
     TBtnBottomDlg dlg;
+    const Named n(dlg);
     ModalScript script;
-    script.Then("TBtnBottomDlg", [&](QDialog*) {
+    script.Then("quillor::TBtnBottomDlg", [&](QDialog*) {
         dlg.activateWindow();
-        Focus(dlg.Edit2);
-        dlg.Edit2->selectAll();
-        QTest::keyClicks(dlg.Edit2, "-5");
-        dlg.CaseSensFlag->click();
-        dlg.EndWithPoint->click();
-        dlg.Edit1->setText(QStringLiteral("Kopf"));
+        Focus(n.Edit2);
+        n.Edit2->selectAll();
+        QTest::keyClicks(n.Edit2, "-5");
+        n.CaseSensFlag->click();
+        n.EndWithPoint->click();
+        n.Edit1->setText(QStringLiteral("Kopf"));
         dlg.close();  // what the title bar's close button does
     });
     dlg.exec();
     QVERIFY(script.Done());
     QVERIFY(!dlg.isVisible());
-    QCOMPARE(dlg.Edit2->text(), QStringLiteral("-5"));
-    QCOMPARE(dlg.Edit1->text(), QStringLiteral("Kopf"));
-    QVERIFY(!dlg.CaseSensFlag->isChecked());
-    QVERIFY(dlg.EndWithPoint->isChecked());
+    QCOMPARE(n.Edit2->text(), QStringLiteral("-5"));
+    QCOMPARE(n.Edit1->text(), QStringLiteral("Kopf"));
+    QVERIFY(!n.CaseSensFlag->isChecked());
+    QVERIFY(n.EndWithPoint->isChecked());
 
     // Opened again, the values are still there.
     ModalScript again;
     QString shown;
-    again.Then("TBtnBottomDlg", [&](QDialog*) {
-        shown = dlg.Edit2->text();
-        dlg.OKBtn->click();
+    again.Then("quillor::TBtnBottomDlg", [&](QDialog*) {
+        shown = n.Edit2->text();
+        n.OKBtn->click();
     });
     dlg.exec();
     QVERIFY(again.Done());

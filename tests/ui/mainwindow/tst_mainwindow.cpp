@@ -14,10 +14,12 @@
 #include "ui/widgets/Gauge.h"
 #include "ui/help/HelpViewer.h"
 #include "ui/widgets/TextArea.h"
+#include "tests/support/ChildWidget.h"
 #include "tests/ui/app/program_fixture.h"
 
 using quillor::rsReady;
 using namespace quillor;
+using quillor::test::Child;
 
 namespace {
 const QString EndMessage = QStringLiteral("Die Textgenerierung ist beendet.");
@@ -65,13 +67,13 @@ class MainWindowTest : public QObject {
 
 private:
     QTemporaryDir config_;
-    std::unique_ptr<Program> program_;
+    std::unique_ptr<ProgramUnderTest> program_;
     std::unique_ptr<ModalRobot> robot_;
 
     TForm1& Form() { return program_->form; }
     void Show()
     {
-        program_ = std::make_unique<Program>(config_.path());
+        program_ = std::make_unique<ProgramUnderTest>(config_.path());
         robot_ = std::make_unique<ModalRobot>();
         Form().show();
         QVERIFY(QTest::qWaitForWindowExposed(&Form()));
@@ -79,7 +81,7 @@ private:
         QTRY_VERIFY(!QApplication::activeModalWidget());
         robot_->Forget();
     }
-    void SetLength(const QString& length) { program_->options.Edit2->setText(length); }
+    void SetLength(const QString& length) { program_->options.SetMaxLengthText(length); }
 
 private slots:
     void initTestCase()
@@ -330,12 +332,14 @@ private slots:
     {
         TForm1& f = Form();
         TBtnBottomDlg& o = program_->options;
-        o.EndWithPoint->setChecked(true);
+        auto* endWithPoint = Child<QCheckBox>(o, "EndWithPoint");
+        auto* caseSensFlag = Child<QCheckBox>(o, "CaseSensFlag");
+        o.SetEndsWithPoint(true);
         ChooseDegree(f, 1);
-        QVERIFY(!o.EndWithPoint->isEnabled() && !o.CaseSensFlag->isEnabled());
-        QVERIFY(o.EndWithPoint->isChecked());
+        QVERIFY(!endWithPoint->isEnabled() && !caseSensFlag->isEnabled());
+        QVERIFY(o.EndsWithPoint());
         ChooseDegree(f, 7);
-        QVERIFY(o.EndWithPoint->isEnabled() && o.CaseSensFlag->isEnabled());
+        QVERIFY(endWithPoint->isEnabled() && caseSensFlag->isEnabled());
     }
 
     void resizeRule()

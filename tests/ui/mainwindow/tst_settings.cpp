@@ -7,7 +7,10 @@
 
 #include "ui/widgets/Gauge.h"
 #include "ui/widgets/TextArea.h"
+#include "tests/support/ChildWidget.h"
 #include "tests/ui/app/program_fixture.h"
+
+using quillor::test::Child;
 
 namespace {
 
@@ -25,13 +28,15 @@ void WriteFile(const QString& path, const QByteArray& bytes)
 }
 
 // Records what the engine reads of the run options, and when.
-class ReadingForm : public TForm1 {
+class ReadingHost : public quillor::WindowHost {
 public:
+    using WindowHost::WindowHost;
+    const quillor::Engine* engine = nullptr;
     std::vector<std::pair<int, bool>> caseReads;  // CharCount at the read, value read
     bool CaseSensitive() override
     {
-        const bool value = TForm1::CaseSensitive();
-        caseReads.emplace_back(Engine().CharCount, value);
+        const bool value = WindowHost::CaseSensitive();
+        caseReads.emplace_back(engine->CharCount, value);
         return value;
     }
 };
@@ -45,9 +50,9 @@ class SettingsTest : public QObject {
     QString IniPath() const { return config_.filePath("Quillor.ini"); }
 
     // Starts the program as start-up does; returns when the about box has gone.
-    std::unique_ptr<Program> Start(ModalRobot& robot)
+    std::unique_ptr<ProgramUnderTest> Start(ModalRobot& robot)
     {
-        auto p = std::make_unique<Program>(config_.path());
+        auto p = std::make_unique<ProgramUnderTest>(config_.path());
         p->form.show();
         for (int i = 0; i < 500 && robot.seen().empty(); ++i) QTest::qWait(10);
         if (robot.seen().empty()) qFatal("the about box did not come up");
@@ -64,10 +69,10 @@ private slots:
         ModalRobot robot;
         auto p = Start(robot);
         QCOMPARE(p->form.ComboBox1->currentIndex(), 3);
-        QCOMPARE(p->options.Edit2->text(), QStringLiteral("250"));
-        QCOMPARE(p->options.Edit1->text(), QString());
-        QVERIFY(!p->options.EndWithPoint->isChecked());
-        QVERIFY(p->options.CaseSensFlag->isChecked());
+        QCOMPARE(p->options.MaxLengthText(), QStringLiteral("250"));
+        QCOMPARE(p->options.PrintTitle(), QString());
+        QVERIFY(!p->options.EndsWithPoint());
+        QVERIFY(p->options.CaseSensitive());
         QCOMPARE(p->form.Memo1->font().family(), QStringLiteral("Arial"));
         QCOMPARE(p->form.Memo1->font().pointSize(), 14);
         QCOMPARE(p->form.Memo1->textColor(), QColor(Qt::black));
@@ -109,10 +114,10 @@ private slots:
         QFETCH(QString, degreeText);
         QCOMPARE(p->form.ComboBox1->currentIndex(), degree);
         QCOMPARE(p->form.ComboBox1->currentText(), degreeText);
-        QTEST(p->options.Edit2->text(), "length");
-        QTEST(p->options.Edit1->text(), "title");
-        QTEST(p->options.EndWithPoint->isChecked(), "period");
-        QTEST(p->options.CaseSensFlag->isChecked(), "caseSensitive");
+        QTEST(p->options.MaxLengthText(), "length");
+        QTEST(p->options.PrintTitle(), "title");
+        QTEST(p->options.EndsWithPoint(), "period");
+        QTEST(p->options.CaseSensitive(), "caseSensitive");
         QTEST(p->form.Memo1->font().family(), "fontName");
         QVERIFY(robot.seen().empty());  // a broken file shows no error
     }
@@ -189,8 +194,8 @@ private slots:
         ModalRobot robot;
         auto p = Start(robot);
         QCOMPARE(p->form.ComboBox1->currentIndex(), 1);
-        QVERIFY(p->options.EndWithPoint->isEnabled());
-        QVERIFY(p->options.CaseSensFlag->isEnabled());
+        QVERIFY(Child<QCheckBox>(p->options, "EndWithPoint")->isEnabled());
+        QVERIFY(Child<QCheckBox>(p->options, "CaseSensFlag")->isEnabled());
     }
 
     void aFailedWriteIsShownAndQuillorStillEnds()
@@ -199,7 +204,7 @@ private slots:
         QVERIFY(QDir(config_.path()).mkdir("Quillor.ini"));
         ModalRobot robot;
         auto p = Start(robot);
-        QSignalSpy closed(&p->form, &TForm1::Closed);
+        QSignalSpy closed(&p->form, &quillor::TForm1::Closed);
         robot.ThenPress("OK");
         p->form.close();
         QCOMPARE(closed.count(), 1);
@@ -214,17 +219,17 @@ private slots:
     {
         ModalRobot robot;
         auto p = Start(robot);
-        TForm1& f = p->form;
+        quillor::TForm1& f = p->form;
         f.ComboBox1->setCurrentIndex(0);
-        p->options.Edit2->setText("100000000");
+        p->options.SetMaxLengthText("100000000");
         int countAtDialog = -1;
         Script s;
         s.Then([&] {
             robot.Then([&](QWidget* w) {
-                auto* dialog = qobject_cast<TBtnBottomDlg*>(w);
+                auto* dialog = qobject_cast<quillor::TBtnBottomDlg*>(w);
                 QVERIFY(dialog);
                 countAtDialog = f.Engine().CharCount;
-                dialog->Edit2->setText(QString::number(countAtDialog + 3));
+                dialog->SetMaxLengthText(QString::number(countAtDialog + 3));
                 dialog->done(QDialog::Accepted);
             });
             f.Optionen1Click();
@@ -241,36 +246,36 @@ private slots:
     {
         ModalRobot robot;
         auto p = Start(robot);
-        TForm1& f = p->form;
+        quillor::TForm1& f = p->form;
         const int before = f.Gauge1->maxValue();
         robot.Then([](QWidget* w) {
-            auto* dialog = qobject_cast<TBtnBottomDlg*>(w);
+            auto* dialog = qobject_cast<quillor::TBtnBottomDlg*>(w);
             QVERIFY(dialog);
-            dialog->Edit2->setText(QStringLiteral("-5"));
+            dialog->SetMaxLengthText(QStringLiteral("-5"));
             dialog->close();  // the title bar's close button keeps the change too
         });
         f.Optionen1Click();
         QCOMPARE(robot.seen().size(), size_t(2));
         QCOMPARE(robot.seen()[1].text, QStringLiteral("Wert muß zwischen 1 und 2147483647 liegen."));
         QCOMPARE(f.Gauge1->maxValue(), before);
-        QCOMPARE(p->options.Edit2->text(), QStringLiteral("-5"));
+        QCOMPARE(p->options.MaxLengthText(), QStringLiteral("-5"));
     }
 
     void periodSwitchDuringARunEndsWithAPeriod()
     {
         ModalRobot robot;
         auto p = Start(robot);
-        TForm1& f = p->form;
+        quillor::TForm1& f = p->form;
         f.ComboBox1->setCurrentIndex(2);
-        p->options.EndWithPoint->setChecked(false);
-        p->options.Edit2->setText("100000000");
+        p->options.SetEndsWithPoint(false);
+        p->options.SetMaxLengthText("100000000");
         Script s;
         s.Then([&] {
             robot.Then([&](QWidget* w) {
-                auto* dialog = qobject_cast<TBtnBottomDlg*>(w);
+                auto* dialog = qobject_cast<quillor::TBtnBottomDlg*>(w);
                 QVERIFY(dialog);
-                dialog->EndWithPoint->setChecked(true);
-                dialog->Edit2->setText(QString::number(f.Engine().CharCount + 1));
+                dialog->SetEndsWithPoint(true);
+                dialog->SetMaxLengthText(QString::number(f.Engine().CharCount + 1));
                 dialog->done(QDialog::Accepted);
             });
             f.Optionen1Click();
@@ -283,23 +288,26 @@ private slots:
 
     void caseSwitchDuringARunIsReadAtTheNextStep()
     {
-        auto config = config_.path();
-        qputenv("XDG_CONFIG_HOME", config.toUtf8());
-        ReadingForm f;
-        TAboutBox about(&f);
-        TBtnBottomDlg options(&f);
-        f.SetDialogs(&about, &options);
+        ReadingHost* reading = nullptr;
+        ProgramUnderTest p(config_.path(), [&](quillor::TForm1& form, quillor::TBtnBottomDlg& options) {
+            auto host = std::make_unique<ReadingHost>(form, options);
+            reading = host.get();
+            return host;
+        });
+        reading->engine = &p.program.Engine();
+        quillor::TForm1& f = p.form;
+        quillor::TBtnBottomDlg& options = p.options;
         ModalRobot robot;
         f.show();
         QTRY_VERIFY(!robot.seen().empty());
         f.ComboBox1->setCurrentIndex(4);
-        options.Edit2->setText("100000000");
+        options.SetMaxLengthText("100000000");
         int countAtDialog = -1;
         Script s;
         s.Then([&] {
             robot.Then([&](QWidget* w) {
                 countAtDialog = f.Engine().CharCount;
-                options.CaseSensFlag->setChecked(false);
+                options.SetCaseSensitive(false);
                 static_cast<QDialog*>(w)->done(QDialog::Accepted);
             });
             f.Optionen1Click();
@@ -314,7 +322,7 @@ private slots:
         QVERIFY(countAtDialog > 0);
         // Every read before the dialog saw the switch on, every read after it off.
         bool seenOff = false;
-        for (const auto& [count, value] : f.caseReads) {
+        for (const auto& [count, value] : reading->caseReads) {
             if (!value) seenOff = true;
             QVERIFY(value == !seenOff);
         }

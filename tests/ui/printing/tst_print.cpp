@@ -255,14 +255,14 @@ private slots:
         if (!InCupsPhase("print")) QSKIP("needs the CUPS queue of tests/scripts/test_print.sh");
         QTemporaryDir config;
         QDir::setCurrent(QUILLOR_DATA_DIR);
-        Program program(config.path());
+        ProgramUnderTest program(config.path());
         TForm1& f = program.form;
         auto robot = std::make_unique<ModalRobot>();
         f.show();
         QTRY_VERIFY(!robot->seen().empty());  // the about box
         f.ComboBox1->setCurrentIndex(4);
-        program.options.Edit2->setText(QStringLiteral("300"));
-        program.options.Edit1->setText(QStringLiteral("Klasse 7b"));
+        program.options.SetMaxLengthText(QStringLiteral("300"));
+        program.options.SetPrintTitle(QStringLiteral("Klasse 7b"));
         f.Button1Click();
         QCOMPARE(robot->Count(QStringLiteral("Die Textgenerierung ist beendet.")), 1);
         robot.reset();  // from here on the print dialog is the only box, and it is accepted
@@ -283,7 +283,7 @@ private slots:
     {
         if (!InCupsPhase("nodefault")) QSKIP("needs tests/scripts/test_print.sh to remove the default");
         QTemporaryDir config;
-        Program program(config.path());
+        ProgramUnderTest program(config.path());
         ModalRobot robot;
         program.form.show();
         QTRY_VERIFY(!robot.seen().empty());

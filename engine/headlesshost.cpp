@@ -1,0 +1,31 @@
+#include "headlesshost.h"
+
+#include <algorithm>
+
+namespace quillor {
+
+void HeadlessHost::ClearText()
+{
+    text_.clear();
+    caret_ = 0;
+}
+
+void HeadlessHost::InsertText(const std::string& text)
+{
+    text_.insert(caret_, text);
+    caret_ += text.size();
+}
+
+void HeadlessHost::SetCaret(int position)
+{
+    caret_ = position <= 0 ? 0 : std::min(static_cast<std::size_t>(position), text_.size());
+}
+
+bool HeadlessHost::SetGaugeMax(int maximum)
+{
+    if (maximum >= 0) return true;
+    gaugeRefused_ = true;
+    return false;
+}
+
+}  // namespace quillor

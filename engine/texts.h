@@ -1,0 +1,42 @@
+// The program's own texts that the engine and both of its hosts share:
+// captions and messages, Windows-1252.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The version is the project's (CMakeLists.txt), handed in by the build.
+#ifndef QUILLOR_VERSION
+#error "QUILLOR_VERSION comes from the build"
+#endif
+#define QUILLOR_TITLE "Quillor " QUILLOR_VERSION
+
+namespace quillor::text {
+
+// The product and its version, as every title shows them.
+inline constexpr const char* ProductTitle = QUILLOR_TITLE;
+
+// The window's caption in each state of the run control.
+inline constexpr const char* CaptionReady = QUILLOR_TITLE " - [bereit]";
+inline constexpr const char* CaptionRunning = QUILLOR_TITLE " - [l\xE4uft]";
+inline constexpr const char* CaptionPaused = QUILLOR_TITLE " - [angehalten]";
+inline constexpr const char* CaptionResumed = QUILLOR_TITLE " - [l\xE4uft weiter]";
+inline constexpr const char* CaptionEnded = QUILLOR_TITLE " - [beendet]";
+
+inline constexpr const char* EndMessage = "Die Textgenerierung ist beendet.";
+inline constexpr const char* CloseQuestion = QUILLOR_TITLE " f\xFCr Windows beenden ?";
+
+// What is wrong with the base texts, and the whole message of a broken installation.
+inline constexpr const char* TextsNotFound = "Basistexte nicht gefunden.";
+inline constexpr const char* TextsChanged = "Die Basistexte sind ver\xE4ndert worden.";
+inline std::string BrokenInstallation(std::string_view whatIsWrong)
+{
+    return "Achtung: " + std::string(whatIsWrong) + " Quillor muss neu installiert werden.";
+}
+
+// The gauge's range message, without the period the error box adds.
+inline constexpr const char* GaugeRange = "Wert mu\xDF zwischen 1 und 2147483647 liegen";
+
+}  // namespace quillor::text
+
+#undef QUILLOR_TITLE

@@ -1,0 +1,51 @@
+#include "Settings.h"
+
+#include "IniFile.h"
+
+namespace quillor {
+
+namespace {
+
+constexpr const char* Section = "Data";
+
+}  // namespace
+
+Settings LoadSettings(const std::string& path)
+{
+    const IniFile ini(path);
+    const Settings defaults;
+    Settings s;
+    s.Degree = ini.ReadInteger(Section, "Approximationsgrad", defaults.Degree);
+    if (s.Degree < 0 || s.Degree > 12) s.Degree = -1;
+    s.MaxLength = ini.ReadString(Section, "Textlaenge", defaults.MaxLength);
+    s.PrintTitle = ini.ReadString(Section, "Drucktitel", defaults.PrintTitle);
+    s.EndWithPoint = ini.ReadBool(Section, "MitPunkt", defaults.EndWithPoint);
+    s.CaseSensitive = ini.ReadBool(Section, "Grossbuchstaben", defaults.CaseSensitive);
+    s.FontName = ini.ReadString(Section, "SchriftArt", defaults.FontName).substr(0, MaxFontNameLength);
+    s.FontColor = ini.ReadInteger(Section, "SchriftFarbe", defaults.FontColor);
+    s.FontSize = ini.ReadInteger(Section, "SchriftGroesse", defaults.FontSize);
+    return s;
+}
+
+bool SaveSettings(const std::string& path, const Settings& s)
+{
+    IniFile ini(path);
+    return ini.WriteInteger(Section, "Approximationsgrad", s.Degree) &&
+           ini.WriteString(Section, "Textlaenge", s.MaxLength) &&
+           ini.WriteBool(Section, "MitPunkt", s.EndWithPoint) &&
+           ini.WriteBool(Section, "Grossbuchstaben", s.CaseSensitive) &&
+           ini.WriteString(Section, "Drucktitel", s.PrintTitle) &&
+           ini.WriteString(Section, "SchriftArt", s.FontName) &&
+           ini.WriteInteger(Section, "SchriftFarbe", s.FontColor) &&
+           ini.WriteInteger(Section, "SchriftGroesse", s.FontSize);
+}
+
+std::optional<Rgb> ColorFromRef(int value)
+{
+    if (value < 0 || value > 0xFFFFFF) return std::nullopt;
+    return Rgb{value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF};
+}
+
+int ColorToRef(const Rgb& c) { return c.Red | (c.Green << 8) | (c.Blue << 16); }
+
+}  // namespace quillor

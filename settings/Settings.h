@@ -1,0 +1,42 @@
+// The settings Quillor keeps from one start to the next: the section "Data" of
+// the settings file, eight keys. Plain values in the file's own terms (text is
+// Windows-1252 bytes); the main window maps them to and from its controls.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace quillor {
+
+struct Settings {
+    int Degree = 3;                   // Approximationsgrad: the degree list's item, -1 for none
+    std::string MaxLength = "250";    // Textlaenge: the length field's text, as it was typed
+    bool EndWithPoint = false;        // MitPunkt
+    bool CaseSensitive = true;        // Grossbuchstaben
+    std::string PrintTitle;           // Drucktitel
+    std::string FontName = "Arial";   // SchriftArt; empty keeps the text area's font
+    int FontColor = 0;                // SchriftFarbe: a Windows colour value, see ColorFromRef
+    int FontSize = 14;                // SchriftGroesse: points; negative, a height in pixels; 0 keeps the size
+};
+
+// The longest font name a font can carry; a longer stored one is cut.
+inline constexpr std::size_t MaxFontNameLength = 31;
+
+// What the file at path holds, each key that is missing or unreadable at its
+// default. A degree outside 0 to 12 becomes -1, no item.
+Settings LoadSettings(const std::string& path);
+
+// Writes the eight keys in their order and stops at the first that fails;
+// false then. Other sections, keys and lines of the file stay as they are.
+bool SaveSettings(const std::string& path, const Settings& settings);
+
+// Colours are stored the Windows way: red in the low byte, blue in the third.
+// A value outside 0 to 0xFFFFFF names a system colour, which has no RGB here.
+struct Rgb {
+    int Red = 0, Green = 0, Blue = 0;
+    friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+std::optional<Rgb> ColorFromRef(int value);
+int ColorToRef(const Rgb& color);
+
+}  // namespace quillor

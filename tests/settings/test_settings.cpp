@@ -1,0 +1,135 @@
+// The settings as the file holds them: the defaults, what stored values load
+// as, what a save writes, and the colour values.
+#include "settings/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using quillor::ColorFromRef;
+using quillor::ColorToRef;
+using quillor::Rgb;
+using quillor::Settings;
+using quillor::test::TempDir;
+
+void WriteText(const std::filesystem::path& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string ReadText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void ExpectEqual(const Settings& got, const Settings& want)
+{
+    EXPECT_EQ(got.Degree, want.Degree);
+    EXPECT_EQ(got.MaxLength, want.MaxLength);
+    EXPECT_EQ(got.EndWithPoint, want.EndWithPoint);
+    EXPECT_EQ(got.CaseSensitive, want.CaseSensitive);
+    EXPECT_EQ(got.PrintTitle, want.PrintTitle);
+    EXPECT_EQ(got.FontName, want.FontName);
+    EXPECT_EQ(got.FontColor, want.FontColor);
+    EXPECT_EQ(got.FontSize, want.FontSize);
+}
+
+TEST(Settings, WithoutAFileTheDefaults)
+{
+    TempDir dir;
+    const Settings s = quillor::LoadSettings(dir.File("Quillor.ini"));
+    ExpectEqual(s, {3, "250", false, true, "", "Arial", 0, 14});
+}
+
+TEST(Settings, StoredValuesLoad)
+{
+    struct Case {
+        const char* name;
+        std::string lines;
+        Settings expected;
+    };
+    const std::string longName(40, 'F');
+    const std::vector<Case> cases = {
+        {"all keys", "Approximationsgrad=7\r\nTextlaenge=-12\r\nMitPunkt=1\r\nGrossbuchstaben=0\r\n"
+                     "Drucktitel=M\xE4rchen\r\nSchriftArt=Courier New\r\nSchriftFarbe=255\r\nSchriftGroesse=-19\r\n",
+         {7, "-12", true, false, "M\xE4rchen", "Courier New", 255, -19}},
+        {"hex degree", "Approximationsgrad=0x0C\r\n", {12, "250", false, true, "", "Arial", 0, 14}},
+        {"degree 13 is no item", "Approximationsgrad=13\r\n", {-1, "250", false, true, "", "Arial", 0, 14}},
+        {"degree -2 is no item", "Approximationsgrad=-2\r\n", {-1, "250", false, true, "", "Arial", 0, 14}},
+        {"unreadable degree", "Approximationsgrad=drei\r\n", {3, "250", false, true, "", "Arial", 0, 14}},
+        {"empty texts stay empty", "Textlaenge=\r\nSchriftArt=\r\n", {3, "", false, true, "", "", 0, 14}},
+        {"any number is true", "MitPunkt=-4\r\n", {3, "250", true, true, "", "Arial", 0, 14}},
+        {"font name cut", "SchriftArt=" + longName + "\r\n",
+         {3, "250", false, true, "", longName.substr(0, 31), 0, 14}},
+        {"system colour, size 0", "SchriftFarbe=-2147483640\r\nSchriftGroesse=0\r\n",
+         {3, "250", false, true, "", "Arial", -2147483640, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        WriteText(dir / "Quillor.ini", "[Data]\r\n" + c.lines);
+        ExpectEqual(quillor::LoadSettings(dir.File("Quillor.ini")), c.expected);
+    }
+}
+
+TEST(Settings, SaveWritesTheEightKeysInOrderAndLoadsBack)
+{
+    TempDir dir;
+    ASSERT_TRUE(quillor::SaveSettings(dir.File("Quillor.ini"), Settings{}));
+    EXPECT_EQ(ReadText(dir / "Quillor.ini"),
+              "[Data]\r\nApproximationsgrad=3\r\nTextlaenge=250\r\nMitPunkt=0\r\nGrossbuchstaben=1\r\n"
+              "Drucktitel=\r\nSchriftArt=Arial\r\nSchriftFarbe=0\r\nSchriftGroesse=14\r\n");
+
+    const Settings changed{-1, "1234", true, false, "Klasse 7b", "Courier New", 0x123456, -20};
+    ASSERT_TRUE(quillor::SaveSettings(dir.File("Quillor.ini"), changed));
+    ExpectEqual(quillor::LoadSettings(dir.File("Quillor.ini")), changed);
+}
+
+TEST(Settings, OtherLinesOfTheFileStay)
+{
+    TempDir dir;
+    WriteText(dir / "Quillor.ini", "; notes\r\n[Other]\r\nx=1\r\n[Data]\r\nExtra=keep\r\nMitPunkt=1\r\n");
+    ASSERT_TRUE(quillor::SaveSettings(dir.File("Quillor.ini"), Settings{}));
+    const std::string text = ReadText(dir / "Quillor.ini");
+    EXPECT_EQ(text.rfind("; notes\r\n[Other]\r\nx=1\r\n[Data]\r\nExtra=keep\r\nMitPunkt=0\r\n", 0), 0u) << text;
+}
+
+TEST(Settings, AFileThatCannotBeWrittenIsSaid)
+{
+    TempDir dir;
+    std::filesystem::create_directory(dir / "Quillor.ini");
+    EXPECT_FALSE(quillor::SaveSettings(dir.File("Quillor.ini"), Settings{}));
+}
+
+TEST(Settings, ColourValues)
+{
+    struct Case {
+        int ref;
+        std::optional<Rgb> rgb;
+    };
+    const std::vector<Case> cases = {
+        {0, Rgb{0, 0, 0}},          {255, Rgb{255, 0, 0}},          {0xFF00, Rgb{0, 255, 0}},
+        {0xFF0000, Rgb{0, 0, 255}}, {0x123456, Rgb{0x56, 0x34, 0x12}}, {0xFFFFFF, Rgb{255, 255, 255}},
+        {0x1000000, std::nullopt},  {-1, std::nullopt},             {-2147483640, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ref);
+        EXPECT_EQ(ColorFromRef(c.ref), c.rgb);
+        if (c.rgb) {
+            EXPECT_EQ(ColorToRef(*c.rgb), c.ref);
+        }
+    }
+}
+
+}  // namespace
