@@ -7,6 +7,7 @@
 
 #include "engine.h"
 #include "null_host.h"
+#include "tests/engine/engine_peer.h"
 
 using namespace quillor;
 using Clock = std::chrono::steady_clock;
@@ -14,6 +15,12 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+int BrokenTexts(const Engine& engine)
+{
+    std::fprintf(stderr, "base texts in %s missing or changed\n", engine.TextFolder().c_str());
+    return 3;
+}
 
 }  // namespace
 
@@ -34,7 +41,7 @@ int main()
         host.Options().MaxLengthText = std::to_string(r.length);
         engine.FormShow(12345);
         const auto start = Clock::now();
-        engine.StartGeneration();
+        if (engine.StartGeneration() != Installation::Intact) return BrokenTexts(engine);
         const double s = Seconds(Clock::now() - start);
         const int chars = r.length - r.degree;  // CharCount runs one ahead of the text
         std::printf("%6d  %5d  %8.3f  %10.0f\n", r.degree, chars, s, chars / s);
@@ -46,11 +53,11 @@ int main()
         Engine engine(host);
         engine.SetTextFolder(folder);
         auto verify = Clock::now();
-        engine.OpenBaseTexts();
+        if (Peer(engine).OpenBaseTexts() != Installation::Intact) return BrokenTexts(engine);
         std::uint64_t verified = 0;
-        for (int i = 1; i <= 4; ++i) verified += engine.BaseFile(i).BytesRead();
+        for (TextNumber text : AllTexts) verified += engine.BaseFile(text).BytesRead();
         const double verifySeconds = Seconds(Clock::now() - verify);
-        engine.CloseBaseTexts();
+        Peer(engine).CloseBaseTexts();
 
         // Measure reads while the run goes on: the readers close when it ends.
         std::uint64_t scanned = 0;
@@ -60,7 +67,7 @@ int main()
             void ShowProgress(int, const std::string&) override
             {
                 std::uint64_t n = 0;
-                for (int i = 1; i <= 4; ++i) n += engine->BaseFile(i).BytesRead();
+                for (TextNumber text : AllTexts) n += engine->BaseFile(text).BytesRead();
                 *scanned = n;
             }
         } counting;
@@ -72,7 +79,7 @@ int main()
         counting.scanned = &scanned;
         run.FormShow(777);
         const auto runStart = Clock::now();
-        run.StartGeneration();
+        if (run.StartGeneration() != Installation::Intact) return BrokenTexts(run);
         const double runSeconds = Seconds(Clock::now() - runStart);
         const double firstChar = Seconds(counting.firstGenerated - runStart);
         const double searchedMB = (scanned - verified) / 1e6;

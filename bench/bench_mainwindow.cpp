@@ -12,6 +12,7 @@
 #include <chrono>
 #include <ctime>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,7 @@ double RunWindow(quillor::Program& program, TimedHost& host, int degree, int len
     program.BtnBottomDlg().SetMaxLengthText(QString::number(length));
     host.stamps.clear();
     host.stamps.reserve(length);
-    program.Engine().Rng.SetSeed(seed);
+    program.Engine().FormShow(seed);  // seeded as when the window is shown
     const auto start = Clock::now();
     program.Form1().Button1Click();
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -68,7 +69,7 @@ double RunEngine(int degree, int length, std::uint32_t seed)
     engine.SetTextFolder(QUILLOR_DATA_DIR);
     engine.FormShow(seed);
     const auto start = Clock::now();
-    engine.StartGeneration();
+    if (engine.StartGeneration() != quillor::Installation::Intact) std::exit(3);
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 

@@ -2,8 +2,6 @@
 #pragma once
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "headlesshost.h"
@@ -20,11 +18,6 @@ public:
     void InsertText(const std::string&) override
     {
         if (++inserts == 2) firstGenerated = std::chrono::steady_clock::now();  // the first after the opening
-    }
-    void FatalInstallError(const std::string& m) override
-    {
-        std::fprintf(stderr, "base texts: %s\n", m.c_str());
-        std::exit(3);
     }
 };
 

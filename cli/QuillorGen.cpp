@@ -19,7 +19,7 @@ void WriteStats(std::ostream& err, const std::string& folder, const TerminalHost
     for (std::size_t i = 0; i < BaseTexts.size(); ++i)
         err << BaseTexts[i].FileName << ": passes " << host.ShownPasses()[i] << ", hits " << host.ShownHits()[i]
             << '\n';
-    err << "CharCount: " << engine.CharCount << '\n';
+    err << "CharCount: " << engine.CharCount() << '\n';
 }
 
 }  // namespace
@@ -53,9 +53,8 @@ int RunQuillorGen(const std::vector<std::string>& args, int out, std::ostream& e
 
         // As in the window: seeded once when it is shown, then one press of Start.
         engine.FormShow(o.Seed ? *o.Seed : ClockSeed());
-        try {
-            engine.StartGeneration();
-        } catch (const InstallBroken&) {
+        if (const Installation found = engine.StartGeneration(); found != Installation::Intact) {
+            err << Cp1252ToUtf8(text::BrokenInstallation(InstallationMessage(found))) << '\n';
             return ExitBrokenInstall;
         }
         // A negative length: the gauge said why, and no run took place.
@@ -66,7 +65,7 @@ int RunQuillorGen(const std::vector<std::string>& args, int out, std::ostream& e
         output.Finish();
 
         if (engine.EndedAtDeadEnd())
-            err << "quillor-gen: dead end: \"" << Cp1252ToUtf8(engine.Context)
+            err << "quillor-gen: dead end: \"" << Cp1252ToUtf8(engine.Context())
                 << "\" occurs nowhere in the texts with a character after it; " << written
                 << " characters written\n";
 

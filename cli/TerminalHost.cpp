@@ -17,10 +17,4 @@ bool TerminalHost::SetGaugeMax(int maximum)
     return false;
 }
 
-void TerminalHost::FatalInstallError(const std::string& message)
-{
-    err_ << Cp1252ToUtf8(text::BrokenInstallation(message)) << '\n' << std::flush;
-    throw InstallBroken(message);
-}
-
 }  // namespace quillor

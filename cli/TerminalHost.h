@@ -4,19 +4,11 @@
 #pragma once
 
 #include <ostream>
-#include <stdexcept>
-#include <string>
 
 #include "TextOutput.h"
 #include "headlesshost.h"
 
 namespace quillor {
-
-// Thrown by FatalInstallError once its message is out, to unwind the run.
-class InstallBroken : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 class TerminalHost final : public HeadlessHost {
 public:
@@ -31,7 +23,6 @@ public:
     void SetCaret(int) override {}
 
     bool SetGaugeMax(int maximum) override;
-    [[noreturn]] void FatalInstallError(const std::string& message) override;
 
 private:
     TextOutput& out_;

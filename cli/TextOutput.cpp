@@ -13,6 +13,12 @@ OutputFailed::OutputFailed(int error) : std::runtime_error(std::strerror(error))
 
 TextOutput::TextOutput(int fd, bool utf8) : fd_(fd), utf8_(utf8) { buffer_.reserve(BufferSize); }
 
+// Not finished: the run failed before the end, and there is nothing left to say.
+TextOutput::~TextOutput()
+{
+    if (fd_ >= 0) ::close(fd_);
+}
+
 void TextOutput::Write(std::string_view cp1252)
 {
     characters_ += cp1252.size();

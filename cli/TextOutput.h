@@ -20,8 +20,10 @@ class TextOutput {
 public:
     static constexpr std::size_t BufferSize = 64 * 1024;
 
-    // fd stays ours until Finish; utf8: Windows-1252 text goes out as UTF-8.
+    // fd is ours from here: Finish closes it, or else the destructor does;
+    // utf8: Windows-1252 text goes out as UTF-8.
     TextOutput(int fd, bool utf8);
+    ~TextOutput();
     TextOutput(const TextOutput&) = delete;
     TextOutput& operator=(const TextOutput&) = delete;
 

@@ -1,4 +1,4 @@
-# Every source file is named in its folder's CMakeLists.txt. A file that no
+# Every source file of the given folders is named in its folder's CMakeLists.txt. A file that no
 # target lists would silently not be built (a test that never runs), so the
 # configure step stops on one.
 function(quillor_check_listed_sources)
@@ -17,14 +17,11 @@ function(quillor_check_listed_sources)
       endforeach()
     endforeach()
   endforeach()
-  file(GLOB_RECURSE _present CONFIGURE_DEPENDS
-    ${PROJECT_SOURCE_DIR}/engine/*.cpp ${PROJECT_SOURCE_DIR}/engine/*.h
-    ${PROJECT_SOURCE_DIR}/settings/*.cpp ${PROJECT_SOURCE_DIR}/settings/*.h
-    ${PROJECT_SOURCE_DIR}/ui/*.cpp ${PROJECT_SOURCE_DIR}/ui/*.h
-    ${PROJECT_SOURCE_DIR}/cli/*.cpp ${PROJECT_SOURCE_DIR}/cli/*.h
-    ${PROJECT_SOURCE_DIR}/tools/*.cpp ${PROJECT_SOURCE_DIR}/tools/*.h
-    ${PROJECT_SOURCE_DIR}/tests/*.cpp ${PROJECT_SOURCE_DIR}/tests/*.h
-    ${PROJECT_SOURCE_DIR}/bench/*.cpp ${PROJECT_SOURCE_DIR}/bench/*.h)
+  set(_patterns "")
+  foreach(_dir ${ARGN})
+    list(APPEND _patterns ${PROJECT_SOURCE_DIR}/${_dir}/*.cpp ${PROJECT_SOURCE_DIR}/${_dir}/*.h)
+  endforeach()
+  file(GLOB_RECURSE _present CONFIGURE_DEPENDS ${_patterns})
   foreach(_file IN LISTS _present)
     if(NOT _file IN_LIST _listed)
       file(RELATIVE_PATH _rel ${PROJECT_SOURCE_DIR} ${_file})

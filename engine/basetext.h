@@ -16,6 +16,26 @@ struct BaseTextInfo {
 
 extern const std::array<BaseTextInfo, 4> BaseTexts;  // index 0 is text 1
 
+// The number of a base text, 1 to 4 as everywhere in the design: the table, the
+// readers, the counters and the displays. The default, 0, is no text (PrevText
+// before the first rotation).
+class TextNumber {
+public:
+    constexpr TextNumber() = default;
+    constexpr explicit TextNumber(int number) : number_(number) {}
+    constexpr int Number() const { return number_; }
+    // Where the text stands in the table, among the readers and in the counters.
+    constexpr std::size_t Index() const { return static_cast<std::size_t>(number_ - 1); }
+    friend constexpr bool operator==(TextNumber, TextNumber) = default;
+
+private:
+    int number_ = 0;
+};
+
+inline constexpr std::array<TextNumber, 4> AllTexts = {TextNumber(1), TextNumber(2), TextNumber(3), TextNumber(4)};
+
+inline const BaseTextInfo& BaseTextOf(TextNumber text) { return BaseTexts[text.Index()]; }
+
 // What tells one state of an open file from another: which file, its size and
 // when it was last written.
 struct FileStamp {

@@ -3,25 +3,25 @@
 
 namespace quillor {
 
-void Engine::GenerateFromContext()
+Installation Engine::GenerateFromContext()
 {
-    OpenBaseTexts();
-    CurText = Rng.Uniform(1, 4);
-    PrevText = 0;
-    CharCount = Order;
-    Context = PickSeed();
+    if (const Installation found = OpenBaseTexts(); found != Installation::Intact) return found;
+    curText_ = TextNumber(rng_.Uniform(1, 4));
+    prevText_ = TextNumber();
+    charCount_ = order_;
+    context_ = PickSeed();
 
-    if (!Context.empty()) {
-        std::string shown = Context;  // only the displayed copy is capitalised
+    if (!context_.empty()) {
+        std::string shown = context_;  // only the displayed copy is capitalised
         shown[0] = UpperAscii(shown[0]);
         host_.InsertText(shown);
     }
-    host_.ShowProgress(CharCount, Context);
+    host_.ShowProgress(charCount_, context_);
 
-    while (MaxLength() > CharCount && (RunState == rsRunning || RunState == rsPaused)) {
+    while (MaxLength() > charCount_ && (runState_ == rsRunning || runState_ == rsPaused)) {
         CheckPause();
-        if (RunState != rsRunning) continue;
-        char next = FindNextChar(Context);
+        if (runState_ != rsRunning) continue;
+        char next = FindNextChar(context_);
         if (next == '@') {
             if (deadEnd_) break;  // ends as if the length were reached
             continue;  // nothing found this time: search again
@@ -29,29 +29,30 @@ void Engine::GenerateFromContext()
         if (host_.EndWithPoint()) {
             // 64 bits, so that an absurd negative maximum cannot wrap around.
             if ((next == ' ' || next == ',' || next == '.') &&
-                static_cast<long long>(MaxLength()) - 5 < CharCount) {
-                RunState = rsEndedAtPeriod;
+                static_cast<long long>(MaxLength()) - 5 < charCount_) {
+                runState_ = rsEndedAtPeriod;
                 next = '.';
                 host_.FillGauge();
             }
-            if (static_cast<long long>(MaxLength()) - 1 == CharCount) {
+            if (static_cast<long long>(MaxLength()) - 1 == charCount_) {
                 next = '.';
                 host_.FillGauge();
             }
         }
-        if (!Context.empty()) Context.erase(0, 1);
-        Context += next;
-        ++CharCount;
-        host_.ShowProgress(CharCount, Context);
+        if (!context_.empty()) context_.erase(0, 1);
+        context_ += next;
+        ++charCount_;
+        host_.ShowProgress(charCount_, context_);
         host_.InsertText(std::string(1, next));
     }
     CloseBaseTexts();
+    return Installation::Intact;
 }
 
 std::string Engine::PickSeed()
 {
-    BaseTextReader& reader = BaseFile(CurText);
-    const int k = Rng.Uniform(0, BaseTexts[CurText - 1].LineCount - 21);
+    BaseTextReader& reader = Reader(curText_);
+    const int k = rng_.Uniform(0, BaseTextOf(curText_).LineCount - 21);
     std::string line;
     for (int i = 0; i < k; ++i) {
         reader.ReadLine(line);
@@ -64,14 +65,14 @@ std::string Engine::PickSeed()
     bool wrapped = false;
     for (;;) {
         reader.ReadLine(line);
-        if (static_cast<long long>(line.size()) > Order) break;
+        if (static_cast<long long>(line.size()) > order_) break;
         if (reader.AtEnd()) {
             if (wrapped) break;
             wrapped = true;
             reader.Rewind();
         }
     }
-    std::string opening = Order - 1 > 0 ? line.substr(0, static_cast<std::size_t>(Order - 1)) : std::string();
+    std::string opening = order_ - 1 > 0 ? line.substr(0, static_cast<std::size_t>(order_ - 1)) : std::string();
     reader.Rewind();
     return opening;
 }

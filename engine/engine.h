@@ -26,6 +26,22 @@ enum TRunState : std::int32_t {
     rsEndedAtPeriod = 5,
 };
 
+// How StartGeneration came back. A missing or changed base text ends the run at
+// once, where it was found, and the engine is left as it was then; the program
+// ends the process with exit code 3 (the window after its error box).
+enum class Installation { Intact, TextsNotFound, TextsChanged };
+
+// The message of a broken installation, Windows-1252; null when it is intact.
+constexpr const char* InstallationMessage(Installation installation)
+{
+    switch (installation) {
+    case Installation::TextsNotFound: return text::TextsNotFound;
+    case Installation::TextsChanged: return text::TextsChanged;
+    case Installation::Intact: break;
+    }
+    return nullptr;
+}
+
 struct ControlLook;  // one control's part of a run-control appearance
 
 class Engine {
@@ -33,64 +49,80 @@ public:
     explicit Engine(Host& host) : host_(host) {}
 
     // --- Commands of the window -------------------------------------------
-    void StartGeneration();   // Button1Click, Start1Click
-    void StopContinue();      // Button2Click, Stop1Click
-    bool CloseQuery();        // FormCloseQuery: true when the window may close
-    void PausedDegreeRule();  // second half of ComboBox1Change
-    void FormShow(std::uint32_t seed);  // the engine's part of showing the window
+    [[nodiscard]] Installation StartGeneration();  // Button1Click, Start1Click
+    void StopContinue();                           // Button2Click, Stop1Click
+    bool CloseQuery();                             // FormCloseQuery: true when the window may close
+    void PausedDegreeRule();                       // second half of ComboBox1Change
+    void FormShow(std::uint32_t seed);             // the engine's part of showing the window
 
     // Where the base texts are looked for; empty means the current directory.
     void SetTextFolder(std::string folder) { textFolder_ = std::move(folder); }
     const std::string& TextFolder() const { return textFolder_; }
+
+    // --- The state, as the window and the command line read it --------------
+    TRunState RunState() const { return runState_; }
+    int Order() const { return order_; }
+    int CharCount() const { return charCount_; }
+    const std::string& Context() const { return context_; }
+    bool CapitalizeNext() const { return capitalizeNext_; }
+    TextNumber CurText() const { return curText_; }
+    TextNumber PrevText() const { return prevText_; }
+    const Counters& Passes() const { return passes_; }  // [Index()] for each text
+    const Counters& Hits() const { return hits_; }
+    const Random& Rng() const { return rng_; }
+    const BaseTextReader& BaseFile(TextNumber text) const { return baseFiles_[text.Index()]; }
+    // The last run of the book method ended because its context occurs nowhere
+    // with a character after it: no search for it could ever end.
+    bool EndedAtDeadEnd() const { return deadEnd_; }
+
+private:
+    // The engine's tests set its state and run its steps one at a time through
+    // this one class (tests/engine/engine_peer.h).
+    friend class EngineTestPeer;
 
     // --- Run control -------------------------------------------------------
     bool BeginRun();  // false when the gauge refused the maximum
     void EndRun();
     void CheckPause();
     int MaxLength() { return ReadMaxLength(host_.MaxLengthText()); }
+    void ShowAppearance(std::span<const ControlLook> row);
+    void ShowPausedAppearance();
+    void ShowResumedAppearance();
+    void RestoreAfterRefusal(int previousOrder);
 
     // --- Letters (degrees 0 and 1) ------------------------------------------
     void GenerateLetters();
     char PickLetter();
 
     // --- Base texts --------------------------------------------------------
-    void OpenBaseTexts();
+    [[nodiscard]] Installation OpenBaseTexts();
     void CloseBaseTexts();
     void NextBaseText();
     void WrapAtEnd();
-    BaseTextReader& BaseFile(int i) { return BaseFiles[i - 1]; }
+    BaseTextReader& Reader(TextNumber text) { return baseFiles_[text.Index()]; }
+    std::string TextPath(TextNumber text) const;
 
     // --- Book method (degrees 2 to 12, and -1) -------------------------------
     char FindNextChar(const std::string& context);
-    void GenerateFromContext();
+    [[nodiscard]] Installation GenerateFromContext();
     std::string PickSeed();
-    // The last run of the book method ended because its context occurs nowhere
-    // with a character after it: no search for it could ever end.
-    bool EndedAtDeadEnd() const { return deadEnd_; }
-
-    // --- State (plain, as the window has always seen it) -------------------
-    TRunState RunState = rsReady;
-    int Order = 0;
-    int CharCount = 0;
-    std::string Context;
-    bool CapitalizeNext = true;
-    int CurText = 1;
-    int PrevText = 0;
-    Counters Passes{};  // [i - 1] for base text i
-    Counters Hits{};
-    Random Rng;
-    std::array<BaseTextReader, 4> BaseFiles;
-
-private:
-    std::string TextPath(int i) const;
-    void ShowAppearance(std::span<const ControlLook> row);
-    void ShowPausedAppearance();
-    void ShowResumedAppearance();
-    void RestoreAfterRefusal(int previousOrder);
+    bool RoundCompleted() const { return wrappedThisCall_ == (1u << baseFiles_.size()) - 1; }
 
     Host& host_;
     std::string textFolder_;
-    bool RoundCompleted() const { return wrappedThisCall_ == (1u << BaseFiles.size()) - 1; }
+
+    // The state of the runs (plain, as the window has always seen it).
+    TRunState runState_ = rsReady;
+    int order_ = 0;
+    int charCount_ = 0;
+    std::string context_;
+    bool capitalizeNext_ = true;
+    TextNumber curText_{1};
+    TextNumber prevText_;
+    Counters passes_{};
+    Counters hits_{};
+    Random rng_;
+    std::array<BaseTextReader, 4> baseFiles_;
 
     bool memoEnabled_ = false;  // the text area's state as last set by the run control
     // Search buffers, kept between calls so a step allocates nothing.

@@ -2,7 +2,7 @@
 // tests, the benchmarks): the run options are fixed for the run, the text area
 // becomes a buffer, the counters last shown are remembered, nobody is asked
 // anything and no event ever comes. Hosts of this kind derive from it and add
-// what is their own.
+// what is their own, or use it as it is.
 #pragma once
 
 #include <string>

@@ -1,5 +1,6 @@
-// The window operations the engine needs. The Qt main window implements them;
-// the engine tests drive the engine through a scripted fake.
+// The window operations the engine needs. The Qt main window implements them
+// (WindowHost), the hosts without a window share HeadlessHost, and the engine
+// tests drive the engine through a scripted fake.
 #pragma once
 
 #include <array>
@@ -73,9 +74,8 @@ public:
     // Handle events, blocking until at least one has arrived (the pause wait).
     virtual void WaitForEvents() = 0;
 
-    // Broken installation: beep, error box, process exit with code 3.
-    // The real window never returns from it; a fake may throw to end the run.
-    virtual void FatalInstallError(const std::string& message) = 0;
+    // A broken installation is no host call: StartGeneration returns it, and
+    // the program that pressed Start ends the process.
 };
 
 }  // namespace quillor

@@ -5,17 +5,17 @@ namespace quillor {
 
 char Engine::PickLetter()
 {
-    if (Order < 1) return Letters[Rng.IntBelow(29)];  // X (the 30th) is never drawn here
+    if (order_ < 1) return Letters[rng_.IntBelow(29)];  // X (the 30th) is never drawn here
 
     // The second character of a text may not be a space: the walk then starts
     // with the space's share already counted, which goes to E.
     std::size_t i = 0;
     double sum = 0.0;
-    if (CharCount == 1) {
+    if (charCount_ == 1) {
         i = 1;
         sum = LetterFreq[0];
     }
-    const double r = Rng.Real();
+    const double r = rng_.Real();
     for (;;) {
         sum += LetterFreq[i];
         if (LetterFreqTotal - sum > r && i + 1 < LetterFreq.size())
@@ -29,17 +29,17 @@ char Engine::PickLetter()
 void Engine::GenerateLetters()
 {
     for (;;) {
-        if (!(MaxLength() > CharCount) || (RunState != rsRunning && RunState != rsPaused)) return;
+        if (!(MaxLength() > charCount_) || (runState_ != rsRunning && runState_ != rsPaused)) return;
         char letter = PickLetter();
-        if (CapitalizeNext)
-            CapitalizeNext = false;
+        if (capitalizeNext_)
+            capitalizeNext_ = false;
         else
             letter = LowerCp1252(letter);
-        if (letter == ' ') CapitalizeNext = true;
-        Context.assign(1, letter);
-        host_.InsertText(Context);
-        ++CharCount;
-        host_.ShowProgress(CharCount, Context);
+        if (letter == ' ') capitalizeNext_ = true;
+        context_.assign(1, letter);
+        host_.InsertText(context_);
+        ++charCount_;
+        host_.ShowProgress(charCount_, context_);
         CheckPause();
     }
 }

@@ -1,59 +1,62 @@
-#include <cstdlib>
-
 #include "engine.h"
 
 namespace quillor {
 
-std::string Engine::TextPath(int i) const
+std::string Engine::TextPath(TextNumber text) const
 {
-    const std::string name = BaseTexts[i - 1].FileName;
+    const std::string name = BaseTextOf(text).FileName;
     return textFolder_.empty() ? name : textFolder_ + "/" + name;
 }
 
-void Engine::OpenBaseTexts()
+// As designed, a changed text closes every text read so far, itself included:
+// the error box waits for the user, and our read locks must not keep a
+// reinstall from replacing the texts meanwhile. A missing text has nothing to
+// close, and the texts before it, found intact, stay open until the process
+// ends when the box is closed.
+Installation Engine::OpenBaseTexts()
 {
-    for (int i = 1; i <= 4; ++i) {
-        if (!BaseFile(i).Open(TextPath(i))) {
-            host_.FatalInstallError(text::TextsNotFound);
-            std::_Exit(3);  // the host's exit, should it ever come back
+    for (TextNumber text : AllTexts) {
+        if (!Reader(text).Open(TextPath(text))) return Installation::TextsNotFound;
+        if (TextChecksum(Reader(text)) != BaseTextOf(text).Checksum) {
+            for (TextNumber read : AllTexts) {
+                Reader(read).Close();
+                if (read == text) break;
+            }
+            return Installation::TextsChanged;
         }
-        if (TextChecksum(BaseFile(i)) != BaseTexts[i - 1].Checksum) {
-            for (int j = 1; j <= i; ++j) BaseFile(j).Close();
-            host_.FatalInstallError(text::TextsChanged);
-            std::_Exit(3);
-        }
-        BaseFile(i).Rewind();
-        Passes[i - 1] = 0;
-        Hits[i - 1] = 0;
+        Reader(text).Rewind();
+        passes_[text.Index()] = 0;
+        hits_[text.Index()] = 0;
     }
+    return Installation::Intact;
 }
 
 void Engine::CloseBaseTexts()
 {
-    for (int i = 1; i <= 4; ++i) {
-        BaseFile(i).Close();
-        Passes[i - 1] = 0;
-        Hits[i - 1] = 0;
+    for (TextNumber text : AllTexts) {
+        Reader(text).Close();
+        passes_[text.Index()] = 0;
+        hits_[text.Index()] = 0;
     }
 }
 
 void Engine::NextBaseText()
 {
-    int i;
+    TextNumber next;
     do {
-        i = Rng.Uniform(1, 4);
-    } while (i == CurText || i == PrevText);
-    PrevText = CurText;
-    CurText = i;
+        next = TextNumber(rng_.Uniform(1, 4));
+    } while (next == curText_ || next == prevText_);
+    prevText_ = curText_;
+    curText_ = next;
 }
 
 void Engine::WrapAtEnd()
 {
-    if (!BaseFile(CurText).AtEnd()) return;
-    ++Passes[CurText - 1];
-    wrappedThisCall_ |= 1u << (CurText - 1);
-    host_.ShowPasses(Passes);
-    BaseFile(CurText).Rewind();
+    if (!Reader(curText_).AtEnd()) return;
+    ++passes_[curText_.Index()];
+    wrappedThisCall_ |= 1u << curText_.Index();
+    host_.ShowPasses(passes_);
+    Reader(curText_).Rewind();
     NextBaseText();
 }
 

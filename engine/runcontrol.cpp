@@ -87,50 +87,52 @@ void Engine::ShowAppearance(std::span<const ControlLook> row)
 
 void Engine::FormShow(std::uint32_t seed)
 {
-    Rng.SetSeed(seed);
-    RunState = rsReady;
+    rng_.SetSeed(seed);
+    runState_ = rsReady;
 }
 
-void Engine::StartGeneration()
+Installation Engine::StartGeneration()
 {
-    if (RunState == rsPaused) RunState = rsRestart;
-    if (RunState != rsReady) return;  // the held run, if any, takes the restart
+    if (runState_ == rsPaused) runState_ = rsRestart;
+    if (runState_ != rsReady) return Installation::Intact;  // the held run, if any, takes the restart
 
     for (;;) {
-        const int previousOrder = Order;
+        const int previousOrder = order_;
         if (!BeginRun()) {
             RestoreAfterRefusal(previousOrder);
-            return;
+            return Installation::Intact;
         }
-        if (Order == 0 || Order == 1)
+        if (order_ == 0 || order_ == 1) {
             GenerateLetters();
-        else
-            GenerateFromContext();
-        if (RunState == rsRunning || RunState == rsEndedAtPeriod) EndRun();
-        if (RunState == rsRestart) RunState = rsReady;
-        if (RunState == rsRunning || RunState == rsClosing || RunState == rsEndedAtPeriod) break;
+        } else if (const Installation found = GenerateFromContext(); found != Installation::Intact) {
+            return found;  // the run stops here; the program ends
+        }
+        if (runState_ == rsRunning || runState_ == rsEndedAtPeriod) EndRun();
+        if (runState_ == rsRestart) runState_ = rsReady;
+        if (runState_ == rsRunning || runState_ == rsClosing || runState_ == rsEndedAtPeriod) break;
     }
-    RunState = rsReady;
+    runState_ = rsReady;
+    return Installation::Intact;
 }
 
 bool Engine::BeginRun()
 {
-    RunState = rsRunning;
+    runState_ = rsRunning;
     host_.ProcessEvents();
     host_.SetWindowCaption(text::CaptionRunning);
     ShowAppearance(RunBegins);
     host_.FocusStopButton();
     // Only now: a focused degree list, disabled, would pass the focus on itself.
     host_.SetControlEnabled(Control::ComboBox1, false);
-    Order = host_.DegreeIndex();
+    order_ = host_.DegreeIndex();
     if (!host_.SetGaugeMax(MaxLength())) return false;
-    CharCount = 0;
+    charCount_ = 0;
     deadEnd_ = false;
-    host_.ShowHits(Hits);
-    host_.ShowPasses(Passes);
+    host_.ShowHits(hits_);
+    host_.ShowPasses(passes_);
     host_.ClearText();
     ShowAppearance(TextCleared);
-    CapitalizeNext = true;
+    capitalizeNext_ = true;
     return true;
 }
 
@@ -139,8 +141,8 @@ bool Engine::BeginRun()
 // degree it was made with) still there to copy or print.
 void Engine::RestoreAfterRefusal(int previousOrder)
 {
-    Order = previousOrder;
-    RunState = rsReady;
+    order_ = previousOrder;
+    runState_ = rsReady;
     host_.SetWindowCaption(text::CaptionReady);
     ShowAppearance(RunRefused);
     host_.SetControlEnabled(Control::Drucken1, memoEnabled_);
@@ -148,7 +150,7 @@ void Engine::RestoreAfterRefusal(int previousOrder)
 
 void Engine::EndRun()
 {
-    if (RunState != rsRunning && RunState != rsEndedAtPeriod) return;
+    if (runState_ != rsRunning && runState_ != rsEndedAtPeriod) return;
     host_.SetWindowCaption(text::CaptionEnded);
     host_.ShowEndMessage();
     ShowAppearance(RunEnded);
@@ -157,10 +159,10 @@ void Engine::EndRun()
 void Engine::CheckPause()
 {
     host_.ProcessEvents();
-    if (RunState != rsPaused) return;
+    if (runState_ != rsPaused) return;
     ShowPausedAppearance();
-    while (RunState == rsPaused) host_.WaitForEvents();
-    if (RunState != rsRunning) return;
+    while (runState_ == rsPaused) host_.WaitForEvents();
+    if (runState_ != rsRunning) return;
     ShowResumedAppearance();
 }
 
@@ -174,28 +176,28 @@ void Engine::ShowResumedAppearance()
 {
     host_.SetWindowCaption(text::CaptionResumed);
     ShowAppearance(PauseEnds);
-    host_.SetCaret(CharCount + 1);
+    host_.SetCaret(charCount_ + 1);
 }
 
 void Engine::StopContinue()
 {
-    if (RunState == rsRunning)
-        RunState = rsPaused;
-    else if (RunState == rsPaused)
-        RunState = rsRunning;
+    if (runState_ == rsRunning)
+        runState_ = rsPaused;
+    else if (runState_ == rsPaused)
+        runState_ = rsRunning;
 }
 
 bool Engine::CloseQuery()
 {
     if (!host_.ConfirmClose()) return false;
-    RunState = rsClosing;
+    runState_ = rsClosing;
     return true;
 }
 
 void Engine::PausedDegreeRule()
 {
-    if (RunState != rsPaused) return;
-    const bool own = host_.DegreeIndex() == Order;
+    if (runState_ != rsPaused) return;
+    const bool own = host_.DegreeIndex() == order_;
     host_.SetControlEnabled(Control::Button2, own);
     host_.SetControlEnabled(Control::Stop1, own);
 }

@@ -15,8 +15,8 @@ char Engine::FindNextChar(const std::string& context)
     const auto deadEnd = [&](bool anyContext) {
         if (!RoundCompleted()) return false;
         wrappedThisCall_ = 0;
-        if (anyContext ? wholePasses_.AnyLine(BaseFiles)
-                       : n == 0 || wholePasses_.ContextOccurs(BaseFiles, context, host_.CaseSensitive()))
+        if (anyContext ? wholePasses_.AnyLine(baseFiles_)
+                       : n == 0 || wholePasses_.ContextOccurs(baseFiles_, context, host_.CaseSensitive()))
             return false;
         deadEnd_ = true;
         return true;
@@ -30,7 +30,7 @@ char Engine::FindNextChar(const std::string& context)
         // Nothing is handled here, so texts with no line at all would hold the
         // window for good; whatever the context, there is nothing to find.
         if (deadEnd(true)) return '@';
-        BaseFile(CurText).ReadLine(B);
+        Reader(curText_).ReadLine(B);
     } while (B.empty());
     FoldInto(foldedContext_, context);
 
@@ -38,7 +38,7 @@ char Engine::FindNextChar(const std::string& context)
     for (;;) {
         host_.ProcessEvents();
 
-        BaseTextReader& reader = BaseFile(CurText);
+        BaseTextReader& reader = Reader(curText_);
         do {
             reader.ReadLine(L);
         } while (L.empty() && !reader.AtEnd());
@@ -52,15 +52,15 @@ char Engine::FindNextChar(const std::string& context)
         const bool found = p != std::string::npos;
         if (found) {
             result = B[p + n];
-            ++Hits[CurText - 1];
-            host_.ShowHits(Hits);
+            ++hits_[curText_.Index()];
+            host_.ShowHits(hits_);
         } else {
             B.swap(L);
         }
-        if (found || RunState != rsRunning) break;
+        if (found || runState_ != rsRunning) break;
         if (deadEnd(false)) return '@';
     }
-    return RunState != rsRunning ? '@' : result;
+    return runState_ != rsRunning ? '@' : result;
 }
 
 }  // namespace quillor

@@ -8,7 +8,7 @@ packages=(
   clang libclang-rt-dev
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev qt6-translations-l10n
   libxkbcommon-x11-0 libxcb-cursor0
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev
   fonts-liberation fonts-dejavu-core
   xvfb xauth x11-utils xdotool openbox imagemagick librsvg2-bin
   python3

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
+#include "basetext.h"
 #include "cli/ClockSeed.h"
 #include "TestSupport.h"
+#include "cli/QuillorGen.h"
 #include "cli/TerminalHost.h"
-#include "engine.h"
+#include "tests/support/TempDir.h"
 
 namespace quillor {
 namespace {
@@ -42,13 +46,36 @@ TEST(TerminalHost, GaugeRefusesANegativeMaximumWithItsRangeMessage)
     EXPECT_EQ(err.str(), "Wert mu\xC3\x9F zwischen 1 und 2147483647 liegen.\n");
 }
 
-TEST(TerminalHost, FatalInstallErrorSaysItInUtf8AndEndsTheRun)
+// The engine returns a broken installation; quillor-gen says it in UTF-8 and
+// ends with exit status 3, writing no text.
+TEST(QuillorGen, ABrokenInstallationIsSaidInUtf8AndEndsWithThree)
 {
-    std::ostringstream err;
-    TextOutput unused(-1, true);
-    TerminalHost host({}, unused, err);
-    EXPECT_THROW(host.FatalInstallError(text::TextsChanged), InstallBroken);
-    EXPECT_EQ(err.str(), "Achtung: Die Basistexte sind ver\xC3\xA4ndert worden. Quillor muss neu installiert werden.\n");
+    struct Case {
+        const char* name;
+        bool change;  // else the folder is left empty
+        std::string said;
+    };
+    const Case cases[] = {
+        {"missing", false, "Achtung: Basistexte nicht gefunden. Quillor muss neu installiert werden.\n"},
+        {"changed", true,
+         "Achtung: Die Basistexte sind ver\xC3\xA4ndert worden. Quillor muss neu installiert werden.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir texts;
+        if (c.change) {
+            for (const BaseTextInfo& info : BaseTexts)
+                std::filesystem::copy_file(std::filesystem::path(QUILLOR_DATA_DIR) / info.FileName,
+                                           texts / info.FileName);
+            std::ofstream(texts / BaseTexts[1].FileName, std::ios::binary | std::ios::app) << "X";
+        }
+        const test::TempFile out;
+        std::ostringstream err;
+        EXPECT_EQ(RunQuillorGen({"--texts", texts.Path().string(), "--seed", "1"}, out.Descriptor(), err),
+                  ExitBrokenInstall);
+        EXPECT_EQ(err.str(), c.said);
+        EXPECT_EQ(out.Contents(), "");
+    }
 }
 
 TEST(ClockSeed, IsMillisecondsSinceMidnightUtc)

@@ -25,14 +25,6 @@ std::string ReadAll(const std::filesystem::path& path)
     return s.str();
 }
 
-// The window's side of the engine with nothing but recording: no user, so no
-// event ever arrives.
-class RecordingHost final : public HeadlessHost {
-public:
-    using HeadlessHost::HeadlessHost;
-    void FatalInstallError(const std::string& message) override { throw std::runtime_error(message); }
-};
-
 }  // namespace
 
 TempFile::TempFile()
@@ -116,12 +108,13 @@ ProcessResult RunProgram(const std::vector<std::string>& args, const ProcessSetu
 
 ReferenceRun RunEngineDirectly(const ReferenceSettings& settings)
 {
-    RecordingHost host({settings.Degree, settings.Length, settings.CaseSensitive, settings.Period});
+    HeadlessHost host({settings.Degree, settings.Length, settings.CaseSensitive, settings.Period});
     Engine engine(host);
     engine.SetTextFolder(settings.Texts);
     engine.FormShow(settings.Seed);
-    engine.StartGeneration();
-    return {host.Text(), host.ShownHits(), host.ShownPasses(), engine.CharCount};
+    if (const Installation found = engine.StartGeneration(); found != Installation::Intact)
+        throw std::runtime_error(InstallationMessage(found));
+    return {host.Text(), host.ShownHits(), host.ShownPasses(), engine.CharCount()};
 }
 
 }  // namespace quillor::test

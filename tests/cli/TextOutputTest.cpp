@@ -99,8 +99,7 @@ TEST(TextOutput, AFailedWriteIsReportedWithItsError)
         }
         // Long: it comes as soon as a buffer's worth is to go out.
         {
-            const int fd = r.open();
-            TextOutput out(fd, false);
+            TextOutput out(r.open(), false);
             const std::string block(TextOutput::BufferSize, 'x');
             try {
                 out.Write(block);
@@ -108,7 +107,6 @@ TEST(TextOutput, AFailedWriteIsReportedWithItsError)
             } catch (const OutputFailed& failure) {
                 EXPECT_EQ(failure.Error, r.error);
             }
-            ::close(fd);
         }
     }
     std::signal(SIGPIPE, previous);

@@ -143,8 +143,8 @@ TEST_F(Reader, LineFeedInsideALineEntersTheChecksum)
 {
     OpenFixture(1, "abc\ndef\r\n");
     OpenFixture(2, "abc\r\ndef\r\n");
-    const std::uint16_t withLf = TextChecksum(engine.BaseFile(1));
-    const std::uint16_t twoLines = TextChecksum(engine.BaseFile(2));
+    const std::uint16_t withLf = TextChecksum(Peer(engine).BaseFile(1));
+    const std::uint16_t twoLines = TextChecksum(Peer(engine).BaseFile(2));
     EXPECT_NE(withLf, twoLines);
     EXPECT_EQ(twoLines, ChecksumOfBytes("abcdef"));
 }
@@ -263,27 +263,27 @@ protected:
 TEST_F(Library, OpenBaseTextsVerifiesAndRewindsAllFourAndZeroesTheCounters)
 {
     engine.SetTextFolder(QUILLOR_DATA_DIR);
-    engine.Passes = {1, 2, 3, 4};
-    engine.Hits = {5, 6, 7, 8};
-    engine.CurText = 3;
-    engine.PrevText = 2;
-    engine.OpenBaseTexts();
+    Peer(engine).Passes() = {1, 2, 3, 4};
+    Peer(engine).Hits() = {5, 6, 7, 8};
+    Peer(engine).CurText() = TextNumber(3);
+    Peer(engine).PrevText() = TextNumber(2);
+    Peer(engine).OpenBaseTexts();
     for (int i = 1; i <= 4; ++i) {
-        EXPECT_TRUE(engine.BaseFile(i).IsOpen());
-        EXPECT_EQ(engine.BaseFile(i).ReadLine(), FirstLine(i)) << "text " << i << " is at its first line";
+        EXPECT_TRUE(Peer(engine).BaseFile(i).IsOpen());
+        EXPECT_EQ(Peer(engine).BaseFile(i).ReadLine(), FirstLine(i)) << "text " << i << " is at its first line";
     }
-    EXPECT_EQ(engine.Passes, (Counters{0, 0, 0, 0}));
-    EXPECT_EQ(engine.Hits, (Counters{0, 0, 0, 0}));
-    EXPECT_EQ(engine.CurText, 3);
-    EXPECT_EQ(engine.PrevText, 2);
+    EXPECT_EQ(engine.Passes(), (Counters{0, 0, 0, 0}));
+    EXPECT_EQ(engine.Hits(), (Counters{0, 0, 0, 0}));
+    EXPECT_EQ(engine.CurText().Number(), 3);
+    EXPECT_EQ(engine.PrevText().Number(), 2);
     EXPECT_TRUE(host.log.empty()) << "no display and no event turn:\n" << host.LogText();
 
-    engine.Passes = {1, 1, 1, 1};
-    engine.Hits = {2, 2, 2, 2};
-    engine.CloseBaseTexts();
-    for (int i = 1; i <= 4; ++i) EXPECT_FALSE(engine.BaseFile(i).IsOpen());
-    EXPECT_EQ(engine.Passes, (Counters{0, 0, 0, 0}));
-    EXPECT_EQ(engine.Hits, (Counters{0, 0, 0, 0}));
+    Peer(engine).Passes() = {1, 1, 1, 1};
+    Peer(engine).Hits() = {2, 2, 2, 2};
+    Peer(engine).CloseBaseTexts();
+    for (int i = 1; i <= 4; ++i) EXPECT_FALSE(Peer(engine).BaseFile(i).IsOpen());
+    EXPECT_EQ(engine.Passes(), (Counters{0, 0, 0, 0}));
+    EXPECT_EQ(engine.Hits(), (Counters{0, 0, 0, 0}));
     EXPECT_TRUE(host.log.empty()) << "the displays keep the run's counts";
 }
 
@@ -298,17 +298,21 @@ TEST_F(Library, BrokenInstallationEndsTheRunBeforeAnythingIsWritten)
         const char* name;
         int text;
         Damage damage;
+        Installation result;
         std::string message;
         std::array<bool, 4> open;  // the readers when the error is reported
     };
     const Case cases[] = {
-        {"Btxt3 missing", 3, Damage::Remove, notFound, {true, true, false, false}},
-        {"Btxt1 missing", 1, Damage::Remove, notFound, {false, false, false, false}},
-        {"Btxt2 changed by one byte", 2, Damage::ChangeAByte, changed, {false, false, false, false}},
-        {"Btxt4 changed by one byte", 4, Damage::ChangeAByte, changed, {false, false, false, false}},
-        {"Btxt2 a FIFO", 2, Damage::Fifo, notFound, {true, false, false, false}},
-        {"Btxt1 a link to /dev/null", 1, Damage::LinkToDevice, notFound, {false, false, false, false}},
-        {"Btxt4 a folder", 4, Damage::Folder, notFound, {true, true, true, false}},
+        {"Btxt3 missing", 3, Damage::Remove, Installation::TextsNotFound, notFound, {true, true, false, false}},
+        {"Btxt1 missing", 1, Damage::Remove, Installation::TextsNotFound, notFound, {false, false, false, false}},
+        {"Btxt2 changed by one byte", 2, Damage::ChangeAByte, Installation::TextsChanged, changed,
+         {false, false, false, false}},
+        {"Btxt4 changed by one byte", 4, Damage::ChangeAByte, Installation::TextsChanged, changed,
+         {false, false, false, false}},
+        {"Btxt2 a FIFO", 2, Damage::Fifo, Installation::TextsNotFound, notFound, {true, false, false, false}},
+        {"Btxt1 a link to /dev/null", 1, Damage::LinkToDevice, Installation::TextsNotFound, notFound,
+         {false, false, false, false}},
+        {"Btxt4 a folder", 4, Damage::Folder, Installation::TextsNotFound, notFound, {true, true, true, false}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -338,21 +342,23 @@ TEST_F(Library, BrokenInstallationEndsTheRunBeforeAnythingIsWritten)
         run.SetTextFolder(folder.Path());
         window.degreeIndex = 3;
         window.memo = "old text";
+        Installation result;
         {
             FifoRescue rescue(victim);
-            EXPECT_THROW(run.StartGeneration(), FatalExit);
+            result = run.StartGeneration();
             EXPECT_FALSE(rescue.Needed()) << "the open waited for a writer";
         }
-        ASSERT_EQ(window.fatalMessages.size(), 1u);
-        EXPECT_EQ(window.fatalMessages[0], c.message);
-        EXPECT_EQ(window.openAtFatal, c.open);
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(InstallationMessage(result), c.message);
+        EXPECT_EQ(OpenReaders(run), c.open);
+        EXPECT_EQ(run.RunState(), rsRunning) << "the run stops where it found the fault";
         EXPECT_EQ(window.memo, "") << "cleared by BeginRun, then nothing written";
         EXPECT_EQ(window.Count(Call::Insert), 0);
         EXPECT_EQ(window.endMessages, 0);
         if (c.damage == Damage::Remove && c.text == 3) {
             // Texts 1 and 2 were verified and rewound before text 3 was looked for.
-            EXPECT_EQ(run.BaseFile(1).ReadLine(), FirstLine(1));
-            EXPECT_EQ(run.BaseFile(2).ReadLine(), FirstLine(2));
+            EXPECT_EQ(Peer(run).BaseFile(1).ReadLine(), FirstLine(1));
+            EXPECT_EQ(Peer(run).BaseFile(2).ReadLine(), FirstLine(2));
         }
     }
 }
@@ -361,8 +367,7 @@ TEST_F(Library, TextsOutsideTheTextFolderAreNotFoundButLetterRunsDoNotNeedThem)
 {
     engine.SetTextFolder(dir.Path());  // empty
     host.degreeIndex = 2;
-    EXPECT_THROW(engine.StartGeneration(), FatalExit);
-    EXPECT_EQ(host.fatalMessages, std::vector<std::string>{text::TextsNotFound});
+    EXPECT_EQ(engine.StartGeneration(), Installation::TextsNotFound);
 
     FakeHost window;
     Engine letters(window);
@@ -372,10 +377,9 @@ TEST_F(Library, TextsOutsideTheTextFolderAreNotFoundButLetterRunsDoNotNeedThem)
     for (int degree : {0, 1}) {
         window.degreeIndex = degree;
         window.maxLengthText = "20";
-        letters.StartGeneration();
+        EXPECT_EQ(letters.StartGeneration(), Installation::Intact);
         EXPECT_EQ(window.memo.size(), 20u);
     }
-    EXPECT_TRUE(window.fatalMessages.empty());
     EXPECT_EQ(window.endMessages, 2);
 }
 
@@ -385,11 +389,10 @@ TEST_F(Library, VerificationLooksAtTheChecksumOnly)
     using Lines = std::vector<std::string>;
     WriteVerifiedTexts(dir.Path(), {Lines{"eins"}, Lines{"zwei", "drei"}, Lines{}, Lines{"vier"}});
     engine.SetTextFolder(dir.Path());
-    engine.OpenBaseTexts();
-    for (int i = 1; i <= 4; ++i) EXPECT_TRUE(engine.BaseFile(i).IsOpen());
-    engine.BaseFile(2).ReadLine();  // the checksum line
-    EXPECT_EQ(engine.BaseFile(2).ReadLine(), "zwei");
-    EXPECT_TRUE(host.fatalMessages.empty());
+    EXPECT_EQ(Peer(engine).OpenBaseTexts(), Installation::Intact);
+    for (int i = 1; i <= 4; ++i) EXPECT_TRUE(Peer(engine).BaseFile(i).IsOpen());
+    Peer(engine).BaseFile(2).ReadLine();  // the checksum line
+    EXPECT_EQ(Peer(engine).BaseFile(2).ReadLine(), "zwei");
 }
 
 // --- Rotation and the end of a text -----------------------------------------------------
@@ -404,13 +407,13 @@ TEST_F(Library, RotationNeverReturnsToTheCurrentOrThePreviousText)
                 if (i != cur && i != prev) expected.insert(i);
             std::map<int, int> seen;
             const int trials = 3000;
-            engine.Rng.SetSeed(static_cast<std::uint32_t>(cur * 10 + prev));
+            Peer(engine).Rng().SetSeed(static_cast<std::uint32_t>(cur * 10 + prev));
             for (int t = 0; t < trials; ++t) {
-                engine.CurText = cur;
-                engine.PrevText = prev;
-                engine.NextBaseText();
-                EXPECT_EQ(engine.PrevText, cur);
-                ++seen[engine.CurText];
+                Peer(engine).CurText() = TextNumber(cur);
+                Peer(engine).PrevText() = TextNumber(prev);
+                Peer(engine).NextBaseText();
+                EXPECT_EQ(engine.PrevText().Number(), cur);
+                ++seen[engine.CurText().Number()];
             }
             std::set<int> reached;
             for (const auto& [text, n] : seen) {
@@ -426,12 +429,12 @@ TEST_F(Library, RotationNeverReturnsToTheCurrentOrThePreviousText)
 
 TEST_F(Library, AnyThreeConsecutiveTextsDiffer)
 {
-    engine.CurText = 2;
-    engine.PrevText = 0;
-    std::vector<int> texts{engine.CurText};
+    Peer(engine).CurText() = TextNumber(2);
+    Peer(engine).PrevText() = TextNumber(0);
+    std::vector<int> texts{engine.CurText().Number()};
     for (int i = 0; i < 5000; ++i) {
-        engine.NextBaseText();
-        texts.push_back(engine.CurText);
+        Peer(engine).NextBaseText();
+        texts.push_back(engine.CurText().Number());
     }
     for (std::size_t i = 2; i < texts.size(); ++i) {
         ASSERT_NE(texts[i], texts[i - 1]) << "rotation " << i;
@@ -444,26 +447,26 @@ TEST_F(Library, WrapAtEndCountsAPassRewindsAndRotatesOnlyAtTheEnd)
 {
     OpenFixture(1, "eins\r\nzwei\r\n");
     for (int i = 2; i <= 4; ++i) OpenFixture(i, "anders\r\n");
-    engine.CurText = 1;
-    engine.PrevText = 3;
-    engine.BaseFile(1).ReadLine();
-    const std::uint32_t seed = engine.Rng.Seed();
+    Peer(engine).CurText() = TextNumber(1);
+    Peer(engine).PrevText() = TextNumber(3);
+    Peer(engine).BaseFile(1).ReadLine();
+    const std::uint32_t seed = engine.Rng().Seed();
 
-    engine.WrapAtEnd();  // not at the end: nothing happens
-    EXPECT_EQ(engine.CurText, 1);
-    EXPECT_EQ(engine.PrevText, 3);
-    EXPECT_EQ(engine.Passes, (Counters{0, 0, 0, 0}));
-    EXPECT_EQ(engine.Rng.Seed(), seed);
+    Peer(engine).WrapAtEnd();  // not at the end: nothing happens
+    EXPECT_EQ(engine.CurText().Number(), 1);
+    EXPECT_EQ(engine.PrevText().Number(), 3);
+    EXPECT_EQ(engine.Passes(), (Counters{0, 0, 0, 0}));
+    EXPECT_EQ(engine.Rng().Seed(), seed);
     EXPECT_TRUE(host.log.empty());
-    EXPECT_EQ(engine.BaseFile(1).ReadLine(), "zwei");
+    EXPECT_EQ(Peer(engine).BaseFile(1).ReadLine(), "zwei");
 
-    engine.WrapAtEnd();  // at the end now
-    EXPECT_EQ(engine.Passes, (Counters{1, 0, 0, 0}));
+    Peer(engine).WrapAtEnd();  // at the end now
+    EXPECT_EQ(engine.Passes(), (Counters{1, 0, 0, 0}));
     EXPECT_EQ(host.shownPasses, (Counters{1, 0, 0, 0}));
     EXPECT_EQ(host.Count(Call::Passes), 1);
-    EXPECT_EQ(engine.PrevText, 1);
-    EXPECT_TRUE(engine.CurText == 2 || engine.CurText == 4);
-    EXPECT_EQ(engine.BaseFile(1).ReadLine(), "eins") << "the ended text waits at its first line";
+    EXPECT_EQ(engine.PrevText().Number(), 1);
+    EXPECT_TRUE(engine.CurText().Number() == 2 || engine.CurText().Number() == 4);
+    EXPECT_EQ(Peer(engine).BaseFile(1).ReadLine(), "eins") << "the ended text waits at its first line";
 }
 
 }  // namespace

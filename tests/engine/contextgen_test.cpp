@@ -64,7 +64,7 @@ protected:
         window.degreeIndex = order;
         window.maxLengthText = length;
         window.endWithPoint = endWithPoint;
-        run.StartGeneration();
+        EXPECT_EQ(run.StartGeneration(), Installation::Intact);
         Outcome o;
         o.text = window.memo;
         for (const Call& c : window.log) {
@@ -104,7 +104,7 @@ TEST_F(ContextRun, TextStaysOneCharacterBehindTheCounter)
         host.endMessages = 0;
         host.degreeIndex = c.order;
         host.maxLengthText = std::to_string(c.length);
-        engine.StartGeneration();
+        EXPECT_EQ(engine.StartGeneration(), Installation::Intact);
 
         // The opening: Order - 1 characters from the start of a line of more than Order.
         std::size_t i = 0;
@@ -144,10 +144,10 @@ TEST_F(ContextRun, TextStaysOneCharacterBehindTheCounter)
         EXPECT_EQ(host.endMessages, 1);
         EXPECT_EQ(host.stateAtEndMessage.back(), rsRunning);
         EXPECT_EQ(Sum(host.shownHits), c.length - c.order) << "one hit per character, none dropped";
-        EXPECT_EQ(engine.Hits, (Counters{0, 0, 0, 0})) << "zeroed by CloseBaseTexts";
-        EXPECT_EQ(engine.Passes, (Counters{0, 0, 0, 0}));
-        for (int t = 1; t <= 4; ++t) EXPECT_FALSE(engine.BaseFile(t).IsOpen());
-        EXPECT_EQ(engine.RunState, rsReady);
+        EXPECT_EQ(engine.Hits(), (Counters{0, 0, 0, 0})) << "zeroed by CloseBaseTexts";
+        EXPECT_EQ(engine.Passes(), (Counters{0, 0, 0, 0}));
+        for (int t = 1; t <= 4; ++t) EXPECT_FALSE(Peer(engine).BaseFile(t).IsOpen());
+        EXPECT_EQ(engine.RunState(), rsReady);
     }
     EXPECT_GT(Sum(host.shownPasses), 0) << "the displays keep the last run's passes";
 }
@@ -262,16 +262,16 @@ TEST_F(ContextRun, NoDegreeSelectedWritesNothingAndReadsOnUntilPaused)
 {
     host.degreeIndex = -1;
     host.maxLengthText = "300";
-    const auto passes = [this] { return Sum(engine.Passes); };
+    const auto passes = [this] { return Sum(engine.Passes()); };
     int passesAtFirstPause = 0;
     host.At([&] { return passes() >= 3; }, [&] { host.PressStop(); });
     host.At(host.WhilePaused(), [&] {
         passesAtFirstPause = passes();
         EXPECT_EQ(host.memo, "");
-        EXPECT_EQ(engine.CharCount, -1);
+        EXPECT_EQ(engine.CharCount(), -1);
         EXPECT_EQ(host.shownCounts, std::vector<int>{-1});
-        EXPECT_EQ(engine.Context, "");
-        EXPECT_EQ(Sum(engine.Hits), 0);
+        EXPECT_EQ(engine.Context(), "");
+        EXPECT_EQ(Sum(engine.Hits()), 0);
         host.PressStop();  // Continue
     });
     host.At([&] { return passes() >= passesAtFirstPause + 3; }, [&] { host.PressStop(); });
@@ -283,12 +283,12 @@ TEST_F(ContextRun, NoDegreeSelectedWritesNothingAndReadsOnUntilPaused)
         host.maxLengthText = "20";
         host.PressStart();  // New
     });
-    engine.StartGeneration();
+    EXPECT_EQ(engine.StartGeneration(), Installation::Intact);
     EXPECT_TRUE(host.ScriptDone());
-    EXPECT_EQ(engine.Order, 2);
+    EXPECT_EQ(engine.Order(), 2);
     EXPECT_EQ(host.memo.size(), 19u);
     EXPECT_EQ(host.endMessages, 1);
-    EXPECT_EQ(engine.RunState, rsReady);
+    EXPECT_EQ(engine.RunState(), rsReady);
 }
 
 // Every text holds one line after its checksum line, and a last empty line, so
@@ -301,16 +301,16 @@ TEST_F(ContextRun, DeadEndEndsTheRunLikeItsLength)
     engine.FormShow(SeedForOpeningSkip(1));  // past the checksum line
     host.degreeIndex = 3;
     host.maxLengthText = "300";
-    engine.StartGeneration();
+    EXPECT_EQ(engine.StartGeneration(), Installation::Intact);
     EXPECT_EQ(host.memo, "Abcdefg");
     EXPECT_TRUE(engine.EndedAtDeadEnd());
-    EXPECT_EQ(engine.Context, "fg");
+    EXPECT_EQ(engine.Context(), "fg");
     EXPECT_EQ(host.shownCount, 8);
     EXPECT_EQ(host.endMessages, 1);
     EXPECT_EQ(host.stateAtEndMessage, std::vector<TRunState>{rsRunning});
     EXPECT_EQ(host.windowCaption, text::CaptionEnded);
-    EXPECT_EQ(engine.RunState, rsReady);
-    for (int t = 1; t <= 4; ++t) EXPECT_FALSE(engine.BaseFile(t).IsOpen());
+    EXPECT_EQ(engine.RunState(), rsReady);
+    for (int t = 1; t <= 4; ++t) EXPECT_FALSE(Peer(engine).BaseFile(t).IsOpen());
 }
 
 // The texts emptied in the middle of a run: it ends with what it had made, and
@@ -328,14 +328,14 @@ TEST_F(ContextRun, TextsEmptiedDuringARunEndIt)
     host.At(host.AtTurn(whole.turns / 2), [this] {
         for (int i = 1; i <= 4; ++i) WriteBytes(dir.File(BaseTexts[i - 1].FileName), "");
     });
-    engine.StartGeneration();
+    EXPECT_EQ(engine.StartGeneration(), Installation::Intact);
     EXPECT_TRUE(host.ScriptDone());
     EXPECT_TRUE(engine.EndedAtDeadEnd());
     EXPECT_LT(host.memo.size(), whole.text.size());
     EXPECT_GT(host.memo.size(), 4u);
     EXPECT_EQ(host.memo, whole.text.substr(0, host.memo.size()));
     EXPECT_EQ(host.endMessages, 1);
-    EXPECT_EQ(engine.RunState, rsReady);
+    EXPECT_EQ(engine.RunState(), rsReady);
 }
 
 TEST_F(ContextRun, StopWhileTheOpeningIsPickedPausesAfterItIsWritten)
@@ -351,13 +351,13 @@ TEST_F(ContextRun, StopWhileTheOpeningIsPickedPausesAfterItIsWritten)
     host.At(host.WhilePaused(), [&] {
         EXPECT_EQ(host.turns, 1 + skip + 2) << "held at the first CheckPause";
         EXPECT_EQ(host.memo.size(), 2u) << "the opening is written";
-        EXPECT_EQ(engine.CharCount, 3);
-        EXPECT_EQ(Sum(engine.Hits), 0);
+        EXPECT_EQ(engine.CharCount(), 3);
+        EXPECT_EQ(Sum(engine.Hits()), 0);
         host.caret = 0;
         resumeMark = host.Mark();
         host.PressStop();
     });
-    engine.StartGeneration();
+    EXPECT_EQ(engine.StartGeneration(), Installation::Intact);
     EXPECT_TRUE(host.ScriptDone());
     std::size_t caret = resumeMark;
     while (caret < host.log.size() && host.log[caret].kind != Call::Caret) ++caret;
@@ -376,16 +376,16 @@ TEST_F(ContextRun, StopInsideASearchDropsTheStepAndSearchesTheSameContextAgain)
     host.At(host.WhenCount(10), [&] {
         checkPauseTurn = host.turns;
         memoBefore = host.memo;
-        contextBefore = engine.Context;
+        contextBefore = engine.Context();
     });
     host.At([&] { return host.turns > checkPauseTurn; }, [&] { host.PressStop(); });  // the search's first step
     host.At(host.WhilePaused(), [&] {
         EXPECT_EQ(host.memo, memoBefore) << "nothing appended for the step";
-        EXPECT_EQ(engine.Context, contextBefore);
-        EXPECT_EQ(engine.CharCount, 10);
+        EXPECT_EQ(engine.Context(), contextBefore);
+        EXPECT_EQ(engine.CharCount(), 10);
         host.PressStop();
     });
-    engine.StartGeneration();
+    EXPECT_EQ(engine.StartGeneration(), Installation::Intact);
     EXPECT_TRUE(host.ScriptDone());
     EXPECT_EQ(host.memo.size(), 29u);
     EXPECT_EQ(host.memo.substr(0, memoBefore.size()), memoBefore);
@@ -405,15 +405,15 @@ TEST_F(ContextRun, EachRunStartsItsRotationAfresh)
         if (first != opened) break;
     }
     engine.FormShow(seed);
-    engine.PrevText = first;  // as an earlier run may have left it
+    Peer(engine).PrevText() = TextNumber(first);  // as an earlier run may have left it
     host.degreeIndex = 3;
     host.maxLengthText = "4";
     int rotatedTo = 0, rotatedFrom = -1;
     host.At(host.AtTurn(1 + skip + 2), [&] {  // the first search step
-        rotatedTo = engine.CurText;
-        rotatedFrom = engine.PrevText;
+        rotatedTo = engine.CurText().Number();
+        rotatedFrom = engine.PrevText().Number();
     });
-    engine.StartGeneration();
+    EXPECT_EQ(engine.StartGeneration(), Installation::Intact);
     EXPECT_EQ(rotatedTo, first) << "the first rotation of a run may go to any other text";
     EXPECT_EQ(rotatedFrom, opened);
 }
@@ -442,29 +442,29 @@ TEST_F(ContextRun, PickSeedTakesTheStartOfTheFirstLongEnoughLineAfterTheSkip)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         OpenFixture(1, CrLfLines(c.lines));
-        engine.CurText = 1;
-        engine.Order = c.order;
-        engine.Rng.SetSeed(SeedForInt(static_cast<std::uint32_t>(BaseTexts[0].LineCount - 20), c.skip));
-        Random afterOneDraw(engine.Rng.Seed());
+        Peer(engine).CurText() = TextNumber(1);
+        Peer(engine).Order() = c.order;
+        Peer(engine).Rng().SetSeed(SeedForInt(static_cast<std::uint32_t>(BaseTexts[0].LineCount - 20), c.skip));
+        Random afterOneDraw(engine.Rng().Seed());
         afterOneDraw.Real();
         host.turns = 0;
-        EXPECT_EQ(engine.PickSeed(), c.opening);
+        EXPECT_EQ(Peer(engine).PickSeed(), c.opening);
         EXPECT_EQ(host.turns, static_cast<long>(c.skip)) << "one event turn per skipped line, none after";
-        EXPECT_EQ(engine.Rng.Seed(), afterOneDraw.Seed()) << "one draw";
-        EXPECT_EQ(engine.CurText, 1);
-        EXPECT_EQ(engine.BaseFile(1).ReadLine(), c.lines[0]) << "rewound";
+        EXPECT_EQ(engine.Rng().Seed(), afterOneDraw.Seed()) << "one draw";
+        EXPECT_EQ(engine.CurText().Number(), 1);
+        EXPECT_EQ(Peer(engine).BaseFile(1).ReadLine(), c.lines[0]) << "rewound";
     }
 }
 
 TEST_F(ContextRun, PickSeedEndsOnATextWithoutALongEnoughLine)
 {
     OpenFixture(1, CrLfLines({"ab", "cd", "", "ef"}));
-    engine.CurText = 1;
-    engine.Order = 12;
-    engine.Rng.SetSeed(SeedForInt(static_cast<std::uint32_t>(BaseTexts[0].LineCount - 20), 1));
-    const std::string opening = engine.PickSeed();  // returns instead of looping for ever
+    Peer(engine).CurText() = TextNumber(1);
+    Peer(engine).Order() = 12;
+    Peer(engine).Rng().SetSeed(SeedForInt(static_cast<std::uint32_t>(BaseTexts[0].LineCount - 20), 1));
+    const std::string opening = Peer(engine).PickSeed();  // returns instead of looping for ever
     EXPECT_LE(opening.size(), 2u) << "at most what a line of the text holds";
-    EXPECT_EQ(engine.BaseFile(1).ReadLine(), "ab") << "rewound";
+    EXPECT_EQ(Peer(engine).BaseFile(1).ReadLine(), "ab") << "rewound";
 }
 
 }  // namespace

@@ -17,11 +17,6 @@
 
 namespace quillor::testing {
 
-// Where the real window ends the process with exit code 3.
-struct FatalExit : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
 // A script that cannot go on: a pause nobody ends, a run that never stops.
 struct ScriptError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -30,7 +25,7 @@ struct ScriptError : std::runtime_error {
 struct Call {
     enum Kind {
         Window, Caption, Enable, Focus, Clear, Insert, Caret, GaugeMax, GaugeRefused, FillGauge,
-        Progress, Hits, Passes, EndMessage, ConfirmClose, Events, Wait, Fatal,
+        Progress, Hits, Passes, EndMessage, ConfirmClose, Events, Wait,
     };
     Call(Kind k, Control c = Control::Button1, std::string t = {}, int v = 0)
         : kind(k), control(c), text(std::move(t)), value(v)
@@ -47,7 +42,7 @@ struct Call {
         static const char* names[] = {"window", "caption", "enable",  "focus",   "clear",
                                       "insert", "caret",   "gaugemax", "refused", "fill",
                                       "progress", "hits",  "passes",  "endmsg",  "confirm",
-                                      "events", "wait",    "fatal"};
+                                      "events", "wait"};
         std::string s = names[kind];
         if (kind == Caption || kind == Enable) s += std::string(" ") + ControlName(control);
         if (!text.empty()) s += " '" + text + "'";
@@ -97,8 +92,6 @@ public:
     int closeQuestions = 0;
     bool closeAnswer = true;
     std::optional<bool> lastCloseResult;
-    std::vector<std::string> fatalMessages;
-    std::array<bool, 4> openAtFatal{};  // the readers at the moment of the fatal error
 
     // --- Event turns and the script --------------------------------------------
     Engine* engine = nullptr;
@@ -127,12 +120,14 @@ public:
     }
     Predicate WhenCount(int count) const
     {
-        return [this, count] { return engine->CharCount >= count; };
+        return [this, count] { return engine->CharCount() >= count; };
     }
 
     // The user's commands, as the window's handlers call them.
     void PressStop() { engine->StopContinue(); }  // Button2 / Stop1, either caption
-    void PressStart() { engine->StartGeneration(); }  // Button1 / Start1, either caption
+    // Button1 / Start1, either caption. Pressed during a run it only marks the
+    // restart: what the run found of the installation is the outer call's to say.
+    void PressStart() { (void)engine->StartGeneration(); }
     void AnswerClose(bool ok)
     {
         closeAnswer = ok;
@@ -241,7 +236,7 @@ public:
     void ShowEndMessage() override
     {
         ++endMessages;
-        if (engine) stateAtEndMessage.push_back(engine->RunState);
+        if (engine) stateAtEndMessage.push_back(engine->RunState());
         Record({Call::EndMessage});
     }
     bool ConfirmClose() override
@@ -253,15 +248,6 @@ public:
 
     void ProcessEvents() override { Turn(false); }
     void WaitForEvents() override { Turn(true); }
-
-    void FatalInstallError(const std::string& message) override
-    {
-        fatalMessages.push_back(message);
-        if (engine)
-            for (int i = 1; i <= 4; ++i) openAtFatal[i - 1] = engine->BaseFile(i).IsOpen();
-        Record({Call::Fatal, {}, message});
-        throw FatalExit(message);
-    }
 
 private:
     struct Step {

@@ -7,15 +7,9 @@
 namespace quillor {
 namespace {
 
-// The fatal error is each headless host's own.
-struct Headless : HeadlessHost {
-    using HeadlessHost::HeadlessHost;
-    void FatalInstallError(const std::string&) override {}
-};
-
 TEST(HeadlessHost, TextBufferBehavesLikeTheTextArea)
 {
-    Headless host;
+    HeadlessHost host;
     host.InsertText("Abcd");
     host.SetCaret(2);
     host.InsertText("XY");  // inserted at the caret, nothing replaced
@@ -35,7 +29,7 @@ TEST(HeadlessHost, TextBufferBehavesLikeTheTextArea)
 
 TEST(HeadlessHost, RunOptionsAreWhatTheEngineReads)
 {
-    Headless host({7, "$10", false, true});
+    HeadlessHost host({7, "$10", false, true});
     EXPECT_EQ(host.DegreeIndex(), 7);
     EXPECT_EQ(host.MaxLengthText(), "$10");
     EXPECT_FALSE(host.CaseSensitive());
@@ -44,7 +38,7 @@ TEST(HeadlessHost, RunOptionsAreWhatTheEngineReads)
 
 TEST(HeadlessHost, RemembersTheCountersLastShown)
 {
-    Headless host;
+    HeadlessHost host;
     host.ShowHits({1, 2, 3, 4});
     host.ShowPasses({5, 6, 7, 8});
     host.ShowHits({9, 2, 3, 4});
@@ -54,7 +48,7 @@ TEST(HeadlessHost, RemembersTheCountersLastShown)
 
 TEST(HeadlessHost, GaugeRefusesANegativeMaximumSilently)
 {
-    Headless host;
+    HeadlessHost host;
     EXPECT_TRUE(host.SetGaugeMax(0));
     EXPECT_TRUE(host.SetGaugeMax(2147483647));
     EXPECT_FALSE(host.GaugeRefused());

@@ -23,10 +23,10 @@ class Letters : public EngineTest {
 protected:
     char PickWith(int order, int charCount, double r)
     {
-        engine.Order = order;
-        engine.CharCount = charCount;
-        engine.Rng.SetSeed(SeedForReal(r));
-        return engine.PickLetter();
+        Peer(engine).Order() = order;
+        Peer(engine).CharCount() = charCount;
+        Peer(engine).Rng().SetSeed(SeedForReal(r));
+        return Peer(engine).PickLetter();
     }
 
     // Plays a degree 0 run in which the k-th draw gives the k-th symbol of `draws`.
@@ -39,9 +39,9 @@ protected:
         host.onTurn = [this, draws] {
             const auto t = static_cast<std::size_t>(host.turns);
             if (t <= draws.size())
-                engine.Rng.SetSeed(SeedForInt(29, static_cast<std::uint32_t>(Alphabet.find(draws[t - 1]))));
+                Peer(engine).Rng().SetSeed(SeedForInt(29, static_cast<std::uint32_t>(Alphabet.find(draws[t - 1]))));
         };
-        engine.StartGeneration();
+        EXPECT_EQ(engine.StartGeneration(), Installation::Intact);
     }
 };
 
@@ -103,23 +103,23 @@ TEST_F(Letters, DegreeOneWalkCoversEverySymbolInItsInterval)
 TEST_F(Letters, DegreeZeroMapsEachDrawToOneOfTheFirst29Symbols)
 {
     for (std::uint32_t k = 0; k < 29; ++k) {
-        engine.Order = 0;
-        engine.Rng.SetSeed(SeedForInt(29, k));
-        const std::uint32_t before = engine.Rng.Seed();
-        EXPECT_EQ(engine.PickLetter(), Alphabet[k]) << "draw " << k;
+        Peer(engine).Order() = 0;
+        Peer(engine).Rng().SetSeed(SeedForInt(29, k));
+        const std::uint32_t before = engine.Rng().Seed();
+        EXPECT_EQ(Peer(engine).PickLetter(), Alphabet[k]) << "draw " << k;
         Random once(before);
         once.Real();
-        EXPECT_EQ(engine.Rng.Seed(), once.Seed()) << "one draw per letter";
+        EXPECT_EQ(engine.Rng().Seed(), once.Seed()) << "one draw per letter";
     }
 }
 
 TEST_F(Letters, DegreeZeroDrawsAll29SymbolsEvenlyAndNeverX)
 {
-    engine.Order = 0;
-    engine.Rng.SetSeed(2024);
+    Peer(engine).Order() = 0;
+    Peer(engine).Rng().SetSeed(2024);
     std::map<char, int> counts;
     const int draws = 29 * 400;
-    for (int i = 0; i < draws; ++i) ++counts[engine.PickLetter()];
+    for (int i = 0; i < draws; ++i) ++counts[Peer(engine).PickLetter()];
     EXPECT_EQ(counts.count('X'), 0u);
     EXPECT_EQ(counts.size(), 29u);
     for (const auto& [symbol, n] : counts) {
@@ -150,9 +150,9 @@ TEST_F(Letters, CapitalisationFollowsSpacesAndTheStart)
         host.turns = 0;
         RunWithDraws(c.draws);
         EXPECT_EQ(host.memo, c.text);
-        EXPECT_EQ(engine.Context, c.context);
-        EXPECT_EQ(engine.CapitalizeNext, c.capitalizeNext);
-        EXPECT_EQ(engine.CharCount, static_cast<int>(c.draws.size()));
+        EXPECT_EQ(engine.Context(), c.context);
+        EXPECT_EQ(engine.CapitalizeNext(), c.capitalizeNext);
+        EXPECT_EQ(engine.CharCount(), static_cast<int>(c.draws.size()));
         EXPECT_EQ(host.Count(Call::Insert), static_cast<int>(c.draws.size())) << "one character at a time";
     }
 }
@@ -164,9 +164,9 @@ TEST_F(Letters, RunOfBothDegreesFillsTheMaximumLength)
         host.degreeIndex = degree;
         host.maxLengthText = "300";
         host.endMessages = 0;
-        engine.StartGeneration();
+        EXPECT_EQ(engine.StartGeneration(), Installation::Intact);
         EXPECT_EQ(host.memo.size(), 300u);
-        EXPECT_EQ(engine.CharCount, 300);
+        EXPECT_EQ(engine.CharCount(), 300);
         EXPECT_EQ(host.shownCount, 300);
         EXPECT_EQ(host.gaugeProgress, 300);
         EXPECT_EQ(host.shownContext, host.memo.substr(299));

@@ -127,7 +127,7 @@ TEST_F(RunControl, EachMomentOfARunSetsItsRowOfTheAppearanceTable)
     std::string atPause;
     host.At(host.AtTurn(1), [&] {
         // BeginRun's event turn comes right after the state change, before any control.
-        EXPECT_EQ(engine.RunState, rsRunning);
+        EXPECT_EQ(engine.RunState(), rsRunning);
         EXPECT_EQ(host.log.size(), 1u) << host.LogText();
     });
     host.At(host.WhenCount(8), [&] {
@@ -140,7 +140,7 @@ TEST_F(RunControl, EachMomentOfARunSetsItsRowOfTheAppearanceTable)
         host.caret = 0;  // the user clicked into the text during the pause
         host.PressStop();
     });
-    engine.StartGeneration();
+    EXPECT_EQ(engine.StartGeneration(), Installation::Intact);
 
     const std::vector<Call>& log = host.log;
     ExpectRow(Slice(log, 0, IndexOf(log, Call::Insert)), BeginRunRow);
@@ -161,7 +161,7 @@ TEST_F(RunControl, EachMomentOfARunSetsItsRowOfTheAppearanceTable)
     EXPECT_EQ(host.memo.substr(0, 8), atPause);
     EXPECT_EQ(host.memo.size(), 20u);
     EXPECT_EQ(host.endMessages, 1);
-    EXPECT_EQ(engine.RunState, rsReady);
+    EXPECT_EQ(engine.RunState(), rsReady);
     EXPECT_EQ(host.windowCaption, text::CaptionEnded);
     EXPECT_EQ(host.captions[Control::Button1], "Neu") << "nothing sets Start again";
     EXPECT_EQ(host.captions[Control::Start1], "&Neu");
@@ -172,13 +172,13 @@ TEST_F(RunControl, BeginRunTakesDegreeAndLengthAndShowsZeroedCounters)
 {
     host.degreeIndex = 7;
     host.maxLengthText = " 0x1F";
-    engine.CharCount = 55;
-    engine.CapitalizeNext = false;
-    ASSERT_TRUE(engine.BeginRun());
-    EXPECT_EQ(engine.Order, 7);
+    Peer(engine).CharCount() = 55;
+    Peer(engine).CapitalizeNext() = false;
+    ASSERT_TRUE(Peer(engine).BeginRun());
+    EXPECT_EQ(engine.Order(), 7);
     EXPECT_EQ(host.gaugeMax, 31);
-    EXPECT_EQ(engine.CharCount, 0);
-    EXPECT_TRUE(engine.CapitalizeNext);
+    EXPECT_EQ(engine.CharCount(), 0);
+    EXPECT_TRUE(engine.CapitalizeNext());
     EXPECT_EQ(host.shownHits, (Counters{0, 0, 0, 0}));
     EXPECT_EQ(host.shownPasses, (Counters{0, 0, 0, 0}));
     EXPECT_LT(IndexOf(host.log, Call::Hits), IndexOf(host.log, Call::Passes));
@@ -189,8 +189,8 @@ TEST_F(RunControl, EndRunActsOnlyAfterARunThatEndedNormally)
 {
     for (TRunState state : {rsRunning, rsEndedAtPeriod}) {
         host.log.clear();
-        engine.RunState = state;
-        engine.EndRun();
+        Peer(engine).RunState() = state;
+        Peer(engine).EndRun();
         ExpectRow(host.log, EndRunRow);
         // The caption is set before the message box, the controls after it is closed.
         const std::size_t message = IndexOf(host.log, Call::EndMessage);
@@ -200,8 +200,8 @@ TEST_F(RunControl, EndRunActsOnlyAfterARunThatEndedNormally)
     }
     for (TRunState state : {rsReady, rsPaused, rsRestart, rsClosing}) {
         host.log.clear();
-        engine.RunState = state;
-        engine.EndRun();
+        Peer(engine).RunState() = state;
+        Peer(engine).EndRun();
         EXPECT_TRUE(host.log.empty()) << "state " << state << ":\n" << host.LogText();
     }
 }
@@ -213,9 +213,9 @@ TEST_F(RunControl, StopContinueFlipsOnlyRunningAndPaused)
         {rsRestart, rsRestart}, {rsClosing, rsClosing}, {rsEndedAtPeriod, rsEndedAtPeriod},
     };
     for (const auto& [from, to] : cases) {
-        engine.RunState = from;
+        Peer(engine).RunState() = from;
         engine.StopContinue();
-        EXPECT_EQ(engine.RunState, to) << "from " << from;
+        EXPECT_EQ(engine.RunState(), to) << "from " << from;
     }
     EXPECT_TRUE(host.log.empty()) << "the command changes no control";
 }
@@ -223,21 +223,21 @@ TEST_F(RunControl, StopContinueFlipsOnlyRunningAndPaused)
 TEST_F(RunControl, StartWhileARunIsActiveStartsNothing)
 {
     for (TRunState state : {rsRunning, rsRestart, rsClosing, rsEndedAtPeriod}) {
-        engine.RunState = state;
-        engine.StartGeneration();
-        EXPECT_EQ(engine.RunState, state);
+        Peer(engine).RunState() = state;
+        EXPECT_EQ(engine.StartGeneration(), Installation::Intact);
+        EXPECT_EQ(engine.RunState(), state);
     }
     EXPECT_TRUE(host.log.empty()) << host.LogText();
 
     // Invoked from an event turn of a running run.
-    engine.RunState = rsReady;
+    Peer(engine).RunState() = rsReady;
     host.degreeIndex = 1;
     host.maxLengthText = "30";
     host.At(host.WhenCount(5), [&] {
         host.PressStart();
-        EXPECT_EQ(engine.RunState, rsRunning);
+        EXPECT_EQ(engine.RunState(), rsRunning);
     });
-    engine.StartGeneration();
+    EXPECT_EQ(engine.StartGeneration(), Installation::Intact);
     EXPECT_TRUE(host.ScriptDone());
     EXPECT_EQ(host.Count(Call::Clear), 1);
     EXPECT_EQ(host.memo.size(), 30u);
@@ -251,26 +251,26 @@ TEST_F(RunControl, NewWhilePausedRestartsWithoutEndMessage)
     host.At(host.WhenCount(10), [&] { host.PressStop(); });
     host.At(host.WhilePaused(), [&] {
         host.PressStart();
-        EXPECT_EQ(engine.RunState, rsRestart);
+        EXPECT_EQ(engine.RunState(), rsRestart);
         host.PressStart();  // repeated clicks before the new run begins do nothing more
-        EXPECT_EQ(engine.RunState, rsRestart);
+        EXPECT_EQ(engine.RunState(), rsRestart);
         EXPECT_EQ(host.memo.size(), 10u);
     });
     host.At(host.AtTurn(0), [&] {
         // The new run's BeginRun turn: the held run has ended without a message.
-        EXPECT_EQ(engine.RunState, rsRunning);
+        EXPECT_EQ(engine.RunState(), rsRunning);
         EXPECT_EQ(host.endMessages, 0);
         EXPECT_EQ(host.memo.size(), 10u);
     });
-    engine.StartGeneration();
+    EXPECT_EQ(engine.StartGeneration(), Installation::Intact);
     EXPECT_TRUE(host.ScriptDone());
     EXPECT_EQ(Windows(host, text::CaptionResumed), 0) << "the pause did not end in rsRunning";
     EXPECT_EQ(Windows(host, text::CaptionRunning), 2);
     EXPECT_EQ(host.Count(Call::Clear), 2);
     EXPECT_EQ(host.endMessages, 1);
     EXPECT_EQ(host.memo.size(), 25u);
-    EXPECT_EQ(engine.CharCount, 25);
-    EXPECT_EQ(engine.RunState, rsReady);
+    EXPECT_EQ(engine.CharCount(), 25);
+    EXPECT_EQ(engine.RunState(), rsReady);
     EXPECT_EQ(host.captions[Control::Button1], "Neu");
     EXPECT_EQ(host.captions[Control::Start1], "&Neu");
 }
@@ -300,16 +300,16 @@ TEST_F(RunControl, NewWhilePausedUsesTheDegreeChosenMeanwhile)
         long newRunTurn = 0;
         window.At(window.AtTurn(0), [&] {
             newRunTurn = window.turns;
-            for (int i = 1; i <= 4; ++i) EXPECT_FALSE(run.BaseFile(i).IsOpen()) << "closed before the new run";
-            EXPECT_EQ(run.Hits, (Counters{0, 0, 0, 0}));
+            for (int i = 1; i <= 4; ++i) EXPECT_FALSE(Peer(run).BaseFile(i).IsOpen()) << "closed before the new run";
+            EXPECT_EQ(run.Hits(), (Counters{0, 0, 0, 0}));
         });
         if (c.second == -1)  // the empty context is found nowhere: pause it and close
-            window.At([&] { return run.Passes[0] + run.Passes[1] + run.Passes[2] + run.Passes[3] > 0; },
+            window.At([&] { return run.Passes()[0] + run.Passes()[1] + run.Passes()[2] + run.Passes()[3] > 0; },
                       [&] { window.AnswerClose(true); });
-        run.StartGeneration();
+        EXPECT_EQ(run.StartGeneration(), Installation::Intact);
         EXPECT_TRUE(window.ScriptDone());
         EXPECT_GT(newRunTurn, 0);
-        EXPECT_EQ(run.Order, c.second);
+        EXPECT_EQ(run.Order(), c.second);
         EXPECT_EQ(window.Count(Call::Clear), 2);
         if (c.second == -1) {
             EXPECT_EQ(window.memo, "");
@@ -352,32 +352,32 @@ TEST_F(RunControl, ConfirmedCloseUnwindsTheRunWithoutEndMessage)
         } else {
             window.At(window.WhenCount(10), [&] {
                 window.AnswerClose(c.ok);
-                EXPECT_EQ(run.RunState, c.ok ? rsClosing : rsRunning);
+                EXPECT_EQ(run.RunState(), c.ok ? rsClosing : rsRunning);
             });
         }
-        run.StartGeneration();
+        EXPECT_EQ(run.StartGeneration(), Installation::Intact);
         EXPECT_TRUE(window.ScriptDone());
         EXPECT_EQ(window.closeQuestions, 1);
         EXPECT_EQ(window.lastCloseResult, c.ok);
-        EXPECT_EQ(run.RunState, rsReady);
-        for (int i = 1; i <= 4; ++i) EXPECT_FALSE(run.BaseFile(i).IsOpen());
+        EXPECT_EQ(run.RunState(), rsReady);
+        for (int i = 1; i <= 4; ++i) EXPECT_FALSE(Peer(run).BaseFile(i).IsOpen());
         if (c.ok) {
             EXPECT_EQ(window.endMessages, 0);
-            EXPECT_EQ(run.CharCount, 10) << "no character after the close";
+            EXPECT_EQ(run.CharCount(), 10) << "no character after the close";
             EXPECT_EQ(window.windowCaption, c.paused ? text::CaptionPaused : text::CaptionRunning);
         } else {
             EXPECT_EQ(window.endMessages, 1);
-            EXPECT_EQ(run.CharCount, 30);
+            EXPECT_EQ(run.CharCount(), 30);
         }
     }
 
     // With no run active the answer alone decides.
     host.closeAnswer = false;
     EXPECT_FALSE(engine.CloseQuery());
-    EXPECT_EQ(engine.RunState, rsReady);
+    EXPECT_EQ(engine.RunState(), rsReady);
     host.closeAnswer = true;
     EXPECT_TRUE(engine.CloseQuery());
-    EXPECT_EQ(engine.RunState, rsClosing);
+    EXPECT_EQ(engine.RunState(), rsClosing);
 }
 
 TEST_F(RunControl, MaximumLoweredDuringARunEndsItAtTheNextTest)
@@ -400,14 +400,14 @@ TEST_F(RunControl, MaximumLoweredDuringARunEndsItAtTheNextTest)
         window.degreeIndex = c.degree;
         window.maxLengthText = "300";
         window.At(window.WhenCount(c.at), [&] { window.maxLengthText = c.length; });
-        run.StartGeneration();
+        EXPECT_EQ(run.StartGeneration(), Installation::Intact);
         // The letter loop tests right after its event turn; the context loop has
         // its turn at the start of a step, so the step under way still adds its character.
         const int expected = c.degree >= 2 ? c.at + 1 : c.at;
-        EXPECT_EQ(run.CharCount, expected);
+        EXPECT_EQ(run.CharCount(), expected);
         EXPECT_EQ(window.memo.size(), static_cast<std::size_t>(c.degree >= 2 ? expected - 1 : expected));
         EXPECT_EQ(window.endMessages, 1);
-        EXPECT_EQ(run.RunState, rsReady);
+        EXPECT_EQ(run.RunState(), rsReady);
     }
 }
 
@@ -419,13 +419,13 @@ TEST_F(RunControl, LengthZeroEndsAtOnceWithTheEndMessage)
         host.endMessages = 0;
         host.degreeIndex = degree;
         host.maxLengthText = length;
-        engine.StartGeneration();
+        EXPECT_EQ(engine.StartGeneration(), Installation::Intact);
         EXPECT_EQ(host.memo, "");
-        EXPECT_EQ(engine.CharCount, 0);
+        EXPECT_EQ(engine.CharCount(), 0);
         EXPECT_EQ(host.gaugeMax, 0);
         EXPECT_EQ(host.endMessages, 1);
         EXPECT_EQ(host.Count(Call::Insert), 0);
-        EXPECT_EQ(engine.RunState, rsReady);
+        EXPECT_EQ(engine.RunState(), rsReady);
     }
 }
 
@@ -434,7 +434,7 @@ TEST_F(RunControl, NegativeMaximumIsRefusedAndLeavesAUsableWindow)
     const auto expectUsable = [&](const char* when) {
         SCOPED_TRACE(when);
         EXPECT_EQ(host.gaugeRefusals, 1);
-        EXPECT_EQ(engine.RunState, rsReady);
+        EXPECT_EQ(engine.RunState(), rsReady);
         EXPECT_EQ(host.endMessages, 0);
         EXPECT_TRUE(host.enabled[Control::Button1]);
         EXPECT_TRUE(host.enabled[Control::Start1]);
@@ -447,13 +447,13 @@ TEST_F(RunControl, NegativeMaximumIsRefusedAndLeavesAUsableWindow)
     host.degreeIndex = 0;
     host.maxLengthText = "-5";
     host.memo = "kept";
-    engine.StartGeneration();
+    EXPECT_EQ(engine.StartGeneration(), Installation::Intact);
     expectUsable("at Start");
     EXPECT_EQ(host.memo, "kept");
 
     // The window works again: the next Start makes a normal run.
     host.maxLengthText = "15";
-    engine.StartGeneration();
+    EXPECT_EQ(engine.StartGeneration(), Installation::Intact);
     EXPECT_EQ(host.memo.size(), 15u);
     EXPECT_EQ(host.endMessages, 1);
 
@@ -465,7 +465,7 @@ TEST_F(RunControl, NegativeMaximumIsRefusedAndLeavesAUsableWindow)
         host.maxLengthText = "-5";
         host.PressStart();
     });
-    engine.StartGeneration();
+    EXPECT_EQ(engine.StartGeneration(), Installation::Intact);
     EXPECT_TRUE(host.ScriptDone());
     expectUsable("at a restart");
 }
@@ -502,13 +502,13 @@ TEST_F(RunControl, GeneratorReturningWhilePausedStartsANewRunAtOnce)
             window.PressStop();
             if (!c.lowerTo.empty()) window.maxLengthText = c.lowerTo;
         });
-        run.StartGeneration();
+        EXPECT_EQ(run.StartGeneration(), Installation::Intact);
         EXPECT_TRUE(window.ScriptDone());
         EXPECT_EQ(window.waitTurns, 0) << "no pause is held";
         EXPECT_EQ(Windows(window, text::CaptionPaused), 0);
         EXPECT_EQ(window.Count(Call::Clear), 2) << "a second run began at once";
         EXPECT_EQ(window.endMessages, 1) << "only the second run ends with the message";
-        EXPECT_EQ(run.RunState, rsReady);
+        EXPECT_EQ(run.RunState(), rsReady);
         const int prefix = c.degree >= 2 ? c.degree - 1 : 0;
         EXPECT_EQ(window.memo.size(), static_cast<std::size_t>(prefix));
     }
@@ -520,8 +520,8 @@ TEST_F(RunControl, PauseThatNoScriptedActionEndsFailsInsteadOfHanging)
     host.degreeIndex = 0;
     host.maxLengthText = "50";
     host.At(host.WhenCount(3), [&] { host.PressStop(); });
-    EXPECT_THROW(engine.StartGeneration(), ScriptError);
-    EXPECT_EQ(engine.RunState, rsPaused);
+    EXPECT_THROW((void)engine.StartGeneration(), ScriptError);
+    EXPECT_EQ(engine.RunState(), rsPaused);
 }
 
 TEST_F(RunControl, PausedRunContinuesOnlyWithItsOwnDegree)
@@ -540,8 +540,8 @@ TEST_F(RunControl, PausedRunContinuesOnlyWithItsOwnDegree)
     };
     for (const Case& c : cases) {
         host.log.clear();
-        engine.RunState = c.state;
-        engine.Order = c.order;
+        Peer(engine).RunState() = c.state;
+        Peer(engine).Order() = c.order;
         host.degreeIndex = c.index;
         engine.PausedDegreeRule();
         const std::string trace =
@@ -557,7 +557,7 @@ TEST_F(RunControl, PausedRunContinuesOnlyWithItsOwnDegree)
     }
 
     // In a run: another degree leaves only New, the own degree brings Continue back.
-    engine.RunState = rsReady;
+    Peer(engine).RunState() = rsReady;
     host.degreeIndex = 1;
     host.maxLengthText = "20";
     host.At(host.WhenCount(4), [&] { host.PressStop(); });
@@ -570,9 +570,9 @@ TEST_F(RunControl, PausedRunContinuesOnlyWithItsOwnDegree)
         EXPECT_TRUE(host.enabled[Control::Stop1]);
         host.PressStop();
     });
-    engine.StartGeneration();
+    EXPECT_EQ(engine.StartGeneration(), Installation::Intact);
     EXPECT_TRUE(host.ScriptDone());
-    EXPECT_EQ(engine.Order, 1);
+    EXPECT_EQ(engine.Order(), 1);
     EXPECT_EQ(host.memo.size(), 20u);
 }
 

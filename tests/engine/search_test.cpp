@@ -19,7 +19,7 @@ protected:
     Search()
     {
         host.maxTurns = 100'000;  // a search that should have ended long ago fails instead of hanging
-        engine.RunState = rsRunning;
+        Peer(engine).RunState() = rsRunning;
     }
 
     // The four readers on fixture texts given as lines.
@@ -31,9 +31,9 @@ protected:
     // The next rotation goes from `from` (with `prev` before it) to `to`.
     void RotateTo(int to, int from, int prev = 0)
     {
-        engine.CurText = from;
-        engine.PrevText = prev;
-        engine.Rng.SetSeed(SeedForInt(4, static_cast<std::uint32_t>(to - 1)));
+        Peer(engine).CurText() = TextNumber(from);
+        Peer(engine).PrevText() = TextNumber(prev);
+        Peer(engine).Rng().SetSeed(SeedForInt(4, static_cast<std::uint32_t>(to - 1)));
     }
 };
 
@@ -76,12 +76,12 @@ TEST_F(Search, WorkedExamples)
         host.caseSensitive = c.caseSensitive;
         host.turns = 0;
         host.log.clear();
-        EXPECT_EQ(engine.FindNextChar(c.context), c.expected);
+        EXPECT_EQ(Peer(engine).FindNextChar(c.context), c.expected);
         EXPECT_EQ(host.turns, c.steps) << "search steps, one event turn each";
-        EXPECT_EQ(engine.Hits, (Counters{0, 1, 0, 0}));
-        EXPECT_EQ(host.shownHits, engine.Hits);
-        EXPECT_EQ(engine.Passes, (Counters{0, 0, 0, 0}));
-        engine.Hits = {};
+        EXPECT_EQ(engine.Hits(), (Counters{0, 1, 0, 0}));
+        EXPECT_EQ(host.shownHits, engine.Hits());
+        EXPECT_EQ(engine.Passes(), (Counters{0, 0, 0, 0}));
+        Peer(engine).Hits() = {};
     }
 }
 
@@ -91,7 +91,7 @@ TEST_F(Search, CaseOptionIsReadAtEveryStep)
     RotateTo(2, 1);
     host.caseSensitive = true;
     host.At(host.AtTurn(1), [this] { host.caseSensitive = false; });  // the options dialog, during the search
-    EXPECT_EQ(engine.FindNextChar("di"), 'e');
+    EXPECT_EQ(Peer(engine).FindNextChar("di"), 'e');
 }
 
 TEST_F(Search, HitAfterAWrapGoesToTheTextRotatedTo)
@@ -112,15 +112,15 @@ TEST_F(Search, HitAfterAWrapGoesToTheTextRotatedTo)
         SCOPED_TRACE(c.name);
         Texts({c.lines, Other, Other, Other});
         RotateTo(1, 3);
-        engine.Hits = {};
-        engine.Passes = {};
-        EXPECT_EQ(engine.FindNextChar(c.context), c.expected);
-        EXPECT_EQ(engine.Passes, (Counters{1, 0, 0, 0})) << "the pass goes to the text that ended";
-        EXPECT_EQ(engine.PrevText, 1);
-        ASSERT_NE(engine.CurText, 1);
-        EXPECT_EQ(Sum(engine.Hits), 1);
-        EXPECT_EQ(engine.Hits[engine.CurText - 1], 1) << "the hit goes to the text rotated to";
-        EXPECT_EQ(host.shownPasses, engine.Passes);
+        Peer(engine).Hits() = {};
+        Peer(engine).Passes() = {};
+        EXPECT_EQ(Peer(engine).FindNextChar(c.context), c.expected);
+        EXPECT_EQ(engine.Passes(), (Counters{1, 0, 0, 0})) << "the pass goes to the text that ended";
+        EXPECT_EQ(engine.PrevText().Number(), 1);
+        ASSERT_NE(engine.CurText().Number(), 1);
+        EXPECT_EQ(Sum(engine.Hits()), 1);
+        EXPECT_EQ(engine.Hits()[engine.CurText().Index()], 1) << "the hit goes to the text rotated to";
+        EXPECT_EQ(host.shownPasses, engine.Passes());
     }
 }
 
@@ -130,9 +130,9 @@ TEST_F(Search, LastLineIsSearchedWithoutJoinSpaceOrLookAhead)
     // The next step searches " " and the start of the next text's line: " cde".
     Texts({Lines{"abcd"}, Lines{"cdef"}, Lines{"cdef"}, Lines{"cdef"}});
     RotateTo(1, 2);
-    EXPECT_EQ(engine.FindNextChar("cd"), 'e');
-    EXPECT_EQ(engine.Passes[0], 1);
-    EXPECT_EQ(engine.Hits[0], 0);
+    EXPECT_EQ(Peer(engine).FindNextChar("cd"), 'e');
+    EXPECT_EQ(engine.Passes()[0], 1);
+    EXPECT_EQ(engine.Hits()[0], 0);
     EXPECT_EQ(host.turns, 2);
 }
 
@@ -140,25 +140,25 @@ TEST_F(Search, TextOfEmptyLinesSuppliesNothingAndCountsAPass)
 {
     Texts({Lines{"", "", ""}, Lines{"ab"}, Lines{"ab"}, Lines{"ab"}});
     RotateTo(1, 2);
-    EXPECT_EQ(engine.FindNextChar("a"), 'b');
-    EXPECT_EQ(engine.Passes[0], 1);
-    EXPECT_EQ(engine.Hits[0], 0);
-    EXPECT_NE(engine.CurText, 1);
-    EXPECT_EQ(engine.Hits[engine.CurText - 1], 1);
+    EXPECT_EQ(Peer(engine).FindNextChar("a"), 'b');
+    EXPECT_EQ(engine.Passes()[0], 1);
+    EXPECT_EQ(engine.Hits()[0], 0);
+    EXPECT_NE(engine.CurText().Number(), 1);
+    EXPECT_EQ(engine.Hits()[engine.CurText().Index()], 1);
 }
 
 TEST_F(Search, VisitsReadOnFromWhereTheLastVisitStopped)
 {
     Texts({Other, {"in der Stadt", "wohnen viele Leute", "", "dritte Zeile", "vierte"}, Other, Other});
     RotateTo(2, 1);
-    EXPECT_EQ(engine.FindNextChar("de"), 'r');
+    EXPECT_EQ(Peer(engine).FindNextChar("de"), 'r');
     // The next visit starts with the next non-empty line after the look-ahead:
     // "wo" of "wohnen" is behind it, "it" of "dritte" is found in its first step.
     RotateTo(2, 1);
     host.turns = 0;
-    EXPECT_EQ(engine.FindNextChar("it"), 't');
+    EXPECT_EQ(Peer(engine).FindNextChar("it"), 't');
     EXPECT_EQ(host.turns, 1);
-    EXPECT_EQ(engine.Passes[1], 1) << "the look-ahead \"vierte\" was the last line";
+    EXPECT_EQ(engine.Passes()[1], 1) << "the look-ahead \"vierte\" was the last line";
 }
 
 TEST_F(Search, StopOrCloseDuringASearchEndsItAfterTheStep)
@@ -179,17 +179,17 @@ TEST_F(Search, StopOrCloseDuringASearchEndsItAfterTheStep)
         SCOPED_TRACE(c.name);
         Texts({Other, {"in der Stadt", "wohnen viele Leute"}, Other, Other});
         RotateTo(2, 1);
-        engine.RunState = rsRunning;
-        engine.Hits = {};
+        Peer(engine).RunState() = rsRunning;
+        Peer(engine).Hits() = {};
         host.turns = 0;
         if (c.close)
             host.At(host.AtTurn(1), [this] { host.AnswerClose(true); });
         else
             host.At(host.AtTurn(1), [this] { host.PressStop(); });
-        EXPECT_EQ(engine.FindNextChar(c.context), '@');
+        EXPECT_EQ(Peer(engine).FindNextChar(c.context), '@');
         EXPECT_EQ(host.turns, 1) << "the step that had begun is completed, then the search gives up";
-        EXPECT_EQ(Sum(engine.Hits), c.hits);
-        EXPECT_EQ(engine.RunState, c.after);
+        EXPECT_EQ(Sum(engine.Hits()), c.hits);
+        EXPECT_EQ(engine.RunState(), c.after);
     }
 }
 
@@ -197,12 +197,12 @@ TEST_F(Search, EmptyContextSearchesOnUntilStopped)
 {
     Texts({Lines{"ab", "cd"}, Lines{"ef"}, Lines{"gh", "", "ij"}, Lines{"kl"}});
     RotateTo(2, 1);
-    host.At([this] { return Sum(engine.Passes) >= 12; }, [this] { host.PressStop(); });
-    EXPECT_EQ(engine.FindNextChar(""), '@');
-    EXPECT_GE(Sum(engine.Passes), 12);
-    for (int i = 0; i < 4; ++i) EXPECT_GE(engine.Passes[i], 1) << "every text is visited";
-    EXPECT_EQ(Sum(engine.Hits), 0);
-    EXPECT_EQ(host.shownPasses, engine.Passes);
+    host.At([this] { return Sum(engine.Passes()) >= 12; }, [this] { host.PressStop(); });
+    EXPECT_EQ(Peer(engine).FindNextChar(""), '@');
+    EXPECT_GE(Sum(engine.Passes()), 12);
+    for (int i = 0; i < 4; ++i) EXPECT_GE(engine.Passes()[i], 1) << "every text is visited";
+    EXPECT_EQ(Sum(engine.Hits()), 0);
+    EXPECT_EQ(host.shownPasses, engine.Passes());
     EXPECT_FALSE(engine.EndedAtDeadEnd()) << "a run without a degree reads on by design";
 }
 
@@ -233,18 +233,18 @@ TEST_F(Search, SearchThatCanNeverEndStopsOnceEveryTextWasRead)
         SCOPED_TRACE(c.name);
         Texts(c.texts);
         RotateTo(2, 1);
-        engine.RunState = rsRunning;
-        engine.Passes = {};
-        engine.Hits = {};
+        Peer(engine).RunState() = rsRunning;
+        Peer(engine).Passes() = {};
+        Peer(engine).Hits() = {};
         host.turns = 0;
-        EXPECT_EQ(engine.FindNextChar(c.context), c.expected);
+        EXPECT_EQ(Peer(engine).FindNextChar(c.context), c.expected);
         EXPECT_EQ(engine.EndedAtDeadEnd(), c.expected == '@');
-        EXPECT_EQ(engine.RunState, rsRunning);
+        EXPECT_EQ(engine.RunState(), rsRunning);
         if (c.expected == '@') {
-            for (int i = 0; i < 4; ++i) EXPECT_GE(engine.Passes[i], 1) << "text " << i + 1 << " was read to its end";
-            EXPECT_EQ(Sum(engine.Hits), 0);
+            for (int i = 0; i < 4; ++i) EXPECT_GE(engine.Passes()[i], 1) << "text " << i + 1 << " was read to its end";
+            EXPECT_EQ(Sum(engine.Hits()), 0);
         } else {
-            EXPECT_EQ(Sum(engine.Hits), 1);
+            EXPECT_EQ(Sum(engine.Hits()), 1);
         }
     }
 }
@@ -258,7 +258,7 @@ TEST_F(Search, TextsWithNoLineEndTheSearchAtOnce)
         for (int i = 1; i <= 4; ++i) OpenFixture(i, i % 2 ? "" : "\r\n\r\n");
         RotateTo(2, 1);
         host.turns = 0;
-        EXPECT_EQ(engine.FindNextChar(context), '@');
+        EXPECT_EQ(Peer(engine).FindNextChar(context), '@');
         EXPECT_TRUE(engine.EndedAtDeadEnd());
         EXPECT_EQ(host.turns, 0);
     }
@@ -268,9 +268,9 @@ TEST_F(Search, AtSignInATextIsReturnedLikeAnyCharacter)
 {
     Texts({Other, {"x a@b", "und mehr", "Ende"}, Other, Other});
     RotateTo(2, 1);
-    EXPECT_EQ(engine.FindNextChar("a"), '@');
-    EXPECT_EQ(engine.Hits[1], 1);
-    EXPECT_EQ(engine.RunState, rsRunning);
+    EXPECT_EQ(Peer(engine).FindNextChar("a"), '@');
+    EXPECT_EQ(engine.Hits()[1], 1);
+    EXPECT_EQ(engine.RunState(), rsRunning);
 }
 
 }  // namespace

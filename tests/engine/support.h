@@ -15,8 +15,14 @@
 
 #include "basetext.h"
 #include "engine.h"
+#include "engine_peer.h"
 #include "fake_host.h"
 #include "tests/support/TempDir.h"
+
+namespace quillor {
+// gtest prints a text number as the design writes it.
+inline void PrintTo(TextNumber text, std::ostream* out) { *out << "text " << text.Number(); }
+}  // namespace quillor
 
 namespace quillor::testing {
 
@@ -162,6 +168,14 @@ inline void WriteVerifiedTexts(const std::string& dir, const std::array<std::vec
     }
 }
 
+// Which of the engine's four readers are open.
+inline std::array<bool, 4> OpenReaders(const Engine& engine)
+{
+    std::array<bool, 4> open{};
+    for (TextNumber text : AllTexts) open[text.Index()] = engine.BaseFile(text).IsOpen();
+    return open;
+}
+
 // --- The engine with its window --------------------------------------------------
 
 class EngineTest : public ::testing::Test {
@@ -177,7 +191,7 @@ protected:
     {
         const std::string path = dir.File("fixture" + std::to_string(i));
         WriteBytes(path, bytes);
-        ASSERT_TRUE(engine.BaseFile(i).Open(path));
+        ASSERT_TRUE(Peer(engine).BaseFile(i).Open(path));
     }
 
     TempDir dir;

@@ -4,15 +4,10 @@
 # the programs started the installed ways (the desktop entry's Exec= in its
 # Path=, the launcher, quillor-gen from an empty folder) find the installed base
 # texts. Then the Debian package: its files, its dependencies, and the same
-# lookups from the unpacked tree.
-set -u
-src=$1; bin=$2
-work=$(mktemp -d)
-pids=()
+# lookups from the unpacked tree. Exit 77 (skipped) when the X tools are missing.
+set -euo pipefail
+src=${1:?source dir}; bin=${2:?binary dir}
 source "$(dirname "$0")/xsession.sh"
-cleanup() { kill_ours "${pids[@]}"; wait 2>/dev/null; rm -rf "$work"; }
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
 
 appstream_id=invalid.quillor.quillor
 expected_files="bin/quillor
@@ -75,7 +70,8 @@ check_gen() {
   empty=$(mktemp -d "$work/empty.XXXX")
   (cd "$empty" && "$root/bin/quillor-gen" --degree 3 --length 50 --seed 2718 --stats) >"$work/gen.out" 2>"$work/gen.err" \
     || fail "installed quillor-gen: $(cat "$work/gen.err")"
-  "$bin/quillor-gen" --degree 3 --length 50 --seed 2718 --texts "$src/data" >"$work/ref.out" 2>/dev/null
+  "$bin/quillor-gen" --degree 3 --length 50 --seed 2718 --texts "$src/data" >"$work/ref.out" 2>/dev/null \
+    || fail "built quillor-gen on $src/data"
   cmp -s "$work/gen.out" "$work/ref.out" || fail "installed quillor-gen wrote '$(cat "$work/gen.out")', not '$(cat "$work/ref.out")'"
   [ "$(wc -c <"$work/gen.out")" -ge 40 ] || fail "too little text: $(cat "$work/gen.out")"
   [ "$(head -n 1 "$work/gen.err")" = "texts: $(realpath "$root/share/quillor")" ] \
@@ -90,7 +86,7 @@ start_xsession
 
 check_window() {
   local folder=$1; shift
-  local cfg app rc i
+  local cfg app rc
   cfg=$(mktemp -d "$work/cfg.XXXX")
   printf '[Data]\r\nApproximationsgrad=3\r\nTextlaenge=60\r\n' >"$cfg/Quillor.ini"
   (cd "$folder" && XDG_CONFIG_HOME=$cfg QT_QPA_PLATFORM=xcb exec "$@") >"$work/window.txt" 2>&1 &
@@ -100,9 +96,9 @@ check_window() {
   keys_to '^Information$' Return                      # "Die Textgenerierung ist beendet."
   keys_to '^Quillor 1\.0 - \[beendet\]$' alt+F4
   keys_to '^Bestätigung$' Return
-  for i in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$app" 2>/dev/null && { kill_ours "$app"; fail "$* did not end"; }
-  wait "$app"; rc=$?
+  poll ended "$app" || { kill_ours "$app"; fail "$* did not end"; }
+  rc=0
+  wait "$app" || rc=$?
   [ "$rc" = 0 ] || fail "$* in $folder ended with $rc: $(cat "$work/window.txt")"
   echo "ok: $* started in $folder runs degree 3 on the installed texts"
 }
@@ -125,7 +121,7 @@ if ! command -v dpkg-deb >/dev/null || ! command -v dpkg-shlibdeps >/dev/null; t
   exit 0
 fi
 cpack -G DEB --config "$bin/CPackConfig.cmake" -B "$work/pkg" >"$work/cpack.txt" 2>&1 || fail "cpack: $(cat "$work/cpack.txt")"
-deb=$(ls "$work"/pkg/quillor_*.deb 2>/dev/null | head -n 1)
+deb=$(ls "$work"/pkg/quillor_*.deb 2>/dev/null | head -n 1 || true)
 [ -n "$deb" ] || fail "no package: $(cat "$work/cpack.txt")"
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = quillor ] || fail "Package: $(field Package)"

@@ -6,9 +6,8 @@
 #
 # Usage: bash test_print.sh SOURCE_DIR BINARY_DIR
 # Exit 0: passed. Exit 1: failed. Exit 77: cannot run on this machine (not root,
-# or the packages cannot be installed); CTest counts that as a failure unless
-# the test is given SKIP_RETURN_CODE 77.
-set -uo pipefail
+# or the packages cannot be installed), which CTest shows as skipped.
+set -euo pipefail
 
 src=${1:?source dir}
 bin=${2:?binary dir}
@@ -21,9 +20,9 @@ nodefault_tests=(NoDefaultPrinterIsSeen MainWindowRefusesWithoutADefaultPrinter)
 say() { echo "test_print: $*" >&2; }
 # lpadmin warns on every call that PPD drivers are deprecated; keep the rest.
 admin() {
-    local out rc
-    out=$(lpadmin "$@" 2>&1); rc=$?
-    out=$(grep -v 'deprecated' <<<"$out")
+    local out rc=0
+    out=$(lpadmin "$@" 2>&1) || rc=$?
+    out=$(grep -v 'deprecated' <<<"$out" || true)
     [ -z "$out" ] || echo "$out" >&2
     return $rc
 }
@@ -134,8 +133,8 @@ done
 [ "$running" -eq 1 ] || fail "cupsd does not answer on $CUPS_SERVER"
 say "scheduler running (pid $cupsd_pid) on $CUPS_SERVER"
 
-ppd=$(lpinfo -m 2>/dev/null | awk '/CUPS-PDF_opt/ {print $1; exit}')
-[ -n "$ppd" ] || ppd=$(lpinfo -m 2>/dev/null | awk 'tolower($0) ~ /cups-pdf/ {print $1; exit}')
+ppd=$(lpinfo -m 2>/dev/null | awk '/CUPS-PDF_opt/ {print $1; exit}' || true)
+[ -n "$ppd" ] || ppd=$(lpinfo -m 2>/dev/null | awk 'tolower($0) ~ /cups-pdf/ {print $1; exit}' || true)
 [ -n "$ppd" ] || fail "no cups-pdf driver in 'lpinfo -m'"
 # cups-pdf takes PostScript. Ghostscript's PDF-to-PostScript step turns the
 # page's embedded TrueType fonts into Type 3 fonts without their Unicode
@@ -151,9 +150,9 @@ export QT_QPA_PLATFORM=offscreen QT_QPA_FONTDIR=/usr/share/fonts/truetype
 run_phase() {  # mode, test functions...
     local mode=$1; shift
     local log=$tmp/$mode.log
+    local rc=0
     QUILLOR_CUPS_TEST=$mode QUILLOR_CUPS_QUEUE=$queue QUILLOR_CUPS_SPARE=$spare \
-        QUILLOR_PDF_DIR=$tmp/pdf timeout -k 5 150 "$exe" "$@" 2>&1 | tee "$log" >&2
-    local rc=${PIPESTATUS[0]}
+        QUILLOR_PDF_DIR=$tmp/pdf timeout -k 5 150 "$exe" "$@" 2>&1 | tee "$log" >&2 || rc=$?
     [ "$rc" -eq 0 ] || fail "tst_print ($mode) exited with $rc"
     for t in "$@"; do
         grep -q "^PASS   : TestPrint::$t()" "$log" || fail "tst_print ($mode): $t did not pass"

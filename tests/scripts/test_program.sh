@@ -2,16 +2,11 @@
 # The window program as a process, under a real X server, driven by keys the way
 # a user drives it: the settings file written at close (also past a file-size
 # limit, through a link, for another user), and the fatal end of a broken
-# installation with exit code 3.
-set -u
-src=$1; bin=$2
+# installation with exit code 3. Exit 77 (skipped) when the X tools are missing.
+set -euo pipefail
+src=${1:?source dir}; bin=${2:?binary dir}
 program=$bin/quillor
-work=$(mktemp -d)
-pids=()
 source "$(dirname "$0")/xsession.sh"
-cleanup() { kill_ours "${pids[@]}"; wait 2>/dev/null; rm -rf "$work"; }
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
 
 start_xsession
 
@@ -24,18 +19,17 @@ start() {
 }
 
 finish() {  # waits for the process to end; leaves its exit code in $rc
-  local i
-  for i in $(seq 200); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$app" 2>/dev/null && { kill_ours "$app"; fail "Quillor did not end"; }
-  wait "$app"; rc=$?
+  poll ended "$app" || { kill_ours "$app"; fail "Quillor did not end"; }
+  rc=0
+  wait "$app" || rc=$?
 }
-
 # 1. No settings file: close at once; the file holds the nine lines, in order.
 cfg=$work/cfg1; mkdir -p "$cfg"
 start "$src/data" "$cfg"
 keys_to '^Quillor 1\.0 - \[bereit\]$' alt+F4
 keys_to '^Bestätigung$' Return
 finish; [ "$rc" = 0 ] || fail "normal end gave exit code $rc"
+[ -f "$cfg/Quillor.ini" ] || fail "no settings file after the first close"
 expected=$'[Data]\nApproximationsgrad=3\nTextlaenge=250\nMitPunkt=0\nGrossbuchstaben=1\nDrucktitel=\nSchriftArt=Arial\nSchriftFarbe=0\nSchriftGroesse=14'
 actual=$(tr -d '\r' < "$cfg/Quillor.ini")
 [ "$actual" = "$expected" ] || fail "settings file after first close:
@@ -59,7 +53,7 @@ close_confirmed() {  # closes Quillor and confirms; waits for its end
   keys_to '^Quillor 1\.0 - \[bereit\]$' alt+F4
   keys_to '^Bestätigung$' Return
 }
-temporaries() { ls -A "$1" | grep -c '^\.Quillor\.ini\.tmp-'; }
+temporaries() { ls -A "$1" | grep -c '^\.Quillor\.ini\.tmp-' || true; }
 
 # 2a. A file-size limit smaller than the file: the write fails and says so in the
 # error box (instead of SIGXFSZ ending Quillor), the file stays as it was.
@@ -123,7 +117,7 @@ broken_run() {  # $1: what to break
   case $1 in
     missing3) rm "$texts/Btxt3.bxt" ;;
     changed2) printf 'X' | dd of="$texts/Btxt2.bxt" bs=1 seek=1000 conv=notrunc status=none
-              cmp -s "$texts/Btxt2.bxt" "$src/data/Btxt2.bxt" && fail "the byte was already an X" ;;
+              if cmp -s "$texts/Btxt2.bxt" "$src/data/Btxt2.bxt"; then fail "the byte was already an X"; fi ;;
     fifo2) rm "$texts/Btxt2.bxt"; mkfifo "$texts/Btxt2.bxt" ;;
   esac
   start "$texts" "$cfg"
@@ -138,8 +132,10 @@ broken_run() {  # $1: what to break
   if [ "$1" = missing3 ]; then keys_to '^Fehler$' Return; else keys_to '^Fehler$' Escape; fi
   finish; [ "$rc" = 3 ] || fail "$1: exit code $rc, not 3"
   [ ! -e "$cfg/Quillor.ini" ] || fail "$1: settings were written"
-  echo "ok: $1 ends with exit code 3 and no settings"
+  # The box's message is on the error stream too: it tells which it was.
+  grep -qxF "$2" "$work/out.txt" || fail "$1: the program said: $(cat "$work/out.txt")"
+  echo "ok: $1 ends with exit code 3, the message '$2' and no settings"
 }
-broken_run missing3
-broken_run changed2
-broken_run fifo2
+broken_run missing3 'Achtung: Basistexte nicht gefunden. Quillor muss neu installiert werden.'
+broken_run changed2 'Achtung: Die Basistexte sind verändert worden. Quillor muss neu installiert werden.'
+broken_run fifo2 'Achtung: Basistexte nicht gefunden. Quillor muss neu installiert werden.'

@@ -3,17 +3,13 @@
 # settings file is each time the old one or the new one, complete, and no
 # temporary file is left (one a kill leaves in the instant between naming it and
 # the rename is removed by the next save). The file is large, so that the save
-# takes long enough for kills to land inside it.
-set -u
-src=$1; bin=$2
+# takes long enough for kills to land inside it. Exit 77 (skipped) when the X
+# tools are missing.
+set -euo pipefail
+src=${1:?source dir}; bin=${2:?binary dir}
 program=$bin/quillor
 kills=${QUILLOR_SAVEKILLS:-50}  # of a Quillor still running; one that ended first does not count
-work=$(mktemp -d)
-pids=()
 source "$(dirname "$0")/xsession.sh"
-cleanup() { kill_ours "${pids[@]}"; wait 2>/dev/null; rm -rf "$work"; }
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
 
 start_xsession
 cfg=$work/cfg; mkdir -p "$cfg"
@@ -32,7 +28,7 @@ start() {  # Quillor up, the about box gone; its pid in $app
   wait_window '^Bestätigung$'
 }
 now_ms() { date +%s%3N; }
-gone() { ! kill -0 "$app" 2>/dev/null; }
+gone() { ended "$app"; }
 temporaries() { ls -A "$cfg" | grep '^\.Quillor\.ini\.tmp-' || true; }
 
 # The new file, and how long a confirmed close takes up to the end of Quillor.
@@ -40,7 +36,7 @@ cp "$work/old" "$ini"
 start
 keys_to '^Bestätigung$' Return; t0=$(now_ms)
 for _ in $(seq 2000); do gone && break; sleep 0.005; done
-span=$(( $(now_ms) - t0 )); wait "$app"
+span=$(( $(now_ms) - t0 )); wait "$app" || fail "the close ended with $?"
 cp "$ini" "$work/new"
 cmp -s "$work/old" "$work/new" && fail "the save changed nothing"
 grep -q $'^Approximationsgrad=5\r$' "$work/new" && grep -q $'^SchriftFarbe=255\r$' "$work/new" \
@@ -54,10 +50,10 @@ while [ "$killed" -lt "$kills" ]; do
   cp "$work/old" "$ini"
   start
   delay=$(( RANDOM % (span + 1) ))
-  xdotool key --clearmodifiers Return
+  keys_to '^Bestätigung$' Return
   sleep "$(printf '0.%03d' "$delay")"
   gone || killed=$((killed + 1))
-  kill -9 "$app" 2>/dev/null; wait "$app" 2>/dev/null
+  kill -9 "$app" 2>/dev/null || true; wait "$app" 2>/dev/null || true
   if cmp -s "$ini" "$work/old"; then old=$((old + 1))
   elif cmp -s "$ini" "$work/new"; then new=$((new + 1))
   else fail "kill $k after $delay ms: neither the old file nor the new one ($(stat -c %s "$ini") bytes)"; fi
@@ -65,7 +61,7 @@ while [ "$killed" -lt "$kills" ]; do
     left=$((left + 1))
     start; keys_to '^Bestätigung$' Return
     for _ in $(seq 2000); do gone && break; sleep 0.005; done
-    wait "$app"
+    wait "$app" || fail "the save after kill $k ended with $?"
     [ -z "$(temporaries)" ] || fail "kill $k: the next save left $(temporaries)"
   fi
 done

@@ -1,5 +1,13 @@
-# Sourced by the tests that drive the window program under a real X server.
-# The caller defines fail, the array pids (killed when it ends) and the folder $work.
+# Sourced by the tests that drive the window program under a real X server,
+# which run under set -euo pipefail. It gives them a temporary folder $work and
+# the array pids, whose processes are ended (and the folder removed) when the
+# test ends, and fail, which ends the test as failed.
+
+work=$(mktemp -d)
+pids=()
+cleanup() { set +e; kill_ours "${pids[@]}"; wait 2>/dev/null; rm -rf "$work"; }
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
 
 # Ends those of the given processes that are still children of this shell: a
 # number whose process has gone may already belong to someone else's.
@@ -7,35 +15,68 @@ kill_ours() {
   local p ppid
   for p in "$@"; do
     ppid=$(cut -d' ' -f4 "/proc/$p/stat" 2>/dev/null) || continue
-    [ "$ppid" = "$$" ] && kill "$p" 2>/dev/null
+    if [ "$ppid" = "$$" ]; then kill "$p" 2>/dev/null || true; fi
   done
-  return 0
 }
 
-# Starts Xvfb on a display it picks itself, with openbox, and exports DISPLAY.
+# Exits with 77 (the test is skipped) when a program the session needs is missing.
+need_xsession_tools() {
+  local tool
+  for tool in Xvfb openbox xdpyinfo xprop xdotool; do
+    command -v "$tool" >/dev/null || { echo "CANNOT RUN: $tool is missing (tools/setup.sh installs it)"; exit 77; }
+  done
+}
+
+ended() { ! kill -0 "$1" 2>/dev/null; }
+
+# Polls (up to 20 s) until the command succeeds; false when it never does.
+poll() {
+  local i
+  for i in $(seq 200); do
+    "$@" >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Starts Xvfb on a display it picks itself, with openbox, and exports DISPLAY
+# once the server answers and the window manager has taken the screen.
 start_xsession() {
+  need_xsession_tools
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 & pids+=($!)
-  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-  [ -s "$work/display" ] || fail "Xvfb did not start"
+  poll test -s "$work/display" || fail "Xvfb did not start"
   export DISPLAY=":$(head -n 1 "$work/display")"
-  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  poll xdpyinfo || fail "the display $DISPLAY does not answer"
   openbox >/dev/null 2>&1 & pids+=($!)
-  sleep 0.5
+  poll wm_running || fail "openbox did not take the screen"
 }
 
-# Waits for a visible window whose title matches, focuses it and sends keys.
-# Polls: a search dies of an X error when a window goes away under it.
+# The window manager says it runs by a window of its own on the root window.
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+
+# The first visible window whose title matches, or nothing.
+find_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true; }
+
+has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null || true)" = "$1" ]; }
+
+# Waits for a visible window whose title matches, focuses it and, once the
+# display says it has the focus, sends the keys. Polls: a search dies of an X
+# error when a window goes away under it.
 keys_to() {
   local title=$1; shift
   local id="" i
   for i in $(seq 200); do
-    id=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -n 1)
+    id=$(find_window "$title")
     [ -n "$id" ] && break
     sleep 0.1
   done
   [ -n "$id" ] || fail "no window '$title'"
-  sleep 0.3
-  xdotool windowfocus "$id" 2>/dev/null; sleep 0.2
+  for i in $(seq 100); do
+    xdotool windowfocus "$id" 2>/dev/null || true
+    has_focus "$id" && break
+    sleep 0.1
+  done
+  has_focus "$id" || fail "window '$title' does not take the focus"
   xdotool key --clearmodifiers "$@"
 }
 
@@ -43,7 +84,7 @@ keys_to() {
 wait_window() {
   local i
   for i in $(seq 100); do
-    [ -n "$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)" ] && return 0
+    [ -n "$(find_window "$1")" ] && return 0
     sleep 0.1
   done
   fail "no window '$1'"

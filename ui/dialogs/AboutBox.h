@@ -18,22 +18,23 @@ class TAboutBox : public QDialog {
 public:
     explicit TAboutBox(QWidget* parent = nullptr);
 
-    // Components, named as designed.
-    QFrame* Panel1;
-    QLabel* ProgramIcon;
-    QLabel* ProductName;
-    QLabel* Version;
-    QLabel* Label1;  // notice line
-    QLabel* Label2;  // author
-    QLabel* Label3;  // sales and support
-    QLabel* Label4;  // the author's e-mail address
-    QPushButton* OKButton;
-
 protected:
     // The only button has no cancel role, so Escape must not close the box;
     // the title bar's close button still does.
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+
+private:
+    // Components, named as designed; it shows them, nobody else reaches in.
+    QFrame* Panel1;         // the sunken frame around picture and texts
+    QLabel* ProgramIcon;    // the program's picture
+    QLabel* ProductName;    // "Quillor für Windows"
+    QLabel* Version;        // "Version 1.0c"
+    QLabel* Label1;         // notice line
+    QLabel* Label2;         // author
+    QLabel* Label3;         // sales and support
+    QLabel* Label4;         // the author's e-mail address
+    QPushButton* OKButton;  // OK, the default and only button
 };
 
 }  // namespace quillor

@@ -11,22 +11,26 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QValidator>
+#include <cstdio>
+#include <cstdlib>
 
-#include "ui/dialogs/AboutBox.h"
+#include "maxlength.h"
 #include "ui/common/Cp1252.h"
 #include "ui/common/HelpTopics.h"
-#include "ui/dialogs/ErrorBox.h"
-#include "ui/widgets/Gauge.h"
-#include "ui/help/HelpViewer.h"
 #include "ui/common/Icon.h"
+#include "ui/common/Texts.h"
+#include "ui/dialogs/AboutBox.h"
+#include "ui/dialogs/ErrorBox.h"
 #include "ui/dialogs/Options.h"
+#include "ui/help/HelpViewer.h"
 #include "ui/printing/Printing.h"
+#include "ui/widgets/Gauge.h"
 #include "ui/widgets/TextArea.h"
-#include "maxlength.h"
 
 namespace quillor {
 
@@ -190,21 +194,19 @@ void TForm1::CreateControls(QWidget* client)
         FitValueLabel(HitLabels[i]);
     }
 
-    Button1 = new QPushButton(QStringLiteral("Start"), Panel3);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(531, 84, 76, 35);
+    auto button = [this](const char* name, const QString& caption, const QRect& place, void (TForm1::*handler)()) {
+        auto* b = new QPushButton(caption, Panel3);
+        b->setObjectName(QLatin1String(name));
+        b->setGeometry(place);
+        b->setAutoDefault(true);
+        b->setProperty(HelpContextProperty, MainWindowHelpContext);
+        connect(b, &QPushButton::clicked, this, handler);
+        return b;
+    };
+    Button1 = button("Button1", QStringLiteral("Start"), QRect(531, 84, 76, 35), &TForm1::Button1Click);
     Button1->setDefault(true);
-    Button1->setAutoDefault(true);
-    Button1->setProperty(HelpContextProperty, MainWindowHelpContext);
-    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-
-    Button2 = new QPushButton(QStringLiteral("Stop"), Panel3);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setGeometry(531, 126, 76, 35);
-    Button2->setAutoDefault(true);
+    Button2 = button("Button2", QStringLiteral("Stop"), QRect(531, 126, 76, 35), &TForm1::Button2Click);
     Button2->setEnabled(false);
-    Button2->setProperty(HelpContextProperty, MainWindowHelpContext);
-    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
 
     setTabOrder(Memo1, ComboBox1);
     setTabOrder(ComboBox1, Button1);
@@ -221,9 +223,13 @@ void TForm1::CreateMenus()
         return a;
     };
     auto separator = [](QMenu* menu, const char* name) { menu->addSeparator()->setObjectName(QLatin1String(name)); };
+    auto menu = [this](const char* name, const QString& caption) {
+        QMenu* m = menuBar()->addMenu(caption);
+        m->setObjectName(QLatin1String(name));
+        return m;
+    };
 
-    Datei1 = menuBar()->addMenu(QStringLiteral("&Datei"));
-    Datei1->setObjectName(QStringLiteral("Datei1"));
+    Datei1 = menu("Datei1", QStringLiteral("&Datei"));
     Start1 = action(Datei1, "Start1", QStringLiteral("&Start"), &TForm1::Button1Click);
     Stop1 = action(Datei1, "Stop1", QStringLiteral("S&top"), &TForm1::Button2Click);
     Stop1->setEnabled(false);
@@ -233,15 +239,13 @@ void TForm1::CreateMenus()
     separator(Datei1, "N2");
     Beenden1 = action(Datei1, "Beenden1", QStringLiteral("&Beenden"), &TForm1::Beenden1Click);
 
-    Extras1 = menuBar()->addMenu(QStringLiteral("&Extras"));
-    Extras1->setObjectName(QStringLiteral("Extras1"));
+    Extras1 = menu("Extras1", QStringLiteral("&Extras"));
     Kopieren1 = action(Extras1, "Kopieren1", QStringLiteral("Text &kopieren"), &TForm1::Kopieren1Click);
     Kopieren1->setEnabled(false);
     separator(Extras1, "N4");
     Optionen1 = action(Extras1, "Optionen1", QStringLiteral("&Optionen..."), &TForm1::Optionen1Click);
 
-    Hilfe1 = menuBar()->addMenu(QStringLiteral("&Hilfe"));
-    Hilfe1->setObjectName(QStringLiteral("Hilfe1"));
+    Hilfe1 = menu("Hilfe1", QStringLiteral("&Hilfe"));
     Hilfe2 = action(Hilfe1, "Hilfe2", QStringLiteral("&Hilfe"), &TForm1::Hilfe2Click);
     Hilfe2->setShortcut(QKeySequence(Qt::Key_F1));
     Hilfe2->setShortcutContext(Qt::ApplicationShortcut);
@@ -349,7 +353,8 @@ void TForm1::FormResize()
 void TForm1::Button1Click()
 {
     ++runDepth_;
-    engine_.StartGeneration();
+    const Installation installation = engine_.StartGeneration();
+    if (installation != Installation::Intact) FatalInstallError(InstallationMessage(installation));
     --runDepth_;
     if (runDepth_ == 0 && closeConfirmed_) close();  // the run has unwound: now Quillor ends
 }
@@ -409,8 +414,27 @@ void TForm1::Drucken1Click()
     // The page is measured in points; a font sized in pixels is taken at the screen's resolution.
     QFont font = Memo1->font();
     if (font.pointSize() <= 0) font.setPointSizeF(font.pixelSize() * 72.0 / logicalDpiY());
-    PrintTextPage(this, PrintDialog1Printer, engine_.Order, BtnBottomDlg_.PrintTitle(), font,
+    PrintTextPage(this, PrintDialog1Printer, engine_.Order(), BtnBottomDlg_.PrintTitle(), font,
                   Memo1->textColor(), lines);
+}
+
+void TForm1::FatalInstallError(const std::string& message)
+{
+    const QString said = FromCp1252(text::BrokenInstallation(message));
+    // On the error stream too, for whoever started Quillor from a terminal or a script.
+    std::fprintf(stderr, "%s\n", said.toUtf8().constData());
+    std::fflush(stderr);
+    QApplication::beep();
+    QMessageBox box(QMessageBox::Critical, ErrorTitle, said, QMessageBox::NoButton, this);
+    QPushButton* ok = box.addButton(OkButtonText, QMessageBox::AcceptRole);
+    QPushButton* help = box.addButton(HelpButtonText, QMessageBox::HelpRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);  // closed in any way, it ends Quillor like "OK"
+    // The help button opens its topic and leaves the box open.
+    QObject::disconnect(help, &QPushButton::clicked, nullptr, nullptr);
+    connect(help, &QPushButton::clicked, &box, [this] { OpenHelpContext(BrokenInstallationHelpContext); });
+    box.exec();
+    std::_Exit(3);  // at once: no close handler runs, nothing is saved
 }
 
 bool TForm1::SetGaugeMax(int maximum)

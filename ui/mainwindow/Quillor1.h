@@ -40,54 +40,58 @@ public:
     // The options dialog's font and colour are the text area's.
     void LendTextFont(TBtnBottomDlg& options);
 
-    // Components, named as designed.
-    TextArea* Memo1;
-    QWidget* Panel2;
-    QWidget* Panel3;
-    QGroupBox* GroupBox1;
-    QGroupBox* GroupBox2;
-    QGroupBox* GroupBox3;
-    QLabel* Label1;
-    QLabel* Label2;
-    QLabel* Label19;
-    std::array<QLabel*, 4> CaptionLabels;  // Label3, Label5, Label7, Label9
-    std::array<QLabel*, 4> PassLabels;     // Label4, Label6, Label8, Label10
-    std::array<QLabel*, 4> HitLabels;      // Label11 .. Label14
-    QComboBox* ComboBox1;
-    Gauge* Gauge1;
-    QLabel* Panel1;
-    QPushButton* Button1;
-    QPushButton* Button2;
-    QMenu* Datei1;
-    QMenu* Extras1;
-    QMenu* Hilfe1;
-    QAction* Start1;
-    QAction* Stop1;
-    QAction* Drucken1;
-    QAction* Beenden1;
-    QAction* Kopieren1;
-    QAction* Optionen1;
-    QAction* Hilfe2;
-    QAction* Info1;
-    QTimer* Timer1;
+    // Components, named as designed: their object names too. The engine's host
+    // drives those of the run control, the tests reach them by these names.
+    TextArea* Memo1;         // the generated text, read-only; enabled only when a run holds or has ended
+    QWidget* Panel2;         // the strip along the bottom that holds the control panel
+    QWidget* Panel3;         // the raised control panel, centred in Panel2
+    QGroupBox* GroupBox1;    // "Durchläufe und Treffer": passes and hits of each base text
+    QGroupBox* GroupBox2;    // "Analyseeinheit": the current context
+    QGroupBox* GroupBox3;    // "Texteigenschaften": degree, text length, gauge
+    QLabel* Label1;          // "Textlänge :"
+    QLabel* Label2;          // the text length counter, CharCount
+    QLabel* Label19;         // "Approximationsgrad :"
+    std::array<QLabel*, 4> CaptionLabels;  // Label3, Label5, Label7, Label9: "Basistext 1 :" .. "Basistext 4 :"
+    std::array<QLabel*, 4> PassLabels;     // Label4, Label6, Label8, Label10: Passes of texts 1 to 4
+    std::array<QLabel*, 4> HitLabels;      // Label11 .. Label14: Hits of texts 1 to 4
+    QComboBox* ComboBox1;    // the degree list 0 to 12, editable: one typed character, no item selected
+    Gauge* Gauge1;           // the share of the maximum length generated
+    QLabel* Panel1;          // the context display, inside GroupBox2
+    QPushButton* Button1;    // Start / Neu, the default button
+    QPushButton* Button2;    // Stop / Weiter
+    QMenu* Datei1;           // "&Datei"
+    QMenu* Extras1;          // "&Extras"
+    QMenu* Hilfe1;           // "&Hilfe"
+    QAction* Start1;         // "&Start" / "&Neu": Button1's command
+    QAction* Stop1;          // "S&top" / "&Weiter": Button2's command
+    QAction* Drucken1;       // "&Drucken...": the text on one page
+    QAction* Beenden1;       // "&Beenden": closes the window, as its close button does
+    QAction* Kopieren1;      // "Text &kopieren": the selection, or all the text, to the clipboard
+    QAction* Optionen1;      // "&Optionen...": the options dialog
+    QAction* Hilfe2;         // "&Hilfe", F1: the help file's contents
+    QAction* Info1;          // "&Info": the about box
+    QTimer* Timer1;          // its first tick after showing brings the about box up once
     QPrinter PrintDialog1Printer{QPrinter::HighResolution};  // the chosen printer stays for the next print
 
-    // Handlers.
-    void Button1Click();
-    void Button2Click();
-    void ComboBox1Change();
+    // Handlers, named by the component and the event.
+    void Button1Click();     // Start / Neu, and Start1
+    void Button2Click();     // Stop / Weiter, and Stop1
+    void ComboBox1Change();  // a degree chosen or typed
     void Kopieren1Click();
     void Beenden1Click();
-    void Optionen1Click();
+    void Optionen1Click();   // the dialog, then the gauge follows the length
     void Drucken1Click();
     void Hilfe2Click();
     void Info1Click();
     void Timer1Timer();
-    void FormResize();
-    void LoadSettings();
-    bool SaveSettings();
+    void FormResize();       // the panel stays at the bottom, the text area takes the rest
+    void LoadSettings();     // at the first showing only (Quillor1Settings.cpp)
+    bool SaveSettings();     // at every close that goes through; false when the file could not be written
     bool SettingsLoaded = false;
 
+    // A broken installation: beep, the error box (its "&Hilfe" opens topic 7), then
+    // the process ends at once with exit code 3; nothing is saved.
+    [[noreturn]] void FatalInstallError(const std::string& message);
     // The gauge refuses a negative maximum with its range message in an error box.
     bool SetGaugeMax(int maximum);
     void OpenHelpContext(int context);
@@ -108,9 +112,9 @@ private:
     void FormShow();
 
     quillor::Engine& engine_;
-    TAboutBox& AboutBox_;
-    TBtnBottomDlg& BtnBottomDlg_;
-    QWidget* client_ = nullptr;
+    TAboutBox& AboutBox_;          // "Info"
+    TBtnBottomDlg& BtnBottomDlg_;  // "Optionen": the run options and the print title
+    QWidget* client_ = nullptr;    // the client area below the menu bar
     int runDepth_ = 0;             // > 0 while a Start command's handler is on the stack
     bool closeConfirmed_ = false;  // the close went through; the run is unwinding
     struct LoadedFont {

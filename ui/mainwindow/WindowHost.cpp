@@ -12,7 +12,6 @@
 
 #include "Quillor1.h"
 #include "ui/common/Cp1252.h"
-#include "ui/common/HelpTopics.h"
 #include "ui/common/Texts.h"
 #include "ui/dialogs/Options.h"
 #include "ui/widgets/Gauge.h"
@@ -149,23 +148,6 @@ void WindowHost::WaitForEvents()
 {
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     lastTurn_ = std::chrono::steady_clock::now();
-}
-
-void WindowHost::FatalInstallError(const std::string& message)
-{
-    QApplication::beep();
-    QMessageBox box(QMessageBox::Critical, ErrorTitle, FromCp1252(text::BrokenInstallation(message)),
-                    QMessageBox::NoButton, &window_);
-    QPushButton* ok = box.addButton(OkButtonText, QMessageBox::AcceptRole);
-    QPushButton* help = box.addButton(HelpButtonText, QMessageBox::HelpRole);
-    box.setDefaultButton(ok);
-    box.setEscapeButton(ok);  // closed in any way, it ends Quillor like "OK"
-    // The help button opens its topic and leaves the box open.
-    QObject::disconnect(help, &QPushButton::clicked, nullptr, nullptr);
-    QObject::connect(help, &QPushButton::clicked, &box,
-                     [this] { window_.OpenHelpContext(BrokenInstallationHelpContext); });
-    box.exec();
-    std::_Exit(3);  // at once: no close handler runs, nothing is saved
 }
 
 }  // namespace quillor

@@ -40,7 +40,6 @@ public:
     bool ConfirmClose() override;
     void ProcessEvents() override;
     void WaitForEvents() override;
-    void FatalInstallError(const std::string& message) override;
 
 private:
     TForm1& window_;

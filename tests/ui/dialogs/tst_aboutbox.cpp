@@ -6,7 +6,10 @@
 #include <QtTest>
 #include <functional>
 
+#include "tests/support/ChildWidget.h"
 #include "ui/dialogs/AboutBox.h"
+
+using quillor::test::Child;
 
 namespace {
 
@@ -20,7 +23,7 @@ bool ClosedBy(quillor::TAboutBox& box, Way way)
     QTimer::singleShot(0, &box, [&] {
         QWidget* focus = QApplication::focusWidget();
         switch (way) {
-        case Way::OKButtonClick: QTest::mouseClick(box.OKButton, Qt::LeftButton); break;
+        case Way::OKButtonClick: QTest::mouseClick(Child<QPushButton>(box, "OKButton"), Qt::LeftButton); break;
         case Way::EnterKey: QTest::keyClick(focus ? focus : &box, Qt::Key_Return); break;
         case Way::EscapeKey: QTest::keyClick(focus ? focus : &box, Qt::Key_Escape); break;
         case Way::TitleBarClose: box.close(); break;
@@ -81,7 +84,7 @@ private slots:
             QCOMPARE(label->text(), text);
             // A label takes its text's size and must not run out of the panel.
             QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(text));
-            QVERIFY2(label->geometry().right() < box.Panel1->width() - 2, qPrintable(text));
+            QVERIFY2(label->geometry().right() < Child<QFrame>(box, "Panel1")->width() - 2, qPrintable(text));
         }
         if (auto* button = qobject_cast<QPushButton*>(w)) QCOMPARE(button->text(), text);
     }
@@ -103,14 +106,14 @@ private slots:
     void okButtonIsTheDefaultAndOnlyFocusableControl()
     {
         quillor::TAboutBox box;
-        QVERIFY(box.OKButton->isDefault());
-        QCOMPARE(box.OKButton->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+        QVERIFY(Child<QPushButton>(box, "OKButton")->isDefault());
+        QCOMPARE(Child<QPushButton>(box, "OKButton")->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
         for (QWidget* w : box.findChildren<QWidget*>())
-            if (w != box.OKButton)
+            if (w != Child<QPushButton>(box, "OKButton"))
                 QVERIFY2(w->focusPolicy() == Qt::NoFocus, qPrintable(w->objectName()));
         box.show();
         QVERIFY(QTest::qWaitForWindowActive(&box));
-        QCOMPARE(QApplication::focusWidget(), box.OKButton);
+        QCOMPARE(QApplication::focusWidget(), Child<QPushButton>(box, "OKButton"));
     }
 
     void closesByOKEnterAndTitleBarButNotByEscape_data()
@@ -139,14 +142,14 @@ private slots:
     void picturesAreThere()
     {
         quillor::TAboutBox box;
-        const QPixmap picture = box.ProgramIcon->pixmap();
+        const QPixmap picture = Child<QLabel>(box, "ProgramIcon")->pixmap();
         QVERIFY(!picture.isNull());
-        QVERIFY(box.ProgramIcon->hasScaledContents());
+        QVERIFY(Child<QLabel>(box, "ProgramIcon")->hasScaledContents());
         // Not a blank: the page and the quill are drawn in opaque colours.
         const QImage image = picture.toImage();
         QVERIFY(image.pixelColor(image.width() / 2, image.height() / 2).alpha() == 255);
         QVERIFY(image.pixelColor(0, 0).alpha() == 0);
-        QVERIFY(!box.OKButton->icon().isNull());
+        QVERIFY(!Child<QPushButton>(box, "OKButton")->icon().isNull());
 
         const QIcon icon = quillor::ProgramIconImage();
         QVERIFY(!icon.isNull());

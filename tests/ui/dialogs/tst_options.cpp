@@ -118,6 +118,23 @@ void Focus(QWidget* w)
     QTRY_VERIFY(w->hasFocus());
 }
 
+// Plays the action once the dialog is open, with the dialog active.
+ModalScript& WhenOpen(ModalScript& script, TBtnBottomDlg& dlg, std::function<void()> action)
+{
+    return script.Then("quillor::TBtnBottomDlg", [&dlg, action = std::move(action)](QDialog*) {
+        dlg.activateWindow();
+        action();
+    });
+}
+
+// Types text over what the field holds, as a user who selects it all first.
+void TypeOver(QLineEdit* edit, const char* text)
+{
+    Focus(edit);
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
 }  // namespace
 
 class TestOptions : public QObject {
@@ -327,8 +344,7 @@ void TestOptions::escapeDoesNotClose()
     const Named n(dlg);
     bool escapeLeftItOpen = false;
     ModalScript script;
-    script.Then("quillor::TBtnBottomDlg", [&](QDialog*) {
-        dlg.activateWindow();
+    WhenOpen(script, dlg, [&] {
         Focus(dlg.findChild<QWidget*>(focus));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QTest::qWait(20);
@@ -357,11 +373,8 @@ void TestOptions::enterClosesKeepingChanges()
     TBtnBottomDlg dlg;
     const Named n(dlg);
     ModalScript script;
-    script.Then("quillor::TBtnBottomDlg", [&](QDialog*) {
-        dlg.activateWindow();
-        Focus(n.Edit2);
-        n.Edit2->selectAll();
-        QTest::keyClicks(n.Edit2, "42");
+    WhenOpen(script, dlg, [&] {
+        TypeOver(n.Edit2, "42");
         Focus(n.Edit1);
         QTest::keyClicks(n.Edit1, "Titel");
         Focus(n.EndWithPoint);
@@ -384,8 +397,7 @@ void TestOptions::enterOnBitBtn1OpensTheFontDialog()
     const Named n(dlg);
     bool stillOpenAfterFontDialog = false;
     ModalScript script;
-    script.Then("quillor::TBtnBottomDlg", [&](QDialog*) {
-              dlg.activateWindow();
+    WhenOpen(script, dlg, [&] {
               Focus(n.BitBtn1);
               QTest::keyClick(n.BitBtn1, Qt::Key_Return);  // returns once the font dialog is answered
               stillOpenAfterFontDialog = dlg.isVisible();
@@ -403,11 +415,8 @@ void TestOptions::closeButtonKeepsChanges()
     TBtnBottomDlg dlg;
     const Named n(dlg);
     ModalScript script;
-    script.Then("quillor::TBtnBottomDlg", [&](QDialog*) {
-        dlg.activateWindow();
-        Focus(n.Edit2);
-        n.Edit2->selectAll();
-        QTest::keyClicks(n.Edit2, "-5");
+    WhenOpen(script, dlg, [&] {
+        TypeOver(n.Edit2, "-5");
         n.CaseSensFlag->click();
         n.EndWithPoint->click();
         n.Edit1->setText(QStringLiteral("Kopf"));

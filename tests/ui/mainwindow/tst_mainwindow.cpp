@@ -82,6 +82,19 @@ private:
         robot_->Forget();
     }
     void SetLength(const QString& length) { program_->options.SetMaxLengthText(length); }
+    // The next run's degree from the list, and its length in the options.
+    void Choose(int degree, const QString& length)
+    {
+        ChooseDegree(Form(), degree);
+        SetLength(length);
+    }
+    // A run with these that nobody interrupts: it ends with the end message.
+    void RunToItsEnd(int degree, const QString& length)
+    {
+        Choose(degree, length);
+        Form().Button1Click();
+        QCOMPARE(robot_->Count(EndMessage), 1);
+    }
 
 private slots:
     void initTestCase()
@@ -142,8 +155,7 @@ private slots:
     void stopChangeDegreeContinue()
     {
         TForm1& f = Form();
-        ChooseDegree(f, 0);
-        SetLength("100000000");  // longer than the test: the script ends the run
+        Choose(0, "100000000");  // longer than the test: the script ends the run
         Script s;
         s.Then([&] {
             CheckLook(f, {"Quillor 1.0 - [läuft]", "Start", false, "Stop", true, false, false, false, false});
@@ -174,27 +186,25 @@ private slots:
         CheckLook(f, {"Quillor 1.0 - [beendet]", "Neu", true, "Stop", false, true, true, true, true});
         // Had a character replaced the selection made in the pause, the text would be shorter.
         QVERIFY(f.Memo1->length() > 3);
-        QCOMPARE(f.Memo1->length(), f.Engine().CharCount);
-        QCOMPARE(f.Label2->text(), QString::number(f.Engine().CharCount));
-        QCOMPARE(f.Engine().RunState, rsReady);
+        QCOMPARE(f.Memo1->length(), f.Engine().CharCount());
+        QCOMPARE(f.Label2->text(), QString::number(f.Engine().CharCount()));
+        QCOMPARE(f.Engine().RunState(), rsReady);
     }
 
     void newWhilePausedStartsTheNewDegree()
     {
         TForm1& f = Form();
-        ChooseDegree(f, 1);
-        SetLength("100000000");
+        Choose(1, "100000000");
         Script s;
         s.Then([&] { f.Button2->click(); });
         s.Then([&] {
-            ChooseDegree(f, 0);
-            SetLength("40");
+            Choose(0, "40");
             f.Button1->click();  // "Neu": the held run ends, a new one begins
         });
         s.Start(40);
         f.Button1Click();
         QCOMPARE(robot_->Count(EndMessage), 1);  // only the new run's end
-        QCOMPARE(f.Engine().Order, 0);
+        QCOMPARE(f.Engine().Order(), 0);
         QCOMPARE(f.Memo1->length(), 40);
         QCOMPARE(f.Button1->text(), QStringLiteral("Neu"));
         QCOMPARE(f.Start1->text(), QStringLiteral("&Neu"));
@@ -228,8 +238,7 @@ private slots:
     {
         QFETCH(bool, paused);
         TForm1& f = Form();
-        ChooseDegree(f, 0);
-        SetLength("100000000");
+        Choose(0, "100000000");
         QSignalSpy closed(&f, &TForm1::Closed);
         bool stillThere = false;
         Script s;
@@ -239,7 +248,7 @@ private slots:
             f.close();
         });
         s.Then([&] {
-            QCOMPARE(f.Engine().RunState, paused ? quillor::rsPaused : quillor::rsRunning);
+            QCOMPARE(f.Engine().RunState(), paused ? quillor::rsPaused : quillor::rsRunning);
             robot_->ThenPress("OK");
             f.close();
             // Confirmed: the settings are written at once, the window stays until the run unwinds.
@@ -252,16 +261,13 @@ private slots:
         QCOMPARE(robot_->Count(EndMessage), 0);
         QCOMPARE(robot_->Count(CloseQuestion), 2);
         QVERIFY(f.Memo1->length() < 100000000);
-        QCOMPARE(f.Engine().RunState, rsReady);
+        QCOMPARE(f.Engine().RunState(), rsReady);
     }
 
     void lengthZeroEndsAtOnceAndNegativeIsRefused()
     {
         TForm1& f = Form();
-        ChooseDegree(f, 0);
-        SetLength("");
-        f.Button1Click();
-        QCOMPARE(robot_->Count(EndMessage), 1);
+        RunToItsEnd(0, "");
         QCOMPARE(f.Memo1->length(), 0);
 
         robot_->Forget();
@@ -271,7 +277,7 @@ private slots:
         QCOMPARE(robot_->seen()[0].title, QStringLiteral("Quillor 1.0"));
         QCOMPARE(robot_->seen()[0].text, QStringLiteral("Wert muß zwischen 1 und 2147483647 liegen."));
         // No run took place, and the window says so.
-        QCOMPARE(f.Engine().RunState, rsReady);
+        QCOMPARE(f.Engine().RunState(), rsReady);
         QVERIFY(f.Button1->isEnabled() && f.Start1->isEnabled());
         QVERIFY(!f.Button2->isEnabled() && !f.Stop1->isEnabled());
         QVERIFY(f.ComboBox1->isEnabled());
@@ -284,8 +290,7 @@ private slots:
     void copiesTheSelectionOrTheWholeText()
     {
         TForm1& f = Form();
-        ChooseDegree(f, 1);
-        SetLength("60");
+        Choose(1, "60");
         f.Button1Click();
         const QString text = f.Memo1->text();
         QCOMPARE(text.size(), 60);
@@ -319,8 +324,7 @@ private slots:
     void enterStartsARunFromTheTextAreaToo()
     {
         TForm1& f = Form();
-        ChooseDegree(f, 0);
-        SetLength("20");
+        Choose(0, "20");
         f.Memo1->setEnabled(true);
         f.Memo1->setFocus();
         QTest::keyClick(f.Memo1, Qt::Key_Return);
@@ -369,27 +373,26 @@ private slots:
         QTest::qWait(100);
         QVERIFY(robot_->seen().empty());  // Show() saw it once; it does not come again by itself
 
-        ChooseDegree(f, 0);
-        SetLength("100000000");
+        Choose(0, "100000000");
         int before = -1;
         int after = -1;
         Script s;
         s.Then([&] {
             robot_->Then([&](QWidget* w) {
                 QCOMPARE(w, static_cast<QWidget*>(&program_->about));
-                before = f.Engine().CharCount;
+                before = f.Engine().CharCount();
                 QTest::qWait(30);  // the run waits while the box is open
-                after = f.Engine().CharCount;
+                after = f.Engine().CharCount();
                 static_cast<QDialog*>(w)->done(QDialog::Accepted);
             });
             f.Info1->trigger();
         });
-        s.Then([&] { SetLength(QString::number(f.Engine().CharCount + 5)); });
+        s.Then([&] { SetLength(QString::number(f.Engine().CharCount() + 5)); });
         s.Start(40);
         f.Button1Click();
         QVERIFY(before > 0);
         QCOMPARE(after, before);
-        QVERIFY(f.Engine().CharCount > before);  // and went on afterwards
+        QVERIFY(f.Engine().CharCount() > before);  // and went on afterwards
         QCOMPARE(robot_->Count(EndMessage), 1);
     }
 
@@ -422,10 +425,7 @@ private slots:
     void degreeFiveRunEndsOneAheadOfItsText()
     {
         TForm1& f = Form();
-        ChooseDegree(f, 5);
-        SetLength("300");
-        f.Button1Click();
-        QCOMPARE(robot_->Count(EndMessage), 1);
+        RunToItsEnd(5, "300");
         QCOMPARE(f.Memo1->length(), 299);
         QCOMPARE(f.Label2->text(), QStringLiteral("300"));
         QCOMPARE(f.Gauge1->percent(), 100);

@@ -37,7 +37,7 @@ public:
     bool CaseSensitive() override
     {
         const bool value = WindowHost::CaseSensitive();
-        caseReads.emplace_back(engine->CharCount, value);
+        caseReads.emplace_back(engine->CharCount(), value);
         return value;
     }
 };
@@ -257,7 +257,7 @@ private slots:
             robot.Then([&](QWidget* w) {
                 auto* dialog = qobject_cast<quillor::TBtnBottomDlg*>(w);
                 QVERIFY(dialog);
-                countAtDialog = f.Engine().CharCount;
+                countAtDialog = f.Engine().CharCount();
                 dialog->SetMaxLengthText(QString::number(countAtDialog + 3));
                 dialog->done(QDialog::Accepted);
             });
@@ -304,7 +304,7 @@ private slots:
                 auto* dialog = qobject_cast<quillor::TBtnBottomDlg*>(w);
                 QVERIFY(dialog);
                 dialog->SetEndsWithPoint(true);
-                dialog->SetMaxLengthText(QString::number(f.Engine().CharCount + 1));
+                dialog->SetMaxLengthText(QString::number(f.Engine().CharCount() + 1));
                 dialog->done(QDialog::Accepted);
             });
             f.Optionen1Click();
@@ -312,7 +312,7 @@ private slots:
         s.Start(40);
         f.Button1Click();
         QVERIFY(f.Memo1->text().endsWith('.'));
-        QCOMPARE(f.Memo1->length() + 1, f.Engine().CharCount);
+        QCOMPARE(f.Memo1->length() + 1, f.Engine().CharCount());
     }
 
     void caseSwitchDuringARunIsReadAtTheNextStep()
@@ -335,7 +335,7 @@ private slots:
         Script s;
         s.Then([&] {
             robot.Then([&](QWidget* w) {
-                countAtDialog = f.Engine().CharCount;
+                countAtDialog = f.Engine().CharCount();
                 options.SetCaseSensitive(false);
                 static_cast<QDialog*>(w)->done(QDialog::Accepted);
             });

@@ -1,0 +1,49 @@
+// The engine's insides, for its tests and the benchmarks that time one step:
+// its state, to set a case up, and its steps, to run one at a time. The engine
+// befriends this one class; everything else reads it through its accessors.
+#pragma once
+
+#include <string>
+
+#include "engine.h"
+
+namespace quillor {
+
+class EngineTestPeer {
+public:
+    explicit EngineTestPeer(Engine& engine) : e_(engine) {}
+
+    TRunState& RunState() { return e_.runState_; }
+    int& Order() { return e_.order_; }
+    int& CharCount() { return e_.charCount_; }
+    std::string& Context() { return e_.context_; }
+    bool& CapitalizeNext() { return e_.capitalizeNext_; }
+    TextNumber& CurText() { return e_.curText_; }
+    TextNumber& PrevText() { return e_.prevText_; }
+    Counters& Passes() { return e_.passes_; }
+    Counters& Hits() { return e_.hits_; }
+    Random& Rng() { return e_.rng_; }
+    BaseTextReader& BaseFile(TextNumber text) { return e_.Reader(text); }
+    BaseTextReader& BaseFile(int number) { return e_.Reader(TextNumber(number)); }
+
+    bool BeginRun() { return e_.BeginRun(); }
+    void EndRun() { e_.EndRun(); }
+    void CheckPause() { e_.CheckPause(); }
+    int MaxLength() { return e_.MaxLength(); }
+    void GenerateLetters() { e_.GenerateLetters(); }
+    char PickLetter() { return e_.PickLetter(); }
+    Installation OpenBaseTexts() { return e_.OpenBaseTexts(); }
+    void CloseBaseTexts() { e_.CloseBaseTexts(); }
+    void NextBaseText() { e_.NextBaseText(); }
+    void WrapAtEnd() { e_.WrapAtEnd(); }
+    char FindNextChar(const std::string& context) { return e_.FindNextChar(context); }
+    Installation GenerateFromContext() { return e_.GenerateFromContext(); }
+    std::string PickSeed() { return e_.PickSeed(); }
+
+private:
+    Engine& e_;
+};
+
+inline EngineTestPeer Peer(Engine& engine) { return EngineTestPeer(engine); }
+
+}  // namespace quillor
