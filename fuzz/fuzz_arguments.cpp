@@ -23,6 +23,7 @@ std::vector<std::string> Spelled(const GenOptions& o)
     if (o.Texts) args.push_back("--texts=" + *o.Texts);
     for (const std::string& own : o.OwnTexts) args.push_back("--own-texts=" + own);
     if (o.Stats) args.emplace_back("--stats");
+    if (o.LineSearch) args.emplace_back("--line-search");
     return args;
 }
 

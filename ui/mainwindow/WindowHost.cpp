@@ -85,7 +85,8 @@ void ShowNumber(QLabel* label, int value)
 // A hit changes one of the four numbers: only that label is written.
 void ShowCounters(const std::array<QLabel*, 4>& labels, Counters& shown, const Counters& values)
 {
-    for (int i = 0; i < 4; ++i)
+    shown.resize(values.size(), 0);
+    for (std::size_t i = 0; i < std::min(labels.size(), values.size()); ++i)
         if (shown[i] != values[i]) {
             shown[i] = values[i];
             ShowNumber(labels[i], values[i]);
