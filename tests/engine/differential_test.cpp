@@ -196,12 +196,17 @@ struct RunResult {
     bool deadEnd;
 };
 
-RunResult Run(const Script& s, const std::string& folder, std::uint32_t seed, bool lineSearch)
+RunResult Run(const Script& s, const std::string& folder, std::uint32_t seed, bool lineSearch,
+              const std::vector<OwnText>* own)
 {
     TraceHost host(s);
     Engine engine(host);
     host.engine = &engine;
     engine.SetTextFolder(folder);
+    std::string error;
+    if (own) {
+        EXPECT_TRUE(engine.UseOwnTexts(*own, error)) << error;
+    }
     engine.SetLineSearch(lineSearch);
     engine.FormShow(seed);
     EXPECT_EQ(engine.StartGeneration(), Installation::Intact);
@@ -224,10 +229,11 @@ struct Endings {
     int periods = 0;
 };
 
-void ExpectSameRun(const Script& s, const std::string& folder, std::uint32_t seed, Endings& endings)
+void ExpectSameRun(const Script& s, const std::string& folder, std::uint32_t seed, Endings& endings,
+                   const std::vector<OwnText>* own = nullptr)
 {
-    const RunResult line = Run(s, folder, seed, true);
-    const RunResult index = Run(s, folder, seed, false);
+    const RunResult line = Run(s, folder, seed, true, own);
+    const RunResult index = Run(s, folder, seed, false, own);
     const std::size_t n = std::min(line.trace.size(), index.trace.size());
     std::size_t i = 0;
     while (i < n && line.trace[i] == index.trace[i]) ++i;
@@ -282,6 +288,26 @@ TEST(Differential, RunsOnFixtureTextsMatchTheLineSearch)
     EXPECT_GT(endings.deadEnds, 0);
     EXPECT_GT(endings.stopped, 0);
     EXPECT_GT(endings.periods, 0);
+}
+
+// One to five own texts, of any shape: no checksum, rotations by their number.
+TEST(Differential, RunsOnOwnTextsMatchTheLineSearch)
+{
+    std::mt19937 rng(1517);
+    const int sets = 30 * Scale();
+    Endings endings;
+    for (int set = 0; set < sets; ++set) {
+        std::vector<OwnText> own(std::uniform_int_distribution<std::size_t>(1, 5)(rng));
+        for (OwnText& text : own) {
+            std::string raw;
+            for (const std::string& line : RandomText(rng, 40)) raw += line + "\n";
+            std::string error;
+            ASSERT_TRUE(ConvertOwnText("own.txt", raw, text, error)) << error;
+        }
+        for (int run = 0; run < 20; ++run) ExpectSameRun(RandomScript(rng, 3000), {}, rng(), endings, &own);
+        if (HasFailure()) return;
+    }
+    EXPECT_GT(endings.deadEnds, 0);
 }
 
 TEST(Differential, RunsOnTheShippedTextsMatchTheLineSearch)
