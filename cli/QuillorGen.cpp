@@ -8,6 +8,8 @@
 #include "TextFolder.h"
 #include "basetext.h"
 #include "engine.h"
+#include "OwnTextFiles.h"
+#include "owntexts.h"
 
 namespace quillor {
 
@@ -15,10 +17,12 @@ namespace {
 
 void WriteStats(std::ostream& err, const std::string& folder, const TerminalHost& host, const Engine& engine)
 {
-    err << "texts: " << DescribeTextFolder(folder) << '\n';
-    for (std::size_t i = 0; i < BaseTexts.size(); ++i)
-        err << BaseTexts[i].FileName << ": passes " << host.ShownPasses()[i] << ", hits " << host.ShownHits()[i]
-            << '\n';
+    err << "texts: " << (engine.OwnTextsInUse() ? std::string("own") : DescribeTextFolder(folder)) << '\n';
+    // A run of degree 0 or 1 shows no counters at all.
+    const auto shown = [](const Counters& c, std::size_t i) { return i < c.size() ? c[i] : 0; };
+    for (TextNumber text : engine.Texts())
+        err << engine.TextName(text) << ": passes " << shown(host.ShownPasses(), text.Index()) << ", hits "
+            << shown(host.ShownHits(), text.Index()) << '\n';
     err << "CharCount: " << engine.CharCount() << '\n';
 }
 
@@ -46,11 +50,39 @@ int RunQuillorGen(const std::vector<std::string>& args, int out, std::ostream& e
             }
         }
 
+        // Own texts are read, and refused, before anything is written.
+        std::vector<OwnText> own;
+        if (!o.OwnTexts.empty()) {
+            std::vector<std::string> files;
+            std::string error;
+            if (!ExpandOwnTexts(o.OwnTexts, files, error)) {
+                err << "quillor-gen: " << error << '\n';
+                return ExitUsage;
+            }
+            for (const std::string& file : files) {
+                OwnText text;
+                if (!LoadOwnText(file, text, error)) {
+                    err << "quillor-gen: " << error << '\n';
+                    return ExitUsage;
+                }
+                if (o.Degree >= 2) error = OwnTextTooSmall(text, o.Degree);
+                if (!error.empty()) {
+                    err << "quillor-gen: " << error << '\n';
+                    return ExitUsage;
+                }
+                own.push_back(std::move(text));
+            }
+        }
+
         TerminalHost host({o.Degree, o.Length, o.CaseSensitive, o.Period}, output, err);
         Engine engine(host);
         const std::string folder = PickTextFolder(o.Texts);
         engine.SetTextFolder(folder);
         engine.SetLineSearch(o.LineSearch);
+        if (std::string error; !engine.UseOwnTexts(own, error)) {
+            err << "quillor-gen: " << error << '\n';
+            return ExitUsage;
+        }
 
         // As in the window: seeded once when it is shown, then one press of Start.
         engine.FormShow(o.Seed ? *o.Seed : ClockSeed());
