@@ -227,15 +227,61 @@ void Growth(const std::string& folder)
     }
 }
 
+// The four texts, each repeated 16 times, brought as own texts (about 8.7 MB):
+// what a large corpus of the user's costs, by degree.
+void OwnCorpus(const std::string& folder)
+{
+    std::vector<OwnText> texts;
+    for (int i = 1; i <= 4; ++i) {
+        BaseTextReader reader;
+        reader.Open(folder + "/" + BaseTexts[i - 1].FileName);
+        std::string once;
+        while (!reader.AtEnd()) once += reader.ReadLine() + "\n";
+        std::string raw;
+        for (int k = 0; k < 16; ++k) raw += once;
+        // The texts are Windows-1252, which the conversion takes as such.
+        OwnText text;
+        std::string error;
+        if (!ConvertOwnText("text" + std::to_string(i) + " x16", raw, text, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            std::exit(1);
+        }
+        texts.push_back(std::move(text));
+    }
+    std::printf("\nOwn texts: the four texts repeated 16 times (case switch on)\n");
+    std::printf("degree  first run ms  chars/s\n");
+    Bench index(folder, false, true);
+    std::string error;
+    index.engine().UseOwnTexts(texts, error);
+    for (int degree = 2; degree <= 12; ++degree) {
+        const auto t0 = Clock::now();
+        index.Run(degree, 1, 55);  // the texts read and in memory; the first search builds its table
+        index.Run(degree, 50, 55);
+        const double first = Seconds(Clock::now() - t0);
+        Result x;
+        for (int k = 0; k < IndexSeeds; ++k) {
+            const Result r = index.Run(degree, IndexLength, 55 + k);
+            x.seconds += r.seconds;
+            x.chars += r.chars;
+        }
+        std::printf("%6d  %12.1f  %7.0f\n", degree, first * 1e3, x.PerSecond());
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     const std::string folder = QUILLOR_DATA_DIR;
+    if (argc > 1 && std::string(argv[1]) == "own") {
+        OwnCorpus(folder);
+        return 0;
+    }
     CompareSearches(folder);
     IndexCost(folder);
     StartCost(folder);
     if (argc > 1 && std::string(argv[1]) == "quick") return 0;
     Growth(folder);
+    OwnCorpus(folder);
     return 0;
 }

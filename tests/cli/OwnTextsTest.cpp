@@ -1,0 +1,173 @@
+// quillor-gen over texts the user brings.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+#include "TestSupport.h"
+#include "engine.h"
+#include "headlesshost.h"
+#include "tests/support/TempDir.h"
+
+namespace quillor::test {
+namespace {
+
+void Write(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The poem in lines, written in one of the forms an own text may take.
+const std::vector<std::string> Poem = {"Der Mond ist aufgegangen,", "die goldnen Sternlein prangen",
+                                       "am Himmel hell und klar;", "der Wald steht schwarz und schweiget,",
+                                       "und aus den Wiesen steiget", "der wei\xC3\x9F" "e Nebel wunderbar."};
+const std::vector<std::string> Song = {"Wer reitet so sp\xC3\xA4t durch Nacht und Wind?",
+                                       "Es ist der Vater mit seinem Kind;", "er hat den Knaben wohl in dem Arm,",
+                                       "er fa\xC3\x9Ft ihn sicher, er h\xC3\xA4lt ihn warm."};
+
+std::string Form(const std::vector<std::string>& lines, const std::string& end, bool cp1252, bool bom)
+{
+    std::string s = bom ? "\xEF\xBB\xBF" : "";
+    for (const std::string& line : lines) s += line + end;
+    if (!cp1252) return s;
+    std::string out;  // UTF-8 to Windows-1252 for the few letters used here
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        if (b == 0xC3) out += static_cast<char>(static_cast<unsigned char>(s[++i]) + 0x40);
+        else out += s[i];
+    }
+    return out;
+}
+
+// What the engine itself makes over the same texts.
+std::string EngineText(const std::vector<std::string>& files, int degree, std::uint32_t seed)
+{
+    std::vector<OwnText> texts;
+    for (const std::string& f : files) {
+        OwnText t;
+        std::string error;
+        EXPECT_TRUE(LoadOwnText(f, t, error)) << error;
+        texts.push_back(t);
+    }
+    HeadlessHost host({degree, "300", true, false});
+    Engine engine(host);
+    std::string error;
+    EXPECT_TRUE(engine.UseOwnTexts(texts, error));
+    engine.FormShow(seed);
+    EXPECT_EQ(engine.StartGeneration(), Installation::Intact);
+    return host.Text();
+}
+
+TEST(QuillorGenOwnTexts, EveryFormOfTheSameTextGivesTheSameRun)
+{
+    TempDir dir;
+    struct Form_ {
+        const char* name;
+        std::string end;
+        bool cp1252, bom;
+    };
+    const Form_ forms[] = {{"utf8-lf", "\n", false, false}, {"utf8-bom-crlf", "\r\n", false, true},
+                           {"cp1252-cr", "\r", true, false}, {"cp1252-crlf", "\r\n", true, false}};
+    std::string first;
+    for (const Form_& f : forms) {
+        SCOPED_TRACE(f.name);
+        const std::string poem = dir.File(std::string(f.name) + "-poem.txt");
+        const std::string song = dir.File(std::string(f.name) + "-song.txt");
+        Write(poem, Form(Poem, f.end, f.cp1252, f.bom));
+        Write(song, Form(Song, f.end, f.cp1252, f.bom));
+        const ProcessResult got = RunProgram({"--own-texts", poem, song, "--degree", "4", "--length", "300",
+                                              "--seed", "11", "--encoding", "cp1252"});
+        EXPECT_EQ(got.ExitCode, 0) << got.Err;
+        EXPECT_EQ(got.Err, "");
+        EXPECT_EQ(got.Out, EngineText({poem, song}, 4, 11) + "\n");
+        if (first.empty()) first = got.Out;
+        EXPECT_EQ(got.Out, first);
+    }
+    EXPECT_GT(first.size(), 250u);
+}
+
+TEST(QuillorGenOwnTexts, AFolderStandsForItsTextFilesInNameOrder)
+{
+    TempDir dir;
+    std::filesystem::create_directory(dir / "texte");
+    const std::string names[] = {"c.txt", "a.txt", "e.txt", "b.txt", "d.txt"};
+    for (std::size_t i = 0; i < 5; ++i)
+        Write(dir.File("texte/" + names[i]), Form(i % 2 ? Poem : Song, "\n", false, false));
+    Write(dir.File("texte/notes.md"), "kein Text");
+    const ProcessResult byFolder =
+        RunProgram({"--own-texts", dir.File("texte"), "--degree", "5", "--seed", "8", "--stats"});
+    std::vector<std::string> files;
+    for (const char* n : {"a.txt", "b.txt", "c.txt", "d.txt", "e.txt"}) files.push_back(dir.File("texte/") + n);
+    std::vector<std::string> args{"--own-texts"};
+    args.insert(args.end(), files.begin(), files.end());
+    for (const char* a : {"--degree", "5", "--seed", "8", "--stats"}) args.push_back(a);
+    const ProcessResult byFiles = RunProgram(args);
+    EXPECT_EQ(byFolder.ExitCode, 0) << byFolder.Err;
+    EXPECT_EQ(byFolder.Out, byFiles.Out);
+    EXPECT_EQ(byFolder.Err, byFiles.Err);
+    // Five texts, each named with its counters.
+    std::istringstream lines(byFolder.Err);
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(line, "texts: own");
+    for (const std::string& f : files) {
+        ASSERT_TRUE(std::getline(lines, line));
+        EXPECT_EQ(line.rfind(f + ": passes ", 0), 0u) << line;
+    }
+    ASSERT_TRUE(std::getline(lines, line));
+    EXPECT_EQ(line.rfind("CharCount: ", 0), 0u) << line;
+}
+
+TEST(QuillorGenOwnTexts, TextsThatCannotServeAreRefusedBeforeAnyOutput)
+{
+    TempDir dir;
+    Write(dir.File("poem.txt"), Form(Poem, "\n", false, false));
+    Write(dir.File("arrow.txt"), "eins\nzwei \xE2\x86\x92 drei\n");
+    Write(dir.File("short.txt"), "ab\nabc\n");
+    Write(dir.File("empty.txt"), "");
+    std::filesystem::create_directory(dir / "none");
+    ASSERT_EQ(::mkfifo(dir.File("fifo.txt").c_str(), 0600), 0);
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"--own-texts", dir.File("poem.txt"), dir.File("arrow.txt")},
+         dir.File("arrow.txt") + ":2:6: character U+2192 does not exist in Windows-1252; change it in the text"},
+        {{"--own-texts", dir.File("short.txt"), "--degree", "2"}, ""},
+        {{"--own-texts", dir.File("short.txt"), "--degree", "3"},
+         dir.File("short.txt") + ": degree 3 needs a line of more than 3 characters, and the longest has 3"},
+        {{"--own-texts", dir.File("empty.txt"), "--degree", "2"}, dir.File("empty.txt") + ": there is no text in it"},
+        {{"--own-texts", dir.File("missing.txt")}, dir.File("missing.txt") + ": No such file or directory"},
+        {{"--own-texts", dir.File("none")}, dir.File("none") + ": a folder without *.txt files"},
+        {{"--own-texts", dir.File("fifo.txt")}, dir.File("fifo.txt") + ": not a regular file"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--seed", "1", "--length", "40"});
+        const ProcessResult got = RunProgram(args);
+        if (c.err.empty()) {
+            EXPECT_EQ(got.ExitCode, 0) << got.Err;
+            continue;
+        }
+        EXPECT_EQ(got.ExitCode, 2) << c.err;
+        EXPECT_EQ(got.Out, "");
+        EXPECT_EQ(got.Err, "quillor-gen: " + c.err + "\n");
+    }
+}
+
+TEST(QuillorGenOwnTexts, ADeadEndEndsTheTextAsForTheShippedTexts)
+{
+    TempDir dir;
+    Write(dir.File("one.txt"), "abcdefg\n\n");
+    const ProcessResult got = RunProgram({"--own-texts", dir.File("one.txt"), "--degree", "3", "--seed", "2"});
+    EXPECT_EQ(got.ExitCode, 0);
+    EXPECT_EQ(got.Out, "Abcdefg\n");
+    EXPECT_EQ(got.Err,
+              "quillor-gen: dead end: \"fg\" occurs nowhere in the texts with a character after it; "
+              "7 characters written\n");
+}
+
+}  // namespace
+}  // namespace quillor::test
