@@ -1,13 +1,22 @@
-// The book method without a window: characters per second by degree, base text
-// scanned per second, and the cost of a run's start against one verification of
-// the four texts. Prints figures; passes or fails nothing.
+// The book method without a window, both searches side by side: characters per
+// second by degree and case mode, what the index costs to build and to keep,
+// what a run's start costs against one verification of the four texts, and how
+// time and memory grow with the size of the texts. Prints figures; passes or
+// fails nothing. "bench_engine quick" leaves out the growth measurement.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine.h"
 #include "null_host.h"
 #include "tests/engine/engine_peer.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/VerifiedLines.h"
 
 using namespace quillor;
 using Clock = std::chrono::steady_clock;
@@ -16,79 +25,217 @@ namespace {
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-int BrokenTexts(const Engine& engine)
+[[noreturn]] void BrokenTexts(const Engine& engine)
 {
     std::fprintf(stderr, "base texts in %s missing or changed\n", engine.TextFolder().c_str());
-    return 3;
+    std::exit(3);
+}
+
+// Time from the first generated character to the end: the run's start (texts
+// verified, opening picked) is measured on its own below.
+struct Result {
+    double seconds = 0;
+    int chars = 0;
+    std::string text;
+    double PerSecond() const { return chars / seconds; }
+};
+
+// One engine per search and case mode, reused from run to run as the window
+// reuses its own, so the index is built once and then found in the cache.
+class Bench {
+public:
+    Bench(const std::string& folder, bool lineSearch, bool caseSensitive) : engine_(host_)
+    {
+        engine_.SetTextFolder(folder);
+        engine_.SetLineSearch(lineSearch);
+        host_.Options().CaseSensitive = caseSensitive;
+        host_.keepText = true;
+    }
+
+    Result Run(int degree, int length, std::uint32_t seed)
+    {
+        host_.Options().Degree = degree;
+        host_.Options().MaxLengthText = std::to_string(length);
+        engine_.FormShow(seed);
+        if (engine_.StartGeneration() != Installation::Intact) BrokenTexts(engine_);
+        const double seconds = host_.inserts >= 2 ? Seconds(Clock::now() - host_.firstGenerated) : 0;
+        // The characters after the first generated one, which started the clock.
+        return {seconds, static_cast<int>(host_.Text().size()) - degree, host_.Text()};
+    }
+
+    Engine& engine() { return engine_; }
+
+private:
+    NullHost host_;
+    Engine engine_;
+};
+
+constexpr int IndexSeeds = 8;
+constexpr int IndexLength = 5000;
+
+// Lengths at which the line search takes a few tenths of a second.
+int LineLength(int degree)
+{
+    const int lengths[] = {0, 0, 20000, 20000, 8000, 3000, 2000, 1200, 800, 500, 400, 300, 300};
+    return lengths[degree];
+}
+
+void CompareSearches(const std::string& folder)
+{
+    std::printf("Characters per second from the first generated character on. The index engine is\n"
+                "warmed (its table built by an earlier run; the build is measured below) and runs %d\n"
+                "seeds of %d characters, the first of them the line search's seed; \"same text\"\n"
+                "compares the two on that seed.\n\n",
+                IndexSeeds, IndexLength);
+    std::printf("degree  case  line chars  line chars/s  index chars  index chars/s  index/line  same text\n");
+    for (const bool caseSensitive : {true, false}) {
+        Bench line(folder, true, caseSensitive);
+        Bench index(folder, false, caseSensitive);
+        for (int degree = 2; degree <= 12; ++degree) {
+            const std::uint32_t seed = 1000 + degree;
+            const Result l = line.Run(degree, LineLength(degree), seed);
+            index.Run(degree, 50, seed);  // builds the table for this degree
+            Result x;
+            bool same = true;
+            for (int k = 0; k < IndexSeeds; ++k) {
+                const Result r = index.Run(degree, IndexLength, seed + 100 * k);
+                if (k == 0) {
+                    const std::size_t common = std::min(l.text.size(), r.text.size());
+                    same = r.text.compare(0, common, l.text, 0, common) == 0;
+                }
+                x.seconds += r.seconds;
+                x.chars += r.chars;
+            }
+            std::printf("%6d  %4s  %10d  %12.0f  %11d  %13.0f  %10.0f  %s\n", degree, caseSensitive ? "on" : "off",
+                        l.chars, l.PerSecond(), x.chars, x.PerSecond(), x.PerSecond() / l.PerSecond(),
+                        same ? "yes" : "NO");
+        }
+    }
+}
+
+// Building every table once, on a book of its own, and what it all holds.
+void IndexCost(const std::string& folder)
+{
+    NullHost host;
+    Engine engine(host);
+    engine.SetTextFolder(folder);
+    if (Peer(engine).OpenBaseTexts() != Installation::Intact) BrokenTexts(engine);
+    Book& book = Peer(engine).TheBook();
+    const std::size_t textBytes = book.Bytes();
+    std::printf("\nIndex tables, built on demand per context length and case mode\n");
+    std::printf("texts in memory with their line tables: %.2f MB (%zu characters)\n", textBytes / 1e6,
+                book.Stream().size());
+    std::printf("degree  build case on ms  build case off ms  memory for this degree MB\n");
+    std::size_t before = book.Bytes();
+    for (int degree = 2; degree <= 12; ++degree) {
+        const auto n = static_cast<std::uint32_t>(degree - 1);
+        auto t0 = Clock::now();
+        book.Prepare(n, true);
+        const double on = Seconds(Clock::now() - t0);
+        t0 = Clock::now();
+        book.Prepare(n, false);
+        const double off = Seconds(Clock::now() - t0);
+        const std::size_t after = book.Bytes();
+        std::printf("%6d  %15.1f  %17.1f  %25.2f\n", degree, on * 1e3, off * 1e3, (after - before + textBytes) / 1e6);
+        before = after;
+    }
+    std::printf("all degrees in both modes kept at once: %.1f MB\n", book.Bytes() / 1e6);
+    Peer(engine).CloseBaseTexts();
+}
+
+// What a run's start costs: the verification alone (line search), and with the
+// texts taken into memory and compared with the ones the index was built on.
+void StartCost(const std::string& folder)
+{
+    const auto openClose = [&](Engine& engine) {
+        const int rounds = 50;
+        const auto t0 = Clock::now();
+        for (int i = 0; i < rounds; ++i) {
+            if (Peer(engine).OpenBaseTexts() != Installation::Intact) BrokenTexts(engine);
+            Peer(engine).CloseBaseTexts();
+        }
+        return Seconds(Clock::now() - t0) / rounds;
+    };
+    NullHost h1, h2;
+    Engine line(h1), index(h2);
+    line.SetTextFolder(folder);
+    line.SetLineSearch(true);
+    index.SetTextFolder(folder);
+    const double verify = openClose(line);
+    const double collect = openClose(index);
+    std::printf("\nA run's start: opening and verifying the four texts %.2f ms; the same with the texts\n"
+                "taken into memory and checked against the cached index %.2f ms (%.2f x)\n",
+                verify * 1e3, collect * 1e3, collect / verify);
+}
+
+// The shipped texts written `times` over into a folder, each behind the line
+// that keeps its checksum the built-in one.
+void WriteRepeated(const std::string& from, const std::string& to, int times)
+{
+    for (int i = 1; i <= 4; ++i) {
+        BaseTextReader reader;
+        reader.Open(from + "/" + BaseTexts[i - 1].FileName);
+        std::vector<std::string> once;
+        while (!reader.AtEnd()) once.push_back(reader.ReadLine());
+        std::vector<std::string> lines;
+        for (int k = 0; k < times; ++k) lines.insert(lines.end(), once.begin(), once.end());
+        std::ofstream out(to + "/" + BaseTexts[i - 1].FileName, std::ios::binary);
+        for (const auto& line : test::VerifiedLines(i, lines)) out << line << "\r\n";
+    }
+}
+
+void Growth(const std::string& folder)
+{
+    std::printf("\nGrowth: the texts repeated 1, 4 and 16 times (case switch on)\n");
+    std::printf("times  MB of text  degree  index us/char  start ms  build ms  memory MB  line us/char\n");
+    for (const int times : {1, 4, 16}) {
+        test::TempDir dir;
+        WriteRepeated(folder, dir.Path(), times);
+        const double mb = static_cast<double>(std::filesystem::file_size(dir.File("Btxt1.bxt")) +
+                                              std::filesystem::file_size(dir.File("Btxt2.bxt")) +
+                                              std::filesystem::file_size(dir.File("Btxt3.bxt")) +
+                                              std::filesystem::file_size(dir.File("Btxt4.bxt"))) / 1e6;
+        for (const int degree : {3, 5, 8, 12}) {
+            Bench index(dir.Path(), false, true);
+            auto t0 = Clock::now();
+            index.Run(degree, 1, 77);  // the opening only: the texts verified and in memory
+            const double start = Seconds(Clock::now() - t0);
+            t0 = Clock::now();
+            Peer(index.engine()).TheBook().Prepare(static_cast<std::uint32_t>(degree - 1), true);
+            const double build = Seconds(Clock::now() - t0);
+            Result x;
+            for (int k = 0; k < IndexSeeds; ++k) {
+                const Result r = index.Run(degree, IndexLength, 77 + k);
+                x.seconds += r.seconds;
+                x.chars += r.chars;
+            }
+            const double memory = Peer(index.engine()).TheBook().Bytes() / 1e6;
+            // The line search only where it takes seconds, not minutes.
+            double lineMicro = 0;
+            if (degree <= 5 || times <= 4) {
+                Bench line(dir.Path(), true, true);
+                const Result l = line.Run(degree, degree <= 3 ? 5000 : degree == 5 ? 1000 : 150, 77);
+                lineMicro = l.seconds * 1e6 / l.chars;
+            }
+            std::printf("%5d  %10.2f  %6d  %13.3f  %8.1f  %8.1f  %9.1f  ", times, mb, degree,
+                        x.seconds * 1e6 / x.chars, start * 1e3, build * 1e3, memory);
+            if (lineMicro > 0)
+                std::printf("%12.1f\n", lineMicro);
+            else
+                std::printf("%12s\n", "-");
+        }
+    }
 }
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
     const std::string folder = QUILLOR_DATA_DIR;
-    const struct {
-        int degree;
-        int length;
-    } runs[] = {{2, 20000}, {3, 20000}, {5, 4000}, {8, 800}, {12, 300}};
-
-    std::printf("degree  chars   seconds   chars/s     MB scanned/s\n");
-    for (const auto& r : runs) {
-        NullHost host;
-        Engine engine(host);
-        engine.SetTextFolder(folder);
-        host.Options().Degree = r.degree;
-        host.Options().MaxLengthText = std::to_string(r.length);
-        engine.FormShow(12345);
-        const auto start = Clock::now();
-        if (engine.StartGeneration() != Installation::Intact) return BrokenTexts(engine);
-        const double s = Seconds(Clock::now() - start);
-        const int chars = r.length - r.degree;  // CharCount runs one ahead of the text
-        std::printf("%6d  %5d  %8.3f  %10.0f\n", r.degree, chars, s, chars / s);
-    }
-
-    // Scanning at degree 12, and the start of such a run.
-    {
-        NullHost host;
-        Engine engine(host);
-        engine.SetTextFolder(folder);
-        auto verify = Clock::now();
-        if (Peer(engine).OpenBaseTexts() != Installation::Intact) return BrokenTexts(engine);
-        std::uint64_t verified = 0;
-        for (TextNumber text : AllTexts) verified += engine.BaseFile(text).BytesRead();
-        const double verifySeconds = Seconds(Clock::now() - verify);
-        Peer(engine).CloseBaseTexts();
-
-        // Measure reads while the run goes on: the readers close when it ends.
-        std::uint64_t scanned = 0;
-        struct Counting : NullHost {
-            Engine* engine = nullptr;
-            std::uint64_t* scanned = nullptr;
-            void ShowProgress(int, const std::string&) override
-            {
-                std::uint64_t n = 0;
-                for (TextNumber text : AllTexts) n += engine->BaseFile(text).BytesRead();
-                *scanned = n;
-            }
-        } counting;
-        counting.Options().Degree = 12;
-        counting.Options().MaxLengthText = "200";
-        Engine run(counting);
-        run.SetTextFolder(folder);
-        counting.engine = &run;
-        counting.scanned = &scanned;
-        run.FormShow(777);
-        const auto runStart = Clock::now();
-        if (run.StartGeneration() != Installation::Intact) return BrokenTexts(run);
-        const double runSeconds = Seconds(Clock::now() - runStart);
-        const double firstChar = Seconds(counting.firstGenerated - runStart);
-        const double searchedMB = (scanned - verified) / 1e6;
-        std::printf("\ndegree 12: %.1f MB of base text scanned in %.3f s: %.0f MB/s\n", searchedMB, runSeconds,
-                    searchedMB / runSeconds);
-        std::printf("reading and verifying the four texts once: %.2f ms (%.2f MB)\n", verifySeconds * 1e3,
-                    verified / 1e6);
-        std::printf("Start to first generated character at degree 12: %.2f ms (%.1f x the verification)\n",
-                    firstChar * 1e3, firstChar / verifySeconds);
-    }
+    CompareSearches(folder);
+    IndexCost(folder);
+    StartCost(folder);
+    if (argc > 1 && std::string(argv[1]) == "quick") return 0;
+    Growth(folder);
     return 0;
 }

@@ -28,10 +28,21 @@ class TimedHost : public quillor::WindowHost {
 public:
     using WindowHost::WindowHost;
     std::vector<Clock::time_point> stamps;
+    // The longest the engine went without asking for an event turn.
+    Clock::duration longestWithoutTurn{};
+    Clock::time_point lastTurn{};
+
     void InsertText(const std::string& text) override
     {
         WindowHost::InsertText(text);
         stamps.push_back(Clock::now());
+    }
+    void ProcessEvents() override
+    {
+        const auto now = Clock::now();
+        if (lastTurn != Clock::time_point{}) longestWithoutTurn = std::max(longestWithoutTurn, now - lastTurn);
+        WindowHost::ProcessEvents();
+        lastTurn = Clock::now();  // the turn's own work does not count
     }
 };
 
@@ -54,19 +65,26 @@ double RunWindow(quillor::Program& program, TimedHost& host, int degree, int len
     program.BtnBottomDlg().SetMaxLengthText(QString::number(length));
     host.stamps.clear();
     host.stamps.reserve(length);
+    host.longestWithoutTurn = {};
+    host.lastTurn = {};
     program.Engine().FormShow(seed);  // seeded as when the window is shown
     const auto start = Clock::now();
     program.Form1().Button1Click();
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-double RunEngine(int degree, int length, std::uint32_t seed)
+double RunEngine(int degree, int length, std::uint32_t seed, bool lineSearch = false)
 {
     quillor::NullHost host;
     host.Options().Degree = degree;
     host.Options().MaxLengthText = std::to_string(length);
     quillor::Engine engine(host);
     engine.SetTextFolder(QUILLOR_DATA_DIR);
+    engine.SetLineSearch(lineSearch);
+    if (!lineSearch) {  // warmed, as the window's engine is after its first run of a degree
+        engine.FormShow(seed);
+        if (engine.StartGeneration() != quillor::Installation::Intact) std::exit(3);
+    }
     engine.FormShow(seed);
     const auto start = Clock::now();
     if (engine.StartGeneration() != quillor::Installation::Intact) std::exit(3);
@@ -164,15 +182,23 @@ int main(int argc, char* argv[])
 
     if (argc > 1 && std::string(argv[1]) == "letters") return 0;  // for profiling the letters alone
 
-    std::printf("\ndegree  length  window chars/s  engine chars/s  window/engine\n");
-    const struct {
-        int degree, length;
-    } runs[] = {{2, 20000}, {3, 20000}, {5, 4000}, {8, 800}, {12, 300}};
-    for (const auto& r : runs) {
-        const int chars = r.length - r.degree;
-        const double w = RunWindow(program, *timed, r.degree, r.length, 12345);
-        const double e = RunEngine(r.degree, r.length, 12345);
-        std::printf("%6d  %6d  %14.0f  %14.0f  %13.2f\n", r.degree, r.length, chars / w, chars / e, e / w);
+    // The book method through the window at the longest length the field takes,
+    // after a first run of the degree that builds its index table (that run's
+    // longest stretch without an event turn is given too).
+    std::printf("\nThe book method through the window, length 9999 (the index search)\n");
+    std::printf("degree  window chars/s  engine chars/s  window/engine  longest without a turn ms (first run)\n");
+    for (int degree = 2; degree <= 12; ++degree) {
+        const int length = 9999;
+        const int chars = length - degree;
+        RunWindow(program, *timed, degree, 200, 999);
+        const double firstGap = std::chrono::duration<double, std::milli>(timed->longestWithoutTurn).count();
+        const double w = RunWindow(program, *timed, degree, length, 12345);
+        const double gap = std::chrono::duration<double, std::milli>(timed->longestWithoutTurn).count();
+        const double e = RunEngine(degree, length, 12345);
+        std::printf("%6d  %14.0f  %14.0f  %13.2f  %8.2f (%.2f)\n", degree, chars / w, chars / e, e / w, gap,
+                    firstGap);
     }
+    const double line = RunEngine(12, 300, 12345, true);
+    std::printf("degree 12 by the line search, engine alone: %.0f chars/s\n", (300 - 12) / line);
     return 0;
 }

@@ -13,10 +13,17 @@ public:
     NullHost() : HeadlessHost({3, "300", true, false}) {}
 
     long inserts = 0;
+    bool keepText = false;  // what was inserted kept as Text()
     std::chrono::steady_clock::time_point firstGenerated{};
 
-    void InsertText(const std::string&) override
+    void ClearText() override
     {
+        HeadlessHost::ClearText();
+        inserts = 0;
+    }
+    void InsertText(const std::string& text) override
+    {
+        if (keepText) HeadlessHost::InsertText(text);
         if (++inserts == 2) firstGenerated = std::chrono::steady_clock::now();  // the first after the opening
     }
 };

@@ -96,7 +96,8 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args)
             }
             continue;
         }
-        const bool isSwitch = name == "--period" || name == "--ignore-case" || name == "--stats" || name == "--help";
+        const bool isSwitch = name == "--period" || name == "--ignore-case" || name == "--stats" || name == "--line-search" ||
+                              name == "--help";
         if (!takesValue && !isSwitch) return fail("unknown option '" + name + "' (see --help)");
         if (isSwitch && inlineValue) return fail("option " + name + " takes no value");
 
@@ -128,6 +129,8 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args)
             o.CaseSensitive = false;
         } else if (name == "--stats") {
             o.Stats = true;
+        } else if (name == "--line-search") {
+            o.LineSearch = true;
         } else if (name == "--help") {
             parsed.Result = ParsedArguments::Outcome::Help;
             return parsed;
@@ -143,7 +146,7 @@ std::string UsageText()
     const GenOptions defaults;
     return "Usage: quillor-gen [--degree N] [--length N] [--seed N] [--period] [--ignore-case]\n"
            "                   [--texts DIR | --own-texts FILE...] [--encoding utf-8|cp1252]\n"
-           "                   [--stats]\n"
+           "                   [--stats] [--line-search]\n"
            "Writes German pseudo-text of the given degree to standard output, as Quillor's\n"
            "window would generate it.\n"
            "\n"
@@ -170,6 +173,8 @@ std::string UsageText()
            "  --encoding E    encoding of the output: utf-8 (default) or cp1252\n"
            "  --stats         write the passes and hits of each base text and the final\n"
            "                  text length counter to standard error\n"
+           "  --line-search   search the texts line by line, as the book method was first\n"
+           "                  written, instead of through the index; the same text, slower\n"
            "  --help          show this help\n"
            "\n"
            "A context that occurs nowhere in the texts with a character after it ends the\n"

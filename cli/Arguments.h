@@ -25,6 +25,7 @@ struct GenOptions {
     std::vector<std::string> OwnTexts;  // files or folders, in the order given
     Encoding OutputEncoding = Encoding::Utf8;
     bool Stats = false;
+    bool LineSearch = false;  // the reference search instead of the index
 };
 
 struct ParsedArguments {

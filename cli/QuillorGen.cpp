@@ -40,6 +40,7 @@ int RunQuillorGen(const std::vector<std::string>& args, std::ostream& out, std::
     Engine engine(host);
     const std::string folder = PickTextFolder(o.Texts);
     engine.SetTextFolder(folder);
+    engine.SetLineSearch(o.LineSearch);
 
     // As in the window: seeded once when it is shown, then one press of Start.
     engine.FormShow(o.Seed ? *o.Seed : ClockSeed());

@@ -43,15 +43,17 @@ std::uint16_t ChecksumUpdate(std::uint16_t c, const char* data, std::size_t size
     return static_cast<std::uint16_t>(v);
 }
 
-std::uint16_t TextChecksum(BaseTextReader& reader)
+std::uint16_t TextChecksum(BaseTextReader& reader, LineSink* sink)
 {
     reader.Rewind();
     std::uint16_t c = 0xFFFF;
     std::string line;
-    do {
+    // A read at the end adds nothing to the sum, so an empty text is read no further.
+    while (!reader.AtEnd()) {
         reader.ReadLine(line);
         c = ChecksumUpdate(c, line.data(), line.size());
-    } while (!reader.AtEnd());
+        if (sink) sink->Line(line);
+    }
     return c;
 }
 

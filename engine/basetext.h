@@ -81,8 +81,16 @@ private:
     std::uint64_t bytesRead_ = 0;
 };
 
-// Rewinds the reader, reads it to its end and returns the checksum of its lines.
-std::uint16_t TextChecksum(BaseTextReader& reader);
+// Takes each line a reader hands out.
+class LineSink {
+public:
+    virtual ~LineSink() = default;
+    virtual void Line(const std::string& line) = 0;
+};
+
+// Rewinds the reader, reads it to its end and returns the checksum of its lines,
+// handing each line to sink on the way when there is one.
+std::uint16_t TextChecksum(BaseTextReader& reader, LineSink* sink = nullptr);
 
 // The checksum of bytes as if they were the characters of one line.
 std::uint16_t ChecksumUpdate(std::uint16_t c, const char* data, std::size_t size);

@@ -6,7 +6,7 @@ namespace quillor {
 Installation Engine::GenerateFromContext()
 {
     if (const Installation found = OpenBaseTexts(); found != Installation::Intact) return found;
-    curText_ = TextNumber(rng_.Uniform(1, 4));
+    curText_ = TextNumber(rng_.Uniform(1, static_cast<int>(texts_.size())));
     prevText_ = TextNumber();
     charCount_ = order_;
     context_ = PickSeed();
@@ -22,7 +22,8 @@ Installation Engine::GenerateFromContext()
         CheckPause();
         if (runState_ != rsRunning) continue;
         char next = FindNextChar(context_);
-        if (next == '@') {
+        // An "@" in a shipped text is dropped as designed; an own text may hold any byte.
+        if (!found_ || (next == '@' && !OwnTextsInUse())) {
             if (deadEnd_) break;  // ends as if the length were reached
             continue;  // nothing found this time: search again
         }
@@ -52,7 +53,7 @@ Installation Engine::GenerateFromContext()
 std::string Engine::PickSeed()
 {
     BaseTextReader& reader = Reader(curText_);
-    const int k = rng_.Uniform(0, BaseTextOf(curText_).LineCount - 21);
+    const int k = rng_.Uniform(0, OpeningSkipRange());
     std::string line;
     for (int i = 0; i < k; ++i) {
         reader.ReadLine(line);

@@ -4,8 +4,9 @@
 
 namespace quillor {
 
-bool WholePassWindows::Refresh(const std::array<BaseTextReader, 4>& readers)
+bool WholePassWindows::Refresh(const std::vector<BaseTextReader>& readers)
 {
+    if (texts_.size() != readers.size()) texts_.assign(readers.size(), Text{});
     for (std::size_t i = 0; i < readers.size(); ++i) {
         Text& t = texts_[i];
         FileStamp stamp;
@@ -28,7 +29,7 @@ bool WholePassWindows::Refresh(const std::array<BaseTextReader, 4>& readers)
     return true;
 }
 
-bool WholePassWindows::AnyLine(const std::array<BaseTextReader, 4>& readers)
+bool WholePassWindows::AnyLine(const std::vector<BaseTextReader>& readers)
 {
     if (!Refresh(readers)) return true;
     for (const Text& t : texts_)
@@ -36,7 +37,7 @@ bool WholePassWindows::AnyLine(const std::array<BaseTextReader, 4>& readers)
     return false;
 }
 
-bool WholePassWindows::ContextOccurs(const std::array<BaseTextReader, 4>& readers, const std::string& context,
+bool WholePassWindows::ContextOccurs(const std::vector<BaseTextReader>& readers, const std::string& context,
                                      bool caseSensitive)
 {
     if (!Refresh(readers)) return true;
@@ -66,7 +67,8 @@ bool WholePassWindows::ContextOccurs(const std::array<BaseTextReader, 4>& reader
         const bool alone = texts_[i].endsWithEmptyLine || anEmptyText;
         if (alone && matches(lines.back())) return true;
         for (std::size_t j = 0; j < texts_.size(); ++j) {
-            if (j == i || texts_[j].lines.empty()) continue;
+            // A text follows itself only when it is the only one.
+            if ((j == i && texts_.size() > 1) || texts_[j].lines.empty()) continue;
             const std::string start = lookAhead(texts_[j].lines.front());
             if (!texts_[i].endsWithEmptyLine && matches(lines.back() + ' ' + start)) return true;
             if (alone && matches(' ' + start)) return true;

@@ -19,11 +19,11 @@ public:
     // through files of their own, so the readers' positions stay as they are.
     // When a text cannot be read again, the answer is true: searching on is what
     // the run did before it could tell.
-    bool ContextOccurs(const std::array<BaseTextReader, 4>& readers, const std::string& context,
+    bool ContextOccurs(const std::vector<BaseTextReader>& readers, const std::string& context,
                        bool caseSensitive);
 
     // True when some text still has a line that is not empty.
-    bool AnyLine(const std::array<BaseTextReader, 4>& readers);
+    bool AnyLine(const std::vector<BaseTextReader>& readers);
 
 private:
     struct Text {
@@ -33,9 +33,9 @@ private:
         bool endsWithEmptyLine = false;  // the last non-empty line is searched alone
     };
 
-    bool Refresh(const std::array<BaseTextReader, 4>& readers);
+    bool Refresh(const std::vector<BaseTextReader>& readers);
 
-    std::array<Text, 4> texts_;
+    std::vector<Text> texts_;
     std::string window_;
     std::string scratch_;
     std::string foldedContext_;

@@ -9,9 +9,11 @@
 #include <string>
 
 #include "basetext.h"
+#include "book.h"
 #include "deadend.h"
 #include "host.h"
 #include "maxlength.h"
+#include "owntexts.h"
 #include "random.h"
 #include "texts.h"
 
@@ -46,7 +48,10 @@ struct ControlLook;  // one control's part of a run-control appearance
 
 class Engine {
 public:
-    explicit Engine(Host& host) : host_(host) {}
+    explicit Engine(Host& host);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
 
     // --- Commands of the window -------------------------------------------
     [[nodiscard]] Installation StartGeneration();  // Button1Click, Start1Click
@@ -58,6 +63,23 @@ public:
     // Where the base texts are looked for; empty means the current directory.
     void SetTextFolder(std::string folder) { textFolder_ = std::move(folder); }
     const std::string& TextFolder() const { return textFolder_; }
+
+    // The book method over texts the user brought instead of the shipped ones:
+    // any number of them, with no checksum, until UseShippedTexts. Takes effect
+    // at the next run's start. False, with the reason, when they cannot be held.
+    bool UseOwnTexts(const std::vector<OwnText>& texts, std::string& error);
+    void UseShippedTexts();
+    bool OwnTextsInUse() const { return !ownTexts_.empty(); }
+    std::size_t TextCount() const { return texts_.size(); }
+    const std::vector<TextNumber>& Texts() const { return texts_; }
+    // The shipped text's file name, or the own text's name as the user gave it.
+    const std::string& TextName(TextNumber text) const { return textNames_[text.Index()]; }
+
+    // The search reads the texts line by line, as the book method was first
+    // written, instead of through the index. Both give the same runs; the line
+    // search stays as the reference. Takes effect at the next run's start.
+    void SetLineSearch(bool on) { lineSearch_ = on; }
+    bool LineSearch() const { return lineSearch_; }
 
     // --- The state, as the window and the command line read it --------------
     TRunState RunState() const { return runState_; }
@@ -71,6 +93,9 @@ public:
     const Counters& Hits() const { return hits_; }
     const Random& Rng() const { return rng_; }
     const BaseTextReader& BaseFile(TextNumber text) const { return baseFiles_[text.Index()]; }
+    // The last search found a character; without this it gave up ("@" is a
+    // character like any other in an own text).
+    bool SearchFound() const { return found_; }
     // The last run of the book method ended because its context occurs nowhere
     // with a character after it: no search for it could ever end.
     bool EndedAtDeadEnd() const { return deadEnd_; }
@@ -101,12 +126,31 @@ private:
     void WrapAtEnd();
     BaseTextReader& Reader(TextNumber text) { return baseFiles_[text.Index()]; }
     std::string TextPath(TextNumber text) const;
+    int OpeningSkipRange() const;  // the opening skips 0 to this many lines
 
     // --- Book method (degrees 2 to 12, and -1) -------------------------------
     char FindNextChar(const std::string& context);
     [[nodiscard]] Installation GenerateFromContext();
     std::string PickSeed();
-    bool RoundCompleted() const { return wrappedThisCall_ == (1u << baseFiles_.size()) - 1; }
+    // Which texts the current search has read to their end.
+    bool RoundCompleted() const { return wrappedCount_ == texts_.size(); }
+    void MarkWrapped(TextNumber text);
+    void StartRound();
+    // Once every text was read to its end in one search: whether the search can
+    // no longer end (anyContext: no text has a line left at all).
+    bool SearchCannotEnd(const std::string& context, bool anyContext);
+
+    // --- The indexed search ---------------------------------------------------
+    // Takes the texts of the open readers into memory and searches them through
+    // the index from now on, every text at its first line (the readers are left
+    // rewound). A run's start does this itself unless the line search is chosen.
+    void LoadBook();
+    void UseIncomingBook();
+    char FindInBook(const std::string& context);
+    void WrapInBook();
+    void PrepareBook(std::uint32_t n);
+    bool ContextOccursInBook(const std::string& context, bool caseSensitive);
+    bool BookHasLine() const;
 
     Host& host_;
     std::string textFolder_;
@@ -122,7 +166,14 @@ private:
     Counters passes_{};
     Counters hits_{};
     Random rng_;
-    std::array<BaseTextReader, 4> baseFiles_;
+    std::vector<BaseTextReader> baseFiles_;
+
+    // The texts of the runs: the shipped ones unless own texts are given.
+    struct OwnTextFile;
+    std::vector<OwnTextFile> ownTexts_;
+    std::vector<TextNumber> texts_;
+    std::vector<std::string> textNames_;
+    void SetTextCount(std::size_t count);
 
     bool memoEnabled_ = false;  // the text area's state as last set by the run control
     // Search buffers, kept between calls so a step allocates nothing.
@@ -130,9 +181,18 @@ private:
     std::string lookAhead_;
     std::string folded_;
     std::string foldedContext_;
-    unsigned wrappedThisCall_ = 0;  // texts whose end the current search has reached
+    std::vector<char> wrapped_;  // texts whose end the current search has reached
+    std::size_t wrappedCount_ = 0;
+    bool found_ = false;
     bool deadEnd_ = false;
     WholePassWindows wholePasses_;
+
+    bool lineSearch_ = false;
+    bool bookActive_ = false;  // the run searches book_, not the readers
+    Book book_;
+    Book incoming_;  // the texts as the latest verification read them
+    Book::Finder finder_;
+    std::vector<std::uint32_t> bookLine_;  // where each reader would stand: lines read since its rewind
 };
 
 }  // namespace quillor

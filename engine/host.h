@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace quillor {
 
@@ -34,7 +35,7 @@ constexpr const char* ControlName(Control c)
     return "?";
 }
 
-using Counters = std::array<int, 4>;  // index 0 is base text 1
+using Counters = std::vector<int>;  // one for each text of the run; index 0 is text 1
 
 class Host {
 public:

@@ -1,11 +1,92 @@
+#include <cerrno>
+#include <cstring>
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include "engine.h"
 
 namespace quillor {
 
+// An own text, converted, in a file of the process's own that the readers open
+// like any base text: the search, its index and the dead-end check then read
+// shipped and own texts alike.
+struct Engine::OwnTextFile {
+    int Fd = -1;
+    int LineCount = 0;
+    std::vector<std::uint32_t> LineLengths;
+};
+
+Engine::Engine(Host& host) : host_(host) { UseShippedTexts(); }
+
+Engine::~Engine() { UseShippedTexts(); }
+
+void Engine::SetTextCount(std::size_t count)
+{
+    baseFiles_ = std::vector<BaseTextReader>(count);
+    texts_.clear();
+    for (std::size_t i = 1; i <= count; ++i) texts_.push_back(TextNumber(static_cast<int>(i)));
+    passes_.assign(count, 0);
+    hits_.assign(count, 0);
+    wrapped_.assign(count, 0);
+    wrappedCount_ = 0;
+    bookLine_.assign(count, 0);
+    curText_ = TextNumber(1);
+    prevText_ = TextNumber();
+}
+
+void Engine::UseShippedTexts()
+{
+    for (const OwnTextFile& own : ownTexts_) ::close(own.Fd);
+    ownTexts_.clear();
+    textNames_.clear();
+    for (const BaseTextInfo& info : BaseTexts) textNames_.push_back(info.FileName);
+    SetTextCount(BaseTexts.size());
+}
+
+bool Engine::UseOwnTexts(const std::vector<OwnText>& texts, std::string& error)
+{
+    if (texts.empty()) {
+        UseShippedTexts();
+        return true;
+    }
+    std::vector<OwnTextFile> files;
+    const auto fail = [&](const std::string& why) {
+        for (const OwnTextFile& f : files) ::close(f.Fd);
+        error = why;
+        return false;
+    };
+    for (const OwnText& text : texts) {
+        const int fd = ::memfd_create("quillor-own-text", MFD_CLOEXEC);
+        if (fd < 0) return fail(text.Name + ": cannot be held: " + std::strerror(errno));
+        files.push_back({fd, text.LineCount, text.LineLengths});
+        for (std::size_t done = 0; done < text.Bytes.size();) {
+            const ssize_t n = ::write(fd, text.Bytes.data() + done, text.Bytes.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return fail(text.Name + ": cannot be held: " + std::strerror(errno));
+            done += static_cast<std::size_t>(n);
+        }
+    }
+    UseShippedTexts();
+    ownTexts_ = std::move(files);
+    textNames_.clear();
+    for (const OwnText& text : texts) textNames_.push_back(text.Name);
+    SetTextCount(ownTexts_.size());
+    return true;
+}
+
 std::string Engine::TextPath(TextNumber text) const
 {
+    if (OwnTextsInUse()) return "/proc/self/fd/" + std::to_string(ownTexts_[text.Index()].Fd);
     const std::string name = BaseTextOf(text).FileName;
     return textFolder_.empty() ? name : textFolder_ + "/" + name;
+}
+
+int Engine::OpeningSkipRange() const
+{
+    if (!OwnTextsInUse()) return BaseTextOf(curText_).LineCount - 21;
+    OwnText lengths;
+    lengths.LineLengths = ownTexts_[curText_.Index()].LineLengths;
+    return OwnTextSkipRange(lengths, order_);
 }
 
 // As designed, a changed text closes every text read so far, itself included:
@@ -15,10 +96,16 @@ std::string Engine::TextPath(TextNumber text) const
 // ends when the box is closed.
 Installation Engine::OpenBaseTexts()
 {
-    for (TextNumber text : AllTexts) {
+    incoming_.Clear();
+    for (TextNumber text : texts_) {
         if (!Reader(text).Open(TextPath(text))) return Installation::TextsNotFound;
-        if (TextChecksum(Reader(text)) != BaseTextOf(text).Checksum) {
-            for (TextNumber read : AllTexts) {
+        // The index needs the texts in memory: they are taken while they are verified.
+        incoming_.BeginText(text.Number());
+        Book::Collector collect(incoming_, text.Number());
+        // Own texts have no checksum to meet; the read still takes them in.
+        const std::uint16_t checksum = TextChecksum(Reader(text), lineSearch_ ? nullptr : &collect);
+        if (!OwnTextsInUse() && checksum != BaseTextOf(text).Checksum) {
+            for (TextNumber read : texts_) {
                 Reader(read).Close();
                 if (read == text) break;
             }
@@ -28,33 +115,74 @@ Installation Engine::OpenBaseTexts()
         passes_[text.Index()] = 0;
         hits_[text.Index()] = 0;
     }
+    if (!lineSearch_) UseIncomingBook();
     return Installation::Intact;
+}
+
+void Engine::LoadBook()
+{
+    incoming_.Clear();
+    for (TextNumber text : texts_) {
+        incoming_.BeginText(text.Number());
+        Book::Collector collect(incoming_, text.Number());
+        TextChecksum(Reader(text), &collect);
+        Reader(text).Rewind();
+    }
+    UseIncomingBook();
+}
+
+// The index built for earlier runs stays as long as the texts read the same.
+void Engine::UseIncomingBook()
+{
+    if (!book_.SameTexts(incoming_)) book_.TakeTexts(std::move(incoming_));
+    incoming_ = Book();
+    bookLine_.assign(texts_.size(), 0);
+    bookActive_ = true;
 }
 
 void Engine::CloseBaseTexts()
 {
-    for (TextNumber text : AllTexts) {
+    bookActive_ = false;
+    for (TextNumber text : texts_) {
         Reader(text).Close();
         passes_[text.Index()] = 0;
         hits_[text.Index()] = 0;
     }
 }
 
+// With three texts or more the next one differs from the current and the one
+// before; two texts simply alternate (still drawn, as the draws are part of the
+// method), and a single text follows itself without a draw.
 void Engine::NextBaseText()
 {
-    TextNumber next;
-    do {
-        next = TextNumber(rng_.Uniform(1, 4));
-    } while (next == curText_ || next == prevText_);
+    const int count = static_cast<int>(texts_.size());
+    TextNumber next = curText_;
+    if (count >= 2) {
+        do {
+            next = TextNumber(rng_.Uniform(1, count));
+        } while (next == curText_ || (count >= 3 && next == prevText_));
+    }
     prevText_ = curText_;
     curText_ = next;
+}
+
+void Engine::StartRound()
+{
+    wrapped_.assign(texts_.size(), 0);
+    wrappedCount_ = 0;
+}
+
+void Engine::MarkWrapped(TextNumber text)
+{
+    if (!wrapped_[text.Index()]) ++wrappedCount_;
+    wrapped_[text.Index()] = 1;
 }
 
 void Engine::WrapAtEnd()
 {
     if (!Reader(curText_).AtEnd()) return;
     ++passes_[curText_.Index()];
-    wrappedThisCall_ |= 1u << curText_.Index();
+    MarkWrapped(curText_);
     host_.ShowPasses(passes_);
     Reader(curText_).Rewind();
     NextBaseText();

@@ -77,6 +77,7 @@ bool ConvertOwnText(const std::string& name, std::string_view raw, OwnText& out,
     int column = 1;
     std::size_t lineStart = 0;
     const auto endLine = [&] {
+        out.LineLengths.push_back(static_cast<std::uint32_t>(bytes.size() - lineStart));
         bytes += "\r\n";
         ++out.LineCount;
         ++line;
@@ -110,26 +111,10 @@ bool ConvertOwnText(const std::string& name, std::string_view raw, OwnText& out,
     return true;
 }
 
-namespace {
-
-// Calls f(index, length) for each line of the converted text.
-template <class F>
-void ForEachLine(const OwnText& text, F f)
-{
-    std::size_t start = 0;
-    for (int i = 0; start < text.Bytes.size(); ++i) {
-        const std::size_t end = text.Bytes.find("\r\n", start);
-        f(i, end - start);
-        start = end + 2;
-    }
-}
-
-}  // namespace
-
 std::string OwnTextTooSmall(const OwnText& text, int order)
 {
     std::size_t longest = 0;
-    ForEachLine(text, [&](int, std::size_t length) { longest = std::max(longest, length); });
+    for (std::uint32_t length : text.LineLengths) longest = std::max<std::size_t>(longest, length);
     if (longest == 0) return text.Name + ": there is no text in it";
     if (order >= 0 && longest <= static_cast<std::size_t>(order))
         return text.Name + ": degree " + std::to_string(order) + " needs a line of more than " +
@@ -140,9 +125,8 @@ std::string OwnTextTooSmall(const OwnText& text, int order)
 int OwnTextSkipRange(const OwnText& text, int order)
 {
     int last = 0;
-    ForEachLine(text, [&](int i, std::size_t length) {
-        if (static_cast<long long>(length) > order) last = i;
-    });
+    for (std::size_t i = 0; i < text.LineLengths.size(); ++i)
+        if (static_cast<long long>(text.LineLengths[i]) > order) last = static_cast<int>(i);
     return last;
 }
 

@@ -2,8 +2,10 @@
 // valid UTF-8) and put into the form the engine reads, Windows-1252 with CR LF.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quillor {
 
@@ -11,6 +13,7 @@ struct OwnText {
     std::string Name;   // as the user named the file
     std::string Bytes;  // Windows-1252 lines, each ended by CR LF
     int LineCount = 0;
+    std::vector<std::uint32_t> LineLengths;
 };
 
 // What an own text may hold at most; more means it is not a text.

@@ -3,36 +3,43 @@
 
 namespace quillor {
 
+// A search that has read every text to its end asks whether it can still end at
+// all; it does so again after each further round, as the texts may have been
+// changed meanwhile. The indexed search asks the texts it searches, as they
+// were when the run began.
+bool Engine::SearchCannotEnd(const std::string& context, bool anyContext)
+{
+    if (!RoundCompleted()) return false;
+    StartRound();
+    if (anyContext) {
+        if (bookActive_ ? BookHasLine() : wholePasses_.AnyLine(baseFiles_)) return false;
+    } else if (context.empty() || (bookActive_ ? ContextOccursInBook(context, host_.CaseSensitive())
+                                               : wholePasses_.ContextOccurs(baseFiles_, context, host_.CaseSensitive()))) {
+        return false;
+    }
+    deadEnd_ = true;
+    return true;
+}
+
 char Engine::FindNextChar(const std::string& context)
 {
+    StartRound();
+    deadEnd_ = false;
+    found_ = false;
+    FoldInto(foldedContext_, context);
+    if (bookActive_) return FindInBook(context);
+
     const std::size_t n = context.size();
     std::string& B = buffer_;
     std::string& L = lookAhead_;
-
-    // A search that has read every text to its end asks whether it can still
-    // end at all; it does so again after each further round, as the texts may
-    // have been changed meanwhile.
-    const auto deadEnd = [&](bool anyContext) {
-        if (!RoundCompleted()) return false;
-        wrappedThisCall_ = 0;
-        if (anyContext ? wholePasses_.AnyLine(baseFiles_)
-                       : n == 0 || wholePasses_.ContextOccurs(baseFiles_, context, host_.CaseSensitive()))
-            return false;
-        deadEnd_ = true;
-        return true;
-    };
-
-    wrappedThisCall_ = 0;
-    deadEnd_ = false;
     NextBaseText();
     do {
         WrapAtEnd();
         // Nothing is handled here, so texts with no line at all would hold the
         // window for good; whatever the context, there is nothing to find.
-        if (deadEnd(true)) return '@';
+        if (SearchCannotEnd(context, true)) return '@';
         Reader(curText_).ReadLine(B);
     } while (B.empty());
-    FoldInto(foldedContext_, context);
 
     char result = '@';
     for (;;) {
@@ -58,9 +65,11 @@ char Engine::FindNextChar(const std::string& context)
             B.swap(L);
         }
         if (found || runState_ != rsRunning) break;
-        if (deadEnd(false)) return '@';
+        if (SearchCannotEnd(context, false)) return '@';
     }
-    return runState_ != rsRunning ? '@' : result;
+    if (runState_ != rsRunning) return '@';
+    found_ = true;  // the loop ends running only on a match
+    return result;
 }
 
 }  // namespace quillor

@@ -9,24 +9,27 @@
 
 namespace quillor {
 
-// First occurrence of needle in hay, as a 0-based position; npos when none.
-// An empty needle occurs nowhere.
-inline std::size_t FindFirst(const std::string& hay, const std::string& needle)
+// First occurrence of the n bytes at needle in the size bytes at hay, as a
+// 0-based position; npos when none. An empty needle occurs nowhere.
+inline std::size_t FindFirst(const char* hay, std::size_t size, const char* needle, std::size_t n)
 {
-    const std::size_t n = needle.size();
-    if (n == 0 || n > hay.size()) return std::string::npos;
+    if (n == 0 || n > size) return std::string::npos;
     // Buffers are one line long and the needle a dozen bytes at most: scanning for
     // its first byte beats a general substring search here.
-    const char* h = hay.data();
-    const char* last = h + (hay.size() - n);
-    for (const char* p = h;; ++p) {
+    const char* last = hay + (size - n);
+    for (const char* p = hay;; ++p) {
         p = static_cast<const char*>(std::memchr(p, needle[0], static_cast<std::size_t>(last - p) + 1));
         if (!p) return std::string::npos;
         std::size_t k = 1;
         while (k < n && p[k] == needle[k]) ++k;
-        if (k == n) return static_cast<std::size_t>(p - h);
+        if (k == n) return static_cast<std::size_t>(p - hay);
         if (p == last) return std::string::npos;
     }
+}
+
+inline std::size_t FindFirst(const std::string& hay, const std::string& needle)
+{
+    return FindFirst(hay.data(), hay.size(), needle.data(), needle.size());
 }
 
 inline void FoldInto(std::string& out, const std::string& in)

@@ -19,16 +19,17 @@ TEST(ParseArguments, DefaultsAreTheWindowsSwitchesAndDegreeThree)
     EXPECT_FALSE(p.Options.Texts.has_value());
     EXPECT_EQ(p.Options.OutputEncoding, Encoding::Utf8);
     EXPECT_FALSE(p.Options.Stats);
+    EXPECT_FALSE(p.Options.LineSearch);
 }
 
 TEST(ParseArguments, TakesEveryOptionInBothSpellings)
 {
     const ParsedArguments spaced = ParseArguments({"--degree", "12", "--length", "$FF", "--seed", "4294967295",
                                                    "--period", "--ignore-case", "--texts", "/some/where", "--encoding",
-                                                   "cp1252", "--stats"});
+                                                   "cp1252", "--stats", "--line-search"});
     const ParsedArguments joined = ParseArguments({"--degree=12", "--length=$FF", "--seed=4294967295", "--period",
                                                    "--ignore-case", "--texts=/some/where", "--encoding=cp1252",
-                                                   "--stats"});
+                                                   "--stats", "--line-search"});
     for (const ParsedArguments* p : {&spaced, &joined}) {
         ASSERT_EQ(p->Result, Outcome::Run) << p->Error;
         const GenOptions& o = p->Options;
@@ -40,6 +41,7 @@ TEST(ParseArguments, TakesEveryOptionInBothSpellings)
         EXPECT_EQ(o.Texts, "/some/where");
         EXPECT_EQ(o.OutputEncoding, Encoding::Cp1252);
         EXPECT_TRUE(o.Stats);
+        EXPECT_TRUE(o.LineSearch);
     }
 }
 

@@ -52,6 +52,9 @@ TEST(QuillorGenProcess, WritesExactlyTheTextOfTheEngineForTheSameSeed)
         {"length text without digits at degree 0: empty", {"--seed", "5", "--degree", "0", "--length", "abc"},
          {5, 0, "abc", false, true, DataDir}},
         {"length below the degree", {"--seed", "77", "--degree", "12", "--length", "5"}, {77, 12, "5", false, true, DataDir}},
+        // The reference runs the indexed search, the program here the line search.
+        {"degree 8 by the line search", {"--seed", "11", "--degree", "8", "--length", "120", "--line-search"},
+         {11, 8, "120", false, true, DataDir}},
         {"Windows-1252 output", {"--seed", "8", "--degree", "6", "--encoding", "cp1252"},
          {8, 6, "250", false, true, DataDir}, false},
     };

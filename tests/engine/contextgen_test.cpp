@@ -53,11 +53,12 @@ protected:
 
     // A run of its own, from a fresh window and engine.
     static Outcome Run(int order, const std::string& length, bool endWithPoint, std::uint32_t seed,
-                       const std::string& folder = QUILLOR_DATA_DIR)
+                       const std::string& folder = QUILLOR_DATA_DIR, bool lineSearch = false)
     {
         FakeHost window;
         Engine run(window);
         window.engine = &run;
+        run.SetLineSearch(lineSearch);
         window.maxTurns = 3'000'000;
         run.FormShow(seed);
         run.SetTextFolder(folder);
@@ -313,29 +314,43 @@ TEST_F(ContextRun, DeadEndEndsTheRunLikeItsLength)
     for (int t = 1; t <= 4; ++t) EXPECT_FALSE(Peer(engine).BaseFile(t).IsOpen());
 }
 
-// The texts emptied in the middle of a run: it ends with what it had made, and
-// up to then it made exactly what it would have made anyway.
-TEST_F(ContextRun, TextsEmptiedDuringARunEndIt)
+// The texts emptied in the middle of a run. The line search reads them as they
+// are now: the run ends with what it had made, and up to then it made exactly
+// what it would have made anyway. The indexed search works on the texts as they
+// were verified at the run's start, and the run goes on to its length.
+TEST_F(ContextRun, TextsEmptiedDuringARunEndItInTheLineSearchOnly)
 {
-    for (int i = 1; i <= 4; ++i) WriteBytes(dir.File(BaseTexts[i - 1].FileName), ReadBytes(DataFile(i)));
-    const Outcome whole = Run(5, "3000", false, 4711, dir.Path());
-    ASSERT_EQ(whole.text.size(), 2999u);
+    for (const bool lineSearch : {true, false}) {
+        SCOPED_TRACE(lineSearch ? "line search" : "indexed search");
+        for (int i = 1; i <= 4; ++i) WriteBytes(dir.File(BaseTexts[i - 1].FileName), ReadBytes(DataFile(i)));
+        const Outcome whole = Run(5, "3000", false, 4711, dir.Path(), lineSearch);
+        ASSERT_EQ(whole.text.size(), 2999u);
 
-    host.degreeIndex = 5;
-    host.maxLengthText = "3000";
-    engine.SetTextFolder(dir.Path());
-    engine.FormShow(4711);
-    host.At(host.AtTurn(whole.turns / 2), [this] {
-        for (int i = 1; i <= 4; ++i) WriteBytes(dir.File(BaseTexts[i - 1].FileName), "");
-    });
-    EXPECT_EQ(engine.StartGeneration(), Installation::Intact);
-    EXPECT_TRUE(host.ScriptDone());
-    EXPECT_TRUE(engine.EndedAtDeadEnd());
-    EXPECT_LT(host.memo.size(), whole.text.size());
-    EXPECT_GT(host.memo.size(), 4u);
-    EXPECT_EQ(host.memo, whole.text.substr(0, host.memo.size()));
-    EXPECT_EQ(host.endMessages, 1);
-    EXPECT_EQ(engine.RunState(), rsReady);
+        FakeHost window;
+        Engine run(window);
+        window.engine = &run;
+        window.maxTurns = 3'000'000;
+        run.SetLineSearch(lineSearch);
+        window.degreeIndex = 5;
+        window.maxLengthText = "3000";
+        run.SetTextFolder(dir.Path());
+        run.FormShow(4711);
+        window.At(window.AtTurn(whole.turns / 2), [this] {
+            for (int i = 1; i <= 4; ++i) WriteBytes(dir.File(BaseTexts[i - 1].FileName), "");
+        });
+        EXPECT_EQ(run.StartGeneration(), Installation::Intact);
+        EXPECT_TRUE(window.ScriptDone());
+        EXPECT_EQ(run.EndedAtDeadEnd(), lineSearch);
+        if (lineSearch) {
+            EXPECT_LT(window.memo.size(), whole.text.size());
+            EXPECT_GT(window.memo.size(), 4u);
+            EXPECT_EQ(window.memo, whole.text.substr(0, window.memo.size()));
+        } else {
+            EXPECT_EQ(window.memo, whole.text);
+        }
+        EXPECT_EQ(window.endMessages, 1);
+        EXPECT_EQ(run.RunState(), rsReady);
+    }
 }
 
 TEST_F(ContextRun, StopWhileTheOpeningIsPickedPausesAfterItIsWritten)

@@ -39,6 +39,8 @@ public:
     char FindNextChar(const std::string& context) { return e_.FindNextChar(context); }
     Installation GenerateFromContext() { return e_.GenerateFromContext(); }
     std::string PickSeed() { return e_.PickSeed(); }
+    void LoadBook() { e_.LoadBook(); }
+    Book& TheBook() { return e_.book_; }
 
 private:
     Engine& e_;

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "engine_peer.h"
 #include "owntexts.h"
 #include "support.h"
 
@@ -105,6 +106,121 @@ TEST(OwnTexts, TooSmallForADegreeAndTheOpeningsReach)
             EXPECT_EQ(OwnTextSkipRange(t, c.order), c.skipRange);
         }
     }
+}
+
+std::vector<OwnText> Own(const std::vector<std::string>& raws)
+{
+    std::vector<OwnText> texts;
+    for (std::size_t i = 0; i < raws.size(); ++i) {
+        OwnText t;
+        std::string error;
+        EXPECT_TRUE(ConvertOwnText("own" + std::to_string(i + 1) + ".txt", raws[i], t, error)) << error;
+        texts.push_back(t);
+    }
+    return texts;
+}
+
+class OwnTextRun : public EngineTest {
+protected:
+    void Use(const std::vector<std::string>& raws)
+    {
+        std::string error;
+        ASSERT_TRUE(engine.UseOwnTexts(Own(raws), error)) << error;
+    }
+    void Run(int degree, int length, std::uint32_t seed)
+    {
+        engine.FormShow(seed);
+        host.degreeIndex = degree;
+        host.maxLengthText = std::to_string(length);
+        ASSERT_EQ(engine.StartGeneration(), Installation::Intact);
+    }
+};
+
+// The rotation over k texts: with three or more each next text differs from the
+// current and the previous one, two alternate, one stays without a draw; four
+// own texts are drawn exactly like the four shipped ones.
+TEST_F(OwnTextRun, RotationByTheNumberOfTexts)
+{
+    FakeHost shippedHost;
+    Engine shipped(shippedHost);
+    for (std::size_t k : {1u, 2u, 3u, 4u, 5u}) {
+        SCOPED_TRACE(std::to_string(k) + " texts");
+        Use(std::vector<std::string>(k, "eine Zeile\n"));
+        EXPECT_EQ(engine.TextCount(), k);
+        auto p = Peer(engine);
+        p.Rng().SetSeed(99);
+        p.CurText() = TextNumber(1);
+        p.PrevText() = TextNumber();
+        auto q = Peer(shipped);
+        q.Rng().SetSeed(99);
+        q.CurText() = TextNumber(1);
+        q.PrevText() = TextNumber();
+        std::vector<int> seen(k + 1, 0);
+        for (int step = 0; step < 200; ++step) {
+            const TextNumber cur = engine.CurText(), prev = engine.PrevText();
+            p.NextBaseText();
+            ++seen[engine.CurText().Number()];
+            if (k == 1) {
+                EXPECT_EQ(engine.CurText(), TextNumber(1));
+                continue;
+            }
+            EXPECT_NE(engine.CurText(), cur);
+            if (k >= 3) {
+                EXPECT_NE(engine.CurText(), prev);
+            }
+            if (k == 4) {
+                q.NextBaseText();
+                EXPECT_EQ(engine.CurText(), shipped.CurText());
+                EXPECT_EQ(engine.Rng().Seed(), shipped.Rng().Seed());
+            }
+        }
+        if (k == 1) {
+            EXPECT_EQ(engine.Rng().Seed(), 99u) << "one text: no draw";
+        }
+        for (std::size_t i = 1; i <= k; ++i) EXPECT_GT(seen[i], 0) << "text " << i << " is visited";
+    }
+}
+
+TEST_F(OwnTextRun, AtSignInAnOwnTextIsGenerated)
+{
+    Use({"post@haus post@haus\n", "an post@haus\n"});
+    Run(3, 40, 5);
+    EXPECT_NE(host.memo.find('@'), std::string::npos) << host.memo;
+    EXPECT_EQ(host.memo.size(), 39u);
+    // Behind the capitalised opening, only the texts' own characters.
+    for (std::size_t i = 1; i < host.memo.size(); ++i)
+        EXPECT_NE(std::string("post@haun ").find(host.memo[i]), std::string::npos) << host.memo;
+}
+
+// One text whose only line is searched alone: nothing follows its end.
+TEST_F(OwnTextRun, DeadEndInAnOwnTextEndsTheRun)
+{
+    Use({"abcdefg\n\n"});
+    Run(3, 300, 7);
+    EXPECT_EQ(host.memo, "Abcdefg");
+    EXPECT_TRUE(engine.EndedAtDeadEnd());
+    EXPECT_EQ(host.endMessages, 1);
+    EXPECT_EQ(host.shownPasses.size(), 1u) << "one counter for one text";
+}
+
+// Without the empty line the text joins itself, and the run goes round it.
+TEST_F(OwnTextRun, OneTextWithoutItsLastEmptyLineFollowsItself)
+{
+    Use({"abcdefg\n"});
+    Run(3, 30, 7);
+    EXPECT_EQ(host.memo, "Abcdefg abcdefg abcdefg abcde");
+    EXPECT_FALSE(engine.EndedAtDeadEnd());
+}
+
+TEST_F(OwnTextRun, ShippedTextsAgainAfterOwnOnes)
+{
+    Use({"eins zwei drei\n", "vier fünf\n"});
+    EXPECT_TRUE(engine.OwnTextsInUse());
+    EXPECT_EQ(engine.TextName(TextNumber(2)), "own2.txt");
+    engine.UseShippedTexts();
+    EXPECT_FALSE(engine.OwnTextsInUse());
+    EXPECT_EQ(engine.TextCount(), 4u);
+    EXPECT_EQ(engine.TextName(TextNumber(3)), "Btxt3.bxt");
 }
 
 }  // namespace

@@ -81,7 +81,7 @@ TEST_F(Search, WorkedExamples)
         EXPECT_EQ(engine.Hits(), (Counters{0, 1, 0, 0}));
         EXPECT_EQ(host.shownHits, engine.Hits());
         EXPECT_EQ(engine.Passes(), (Counters{0, 0, 0, 0}));
-        Peer(engine).Hits() = {};
+        Peer(engine).Hits() = Counters(4, 0);
     }
 }
 
@@ -112,8 +112,8 @@ TEST_F(Search, HitAfterAWrapGoesToTheTextRotatedTo)
         SCOPED_TRACE(c.name);
         Texts({c.lines, Other, Other, Other});
         RotateTo(1, 3);
-        Peer(engine).Hits() = {};
-        Peer(engine).Passes() = {};
+        Peer(engine).Hits() = Counters(4, 0);
+        Peer(engine).Passes() = Counters(4, 0);
         EXPECT_EQ(Peer(engine).FindNextChar(c.context), c.expected);
         EXPECT_EQ(engine.Passes(), (Counters{1, 0, 0, 0})) << "the pass goes to the text that ended";
         EXPECT_EQ(engine.PrevText().Number(), 1);
@@ -180,7 +180,7 @@ TEST_F(Search, StopOrCloseDuringASearchEndsItAfterTheStep)
         Texts({Other, {"in der Stadt", "wohnen viele Leute"}, Other, Other});
         RotateTo(2, 1);
         Peer(engine).RunState() = rsRunning;
-        Peer(engine).Hits() = {};
+        Peer(engine).Hits() = Counters(4, 0);
         host.turns = 0;
         if (c.close)
             host.At(host.AtTurn(1), [this] { host.AnswerClose(true); });
@@ -234,8 +234,8 @@ TEST_F(Search, SearchThatCanNeverEndStopsOnceEveryTextWasRead)
         Texts(c.texts);
         RotateTo(2, 1);
         Peer(engine).RunState() = rsRunning;
-        Peer(engine).Passes() = {};
-        Peer(engine).Hits() = {};
+        Peer(engine).Passes() = Counters(4, 0);
+        Peer(engine).Hits() = Counters(4, 0);
         host.turns = 0;
         EXPECT_EQ(Peer(engine).FindNextChar(c.context), c.expected);
         EXPECT_EQ(engine.EndedAtDeadEnd(), c.expected == '@');

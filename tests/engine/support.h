@@ -18,6 +18,7 @@
 #include "engine_peer.h"
 #include "fake_host.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/VerifiedLines.h"
 
 namespace quillor {
 // gtest prints a text number as the design writes it.
@@ -68,6 +69,7 @@ inline std::uint32_t SeedForOpeningSkip(int skip)
 // --- Files ------------------------------------------------------------------------------
 
 using test::TempDir;
+using test::VerifiedLines;
 
 inline void WriteBytes(const std::string& path, const std::string& bytes)
 {
@@ -99,67 +101,14 @@ inline std::vector<std::string> Cycle(const std::vector<std::string>& pattern, s
     return lines;
 }
 
-// The checksum's table, read through the checksum itself: from state 0 one byte
-// gives its table entry. The table is a permutation, which the helpers below use.
-inline std::array<int, 256> ChecksumTableInverse()
-{
-    std::array<int, 256> inverse;
-    inverse.fill(-1);
-    for (int x = 0; x < 256; ++x) {
-        const char b = static_cast<char>(x);
-        inverse[ChecksumUpdate(0, &b, 1) & 0xFF] = x;
-    }
-    return inverse;
-}
-
-// The state before `bytes` that leads to `after`. One step makes the new high
-// byte the old low byte and the new low byte T[x XOR old high byte].
-inline std::uint16_t ChecksumBefore(std::uint16_t after, const std::string& bytes)
-{
-    const auto inverse = ChecksumTableInverse();
-    unsigned c = after;
-    for (auto it = bytes.rbegin(); it != bytes.rend(); ++it) {
-        const unsigned x = static_cast<unsigned char>(*it);
-        const unsigned hi = (static_cast<unsigned>(inverse[c & 0xFF]) ^ x) & 0xFF;
-        c = (hi << 8) | (c >> 8);
-    }
-    return static_cast<std::uint16_t>(c);
-}
-
-// Five capitals whose checksum turns `before` into `target`. After three free
-// letters the last two fix the high and the low byte each on its own.
-inline std::string ChecksumFixLine(std::uint16_t before, std::uint16_t target)
-{
-    const auto inverse = ChecksumTableInverse();
-    for (int e : inverse)
-        if (e < 0) return {};
-    const auto capital = [](int x) { return x >= 'A' && x <= 'Z'; };
-    for (char a = 'A'; a <= 'Z'; ++a)
-        for (char b = 'A'; b <= 'Z'; ++b)
-            for (char c = 'A'; c <= 'Z'; ++c) {
-                const std::string prefix{a, b, c};
-                const std::uint16_t s = ChecksumUpdate(before, prefix.data(), prefix.size());
-                const int hi = inverse[target >> 8] ^ (s >> 8);
-                const int lo = inverse[target & 0xFF] ^ (s & 0xFF);
-                if (capital(hi) && capital(lo)) return prefix + static_cast<char>(hi) + static_cast<char>(lo);
-            }
-    return {};
-}
-
-// Writes Btxt1..4.bxt into `dir` from the given lines. Each text begins with one
-// more line of five capitals, chosen so that the text passes the verification
-// against the built-in table: whole runs can then be made on texts small enough
-// to reason about. The line comes first, so every character of it has another
-// behind it, as a searched character must.
+// Writes Btxt1..4.bxt into `dir` from the given lines, each text behind its
+// line of five capitals (VerifiedLines): whole runs can then be made on texts
+// small enough to reason about.
 inline void WriteVerifiedTexts(const std::string& dir, const std::array<std::vector<std::string>, 4>& texts)
 {
     for (int i = 1; i <= 4; ++i) {
-        std::string joined;
-        for (const auto& line : texts[i - 1]) joined += line;
-        const std::string fix = ChecksumFixLine(0xFFFF, ChecksumBefore(BaseTexts[i - 1].Checksum, joined));
-        ASSERT_EQ(fix.size(), 5u) << "no checksum line found for text " << i;
-        std::vector<std::string> lines{fix};
-        lines.insert(lines.end(), texts[i - 1].begin(), texts[i - 1].end());
+        const std::vector<std::string> lines = VerifiedLines(i, texts[i - 1]);
+        ASSERT_FALSE(lines.empty()) << "no checksum line found for text " << i;
         const std::string path = dir + "/" + BaseTexts[i - 1].FileName;
         WriteBytes(path, CrLfLines(lines));
         BaseTextReader reader;

@@ -93,7 +93,8 @@ bool ShowNumber(QLabel* label, int value)
 bool ShowCounters(const std::array<QLabel*, 4>& labels, Counters& shown, const Counters& values)
 {
     bool resized = false;
-    for (int i = 0; i < 4; ++i)
+    shown.resize(values.size(), 0);
+    for (std::size_t i = 0; i < std::min(labels.size(), values.size()); ++i)
         if (shown[i] != values[i]) {
             shown[i] = values[i];
             resized = ShowNumber(labels[i], values[i]) || resized;

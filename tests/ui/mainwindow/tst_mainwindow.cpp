@@ -620,7 +620,7 @@ private slots:
         QFETCH(bool, asDesigned);
         TForm1& f = Form();
         const auto counters = [](const QList<int>& v) { return Counters{v[0], v[1], v[2], v[3]}; };
-        const Counters zero{};
+        const Counters zero(4, 0);
 
         const auto check = [&](const Counters& p, const Counters& h, bool designed) {
             std::vector<QLabel*> labels(f.CaptionLabels.begin(), f.CaptionLabels.end());

@@ -1,0 +1,121 @@
+// The base texts held in memory for the indexed search, and the index itself:
+// for a context, the positions of all its occurrences in ascending order, so
+// the next one behind a reader position is one binary search away.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "basetext.h"
+
+namespace quillor {
+
+// One text as its reader returns it. Its non-empty lines stand in the book's
+// stream joined by single spaces, exactly as the search window joins a line to
+// the start of the next one.
+struct BookText {
+    std::uint32_t Begin = 0;  // its part of the stream: [Begin, End)
+    std::uint32_t End = 0;
+    std::vector<std::uint32_t> Start;   // per non-empty line: where it begins in the stream
+    std::vector<std::uint32_t> Length;  // per non-empty line
+    std::vector<std::uint32_t> Raw;     // per non-empty line: its number among all lines
+    std::uint32_t RawCount = 0;         // lines the reader returns before its end
+
+    std::uint32_t Lines() const { return static_cast<std::uint32_t>(Start.size()); }
+    // The first non-empty line at or behind raw line r; Lines() when there is none.
+    std::uint32_t FirstAtOrAfter(std::uint32_t r) const;
+    bool operator==(const BookText&) const = default;
+};
+
+// Sorted positions of every context of one length in one case mode.
+class ContextTable {
+public:
+    // turn, when given, is called every few milliseconds of the build.
+    ContextTable(const std::string& stream, const std::vector<BookText>& texts, std::uint32_t n,
+                 const std::function<void()>& turn = {});
+    // The occurrences of key (n bytes, folded when the stream is), ascending.
+    std::pair<const std::uint32_t*, const std::uint32_t*> Find(const char* key) const;
+    std::size_t Bytes() const;
+
+private:
+    const std::string& stream_;
+    std::uint32_t n_;
+    std::vector<std::uint32_t> pos_;
+    std::vector<std::uint32_t> bucket_;  // offsets into pos_ by the first two bytes
+};
+
+class Book {
+public:
+    // Collects the lines of text i (from 1, after BeginText(i)) as its reader hands them out.
+    class Collector : public LineSink {
+    public:
+        Collector(Book& book, int i) : book_(book), text_(book.texts_[i - 1]) {}
+        void Line(const std::string& line) override;
+
+    private:
+        Book& book_;
+        BookText& text_;
+    };
+
+    void Clear();
+    // Marks the start of text i; texts are collected in order from 1, as many as there are.
+    void BeginText(int i);
+    int TextCount() const { return static_cast<int>(texts_.size()); }
+    const BookText& Text(int i) const { return texts_[i - 1]; }
+    const std::string& Stream() const { return stream_; }
+    // The texts as the search compares them: a to z folded when case is ignored.
+    const std::string& Stream(bool caseSensitive) { return caseSensitive ? stream_ : Folded(); }
+    bool SameTexts(const Book& other) const { return stream_ == other.stream_ && texts_ == other.texts_; }
+    // Takes other's texts; the index is dropped, as it no longer fits.
+    void TakeTexts(Book&& other);
+
+    // Where one context occurs, for one search in one case mode.
+    class Finder {
+    public:
+        static constexpr std::uint32_t None = 0xFFFFFFFFu;
+        void Reset(Book& book, const std::string& context, bool caseSensitive);
+        // The first occurrence at or after x that ends by limit; None when there is none.
+        std::uint32_t Next(std::uint32_t x, std::uint32_t limit);
+
+    private:
+        Book* book_ = nullptr;
+        const char* stream_ = nullptr;
+        std::string key_;  // the context, folded when case is ignored
+        bool caseSensitive_ = true;
+        bool looked_ = false;  // the index asked: [first_, end_) holds its occurrences
+        const std::uint32_t* first_ = nullptr;
+        const std::uint32_t* end_ = nullptr;
+    };
+    // Builds the table for contexts of length n > 0 unless it is there, calling
+    // turn every few milliseconds meanwhile; a lookup builds a missing one itself.
+    void Prepare(std::uint32_t n, bool caseSensitive, const std::function<void()>& turn = {})
+    {
+        Table(n, caseSensitive, turn);
+    }
+    bool HasTable(std::uint32_t n, bool caseSensitive) const;
+    // Memory held: texts, line tables and every index table built so far.
+    std::size_t Bytes() const;
+
+private:
+    const ContextTable& Table(std::uint32_t n, bool caseSensitive, const std::function<void()>& turn = {});
+    const std::string& Folded();
+
+    std::string stream_;
+    std::string folded_;  // made with the first table that ignores case
+    std::vector<BookText> texts_;
+
+    struct Entry {
+        std::uint32_t n;
+        bool caseSensitive;
+        std::unique_ptr<ContextTable> table;
+    };
+    std::list<Entry> tables_;  // most recently used first
+};
+
+}  // namespace quillor

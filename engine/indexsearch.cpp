@@ -1,0 +1,243 @@
+// FindNextChar over the texts in memory. It takes the same steps as the line
+// search, with the same rotations, passes and hits, but crosses the steps in the
+// middle of a text (a line, a space and the start of the next line, all of one
+// text) in one jump through the index. The steps at a text's end, where the
+// buffer can join two texts or stand alone, are taken one by one as written.
+//
+// Events are handled once per jump instead of once per step. The options can
+// change only in an event turn, so reading the case switch once per jump sees
+// what every step of it would have seen; a Stop in a turn ends the search after
+// the one step that follows, as it does in the line search.
+#include <algorithm>
+
+#include "engine.h"
+#include "window.h"
+
+namespace quillor {
+
+namespace {
+
+// A jump crosses at most this many failed occurrences before it lets the window
+// have a turn: texts with many short lines can hold long rows of them.
+constexpr int JumpBudget = 4096;
+
+// The search buffer: a non-empty line of some text, or nothing.
+struct Buffer {
+    int text = 0;  // 0: empty
+    std::uint32_t line = 0;
+};
+
+// The last line whose step is regular: the look-ahead comes from the same text
+// and leaves its reader before the end. -1 when there is none.
+long long LastRegularLine(const BookText& t)
+{
+    const long long m = t.Lines();
+    if (m == 0) return -1;
+    const bool emptyLinesAtEnd = t.Raw[m - 1] + 1 < t.RawCount;
+    return emptyLinesAtEnd ? m - 2 : m - 3;
+}
+
+// The end of the window whose buffer is line j (j + 1 < Lines()).
+std::uint32_t WindowEnd(const BookText& t, std::uint32_t j, std::uint32_t n)
+{
+    return t.Start[j + 1] + std::min(n + 1, t.Length[j + 1]);
+}
+
+struct JumpResult {
+    bool found;
+    std::uint32_t line;      // found: the window's buffer line; else the last window crossed
+    std::uint32_t position;  // found: the occurrence
+};
+
+// From the window of line j on, the first window up to `last` in which the first
+// occurrence behind the window's start has a character after it. The first
+// occurrence at or after a line start either lies in that line or its join space,
+// or further on; only the window of the line holding it, or the one before when
+// it begins the line, can hold it with its successor.
+JumpResult Jump(const BookText& t, std::uint32_t j, std::uint32_t last, std::uint32_t n, Book::Finder& finder)
+{
+    for (int budget = JumpBudget; budget > 0; --budget) {
+        const std::uint32_t q = finder.Next(t.Start[j], t.End);
+        if (q == Book::Finder::None) return {false, last, 0};
+        const std::uint32_t need = q + n + 1;
+        const auto k = static_cast<std::uint32_t>(std::upper_bound(t.Start.begin(), t.Start.end(), q) -
+                                                  t.Start.begin() - 1);
+        if (k > j && k - 1 <= last && WindowEnd(t, k - 1, n) >= need) return {true, k - 1, q};
+        if (k <= last && WindowEnd(t, k, n) >= need) return {true, k, q};
+        if (k >= last) return {false, last, 0};
+        j = k + 1;
+    }
+    return {false, j - 1, 0};
+}
+
+}  // namespace
+
+// The dead-end check's question over the texts in memory, window for window as
+// WholePassWindows asks it of the files: the windows inside each text through
+// the index, the few at its end one by one.
+bool Engine::ContextOccursInBook(const std::string& context, bool caseSensitive)
+{
+    const auto n = static_cast<std::uint32_t>(context.size());
+    const std::string& stream = book_.Stream();
+    Book::Finder finder;
+    finder.Reset(book_, context, caseSensitive);
+    bool anEmptyText = false;
+    for (int i = 1; i <= book_.TextCount(); ++i) anEmptyText = anEmptyText || book_.Text(i).Lines() == 0;
+    const auto line = [&](const BookText& t, std::uint32_t j, std::uint32_t length) {
+        return stream.substr(t.Start[j], std::min(length, t.Length[j]));
+    };
+    const auto matches = [&](const std::string& window) {
+        return MatchInWindow(window, context, foldedContext_, caseSensitive, folded_) != std::string::npos;
+    };
+    for (int i = 1; i <= book_.TextCount(); ++i) {
+        const BookText& t = book_.Text(i);
+        const std::uint32_t m = t.Lines();
+        if (m == 0) continue;
+        for (std::uint32_t j = 0; j + 2 <= m;) {
+            const JumpResult jump = Jump(t, j, m - 2, n, finder);
+            if (jump.found) return true;
+            if (jump.line == m - 2) break;
+            j = jump.line + 1;
+        }
+        const bool emptyLinesAtEnd = t.Raw[m - 1] + 1 < t.RawCount;
+        const bool alone = emptyLinesAtEnd || anEmptyText;
+        const std::string last = line(t, m - 1, t.Length[m - 1]);
+        if (alone && matches(last)) return true;
+        for (int j = 1; j <= book_.TextCount(); ++j) {
+            const BookText& other = book_.Text(j);
+            // A text follows itself only when it is the only one.
+            if ((j == i && book_.TextCount() > 1) || other.Lines() == 0) continue;
+            const std::string start = line(other, 0, n + 1);
+            if (!emptyLinesAtEnd && matches(last + ' ' + start)) return true;
+            if (alone && matches(' ' + start)) return true;
+        }
+    }
+    return false;
+}
+
+bool Engine::BookHasLine() const
+{
+    for (int i = 1; i <= book_.TextCount(); ++i)
+        if (book_.Text(i).Lines() > 0) return true;
+    return false;
+}
+
+// The first search of a context length in a case mode builds its table, and the
+// window has its turns meanwhile, as between steps. Should the case switch
+// change in one of them, the other mode's table follows.
+void Engine::PrepareBook(std::uint32_t n)
+{
+    if (n == 0) return;
+    for (bool caseSensitive; !book_.HasTable(n, caseSensitive = host_.CaseSensitive());)
+        book_.Prepare(n, caseSensitive, [this] { host_.ProcessEvents(); });
+}
+
+void Engine::WrapInBook()
+{
+    std::uint32_t& r = bookLine_[curText_.Index()];
+    if (r != book_.Text(curText_.Number()).RawCount) return;
+    ++passes_[curText_.Index()];
+    MarkWrapped(curText_);
+    host_.ShowPasses(passes_);
+    r = 0;
+    NextBaseText();
+}
+
+char Engine::FindInBook(const std::string& context)
+{
+    const auto n = static_cast<std::uint32_t>(context.size());
+    const std::string& stream = book_.Stream();
+    // A window made of the buffer line and the look-ahead, from the texts as read
+    // or as folded (the one to compare, when case is ignored).
+    const auto makeWindow = [&](std::string& window, const std::string& from, const Buffer& b, const Buffer& l) {
+        window.clear();
+        if (b.text) {
+            const BookText& t = book_.Text(b.text);
+            window.append(from, t.Start[b.line], t.Length[b.line]);
+        }
+        if (l.text) {
+            const BookText& t = book_.Text(l.text);
+            window += ' ';
+            window.append(from, t.Start[l.line], std::min(n + 1, t.Length[l.line]));
+        }
+    };
+
+    NextBaseText();
+    Buffer B;
+    for (;;) {
+        WrapInBook();
+        if (SearchCannotEnd(context, true)) return '@';
+        const BookText& t = book_.Text(curText_.Number());
+        std::uint32_t& r = bookLine_[curText_.Index()];
+        const std::uint32_t j = t.FirstAtOrAfter(r);
+        if (j < t.Lines()) {
+            r = t.Raw[j] + 1;
+            B = {curText_.Number(), j};
+            break;
+        }
+        r = t.RawCount;  // only empty lines were left
+    }
+
+    // The context's occurrences, set up again only when the case switch changes.
+    Book::Finder& finder = finder_;
+    int finderMode = -1;
+
+    char result = '@';
+    for (;;) {
+        host_.ProcessEvents();
+        PrepareBook(n);
+        const BookText& t = book_.Text(curText_.Number());
+        std::uint32_t& r = bookLine_[curText_.Index()];
+
+        if (runState_ == rsRunning && B.text == curText_.Number() && B.line <= LastRegularLine(t)) {
+            const bool caseSensitive = host_.CaseSensitive();
+            if (finderMode != caseSensitive) {
+                finder.Reset(book_, context, caseSensitive);
+                finderMode = caseSensitive;
+            }
+            const auto last = static_cast<std::uint32_t>(LastRegularLine(t));
+            const JumpResult jump = Jump(t, B.line, last, n, finder);
+            r = t.Raw[jump.line + 1] + 1;
+            if (jump.found) {
+                result = stream[jump.position + n];
+                ++hits_[curText_.Index()];
+                host_.ShowHits(hits_);
+                break;
+            }
+            B = {curText_.Number(), jump.line + 1};
+            continue;
+        }
+
+        // One step as the line search takes it.
+        Buffer L;
+        const std::uint32_t next = t.FirstAtOrAfter(r);
+        if (next < t.Lines()) {
+            r = t.Raw[next] + 1;
+            L = {curText_.Number(), next};
+        } else {
+            r = t.RawCount;
+        }
+        WrapInBook();
+        std::string& window = buffer_;
+        makeWindow(window, stream, B, L);
+        const bool caseSensitive = host_.CaseSensitive();
+        if (!caseSensitive) makeWindow(folded_, book_.Stream(false), B, L);
+        const std::size_t p = FindFirst(caseSensitive ? window : folded_, caseSensitive ? context : foldedContext_);
+        // An occurrence that ends at the window's last character has nothing behind it.
+        const bool found = p != std::string::npos && p + n < window.size();
+        if (found) {
+            result = window[p + n];
+            ++hits_[curText_.Index()];
+            host_.ShowHits(hits_);
+        } else {
+            B = L;
+        }
+        if (found || runState_ != rsRunning) break;
+        if (SearchCannotEnd(context, false)) return '@';
+    }
+    if (runState_ != rsRunning) return '@';
+    found_ = true;  // the loop ends running only on a match
+    return result;
+}
+
+}  // namespace quillor

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "book.h"
+#include "letters.h"
+#include "support.h"
+
+namespace quillor::testing {
+namespace {
+
+// The texts as the reader hands them out, collected into a book.
+Book Collect(const std::vector<std::string>& files)
+{
+    TempDir dir;
+    Book book;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::string path = dir.File("t" + std::to_string(i));
+        WriteBytes(path, files[i]);
+        BaseTextReader reader;
+        EXPECT_TRUE(reader.Open(path));
+        const int text = static_cast<int>(i) + 1;
+        book.BeginText(text);
+        Book::Collector collect(book, text);
+        TextChecksum(reader, &collect);
+    }
+    return book;
+}
+
+TEST(Book, HoldsTheNonEmptyLinesJoinedBySpacesAndWhereEachStood)
+{
+    const Book book = Collect({"ab\r\n\r\ncd\r\n", "", "\r\n\r\n", "x\ry\nz\r\n\r\n\x1A" "ef\r\n"});
+    EXPECT_EQ(book.Stream(), "ab cdx y\nz");
+    EXPECT_EQ(book.TextCount(), 4);
+
+    const BookText& one = book.Text(1);
+    EXPECT_EQ(one.Begin, 0u);
+    EXPECT_EQ(one.End, 5u);
+    EXPECT_EQ(one.Start, (std::vector<std::uint32_t>{0, 3}));
+    EXPECT_EQ(one.Length, (std::vector<std::uint32_t>{2, 2}));
+    EXPECT_EQ(one.Raw, (std::vector<std::uint32_t>{0, 2}));
+    EXPECT_EQ(one.RawCount, 3u);
+    EXPECT_EQ(one.FirstAtOrAfter(1), 1u) << "the empty line is passed over";
+    EXPECT_EQ(one.FirstAtOrAfter(3), 2u) << "none left";
+
+    EXPECT_EQ(book.Text(2).RawCount, 0u) << "an empty file has no line at all";
+    EXPECT_EQ(book.Text(3).RawCount, 2u);
+    EXPECT_EQ(book.Text(3).Lines(), 0u);
+
+    const BookText& four = book.Text(4);
+    EXPECT_EQ(four.Raw, (std::vector<std::uint32_t>{0, 1})) << "a lone CR ends a line, a lone LF does not";
+    EXPECT_EQ(four.RawCount, 3u) << "nothing behind Ctrl-Z";
+}
+
+// The first occurrence at or after a position, as a plain scan finds it: over
+// every context length, both case modes, positions at text borders, bytes above
+// 127 (ordered as unsigned in the table) and a stretch longer than the scan.
+TEST(Book, FinderGivesTheFirstOccurrenceAtOrAfterAPosition)
+{
+    std::mt19937 rng(5);
+    const std::string alphabet = "abAB \xE4\xC4\xFF\x01z";
+    std::vector<std::string> files;
+    for (int i = 0; i < 3; ++i) {
+        std::string bytes;
+        for (int k = 0; k < 1500; ++k) {
+            const char c = alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(rng)];
+            bytes += c;
+            if (k % 97 == 96) bytes += "\r\n";
+        }
+        files.push_back(bytes);
+    }
+    Book book = Collect(files);
+    const std::string& s = book.Stream();
+    std::string folded(s);
+    for (char& c : folded) c = UpperAscii(c);
+
+    for (std::uint32_t n = 1; n <= 11; ++n) {
+        for (const bool caseSensitive : {true, false}) {
+            const std::string& in = caseSensitive ? s : folded;
+            for (int round = 0; round < 60; ++round) {
+                const int text = std::uniform_int_distribution<int>(1, 3)(rng);
+                const BookText& t = book.Text(text);
+                const std::uint32_t x = std::uniform_int_distribution<std::uint32_t>(t.Begin, t.End - 1)(rng);
+                // A context that occurs somewhere, often more than the scan's length away.
+                const std::uint32_t at = std::uniform_int_distribution<std::uint32_t>(0, s.size() - n)(rng);
+                std::string context = s.substr(at, n);
+                if (!caseSensitive && round % 2) context[0] = LowerCp1252(context[0]);
+                std::string key(context);
+                if (!caseSensitive)
+                    for (char& c : key) c = UpperAscii(c);
+
+                std::uint32_t expected = Book::Finder::None;
+                for (std::uint32_t p = x; p + n <= t.End; ++p)
+                    if (in.compare(p, n, key) == 0) {
+                        expected = p;
+                        break;
+                    }
+                Book::Finder finder;
+                finder.Reset(book, context, caseSensitive);
+                ASSERT_EQ(finder.Next(x, t.End), expected)
+                    << "n " << n << ", case " << caseSensitive << ", text " << text << ", from " << x;
+            }
+        }
+    }
+}
+
+// One occurrence in filler, looked for from every position before it: on the
+// way it lies inside the short scan, across its end, and behind it.
+TEST(Book, FinderFindsAnOccurrenceWhereverTheScanEnds)
+{
+    for (std::uint32_t n = 1; n <= 6; ++n) {
+        const std::string context = std::string("bcdefg").substr(0, n);
+        const std::uint32_t at = 400;
+        Book book = Collect({std::string(at, 'a') + context + std::string(50, 'a')});
+        const BookText& t = book.Text(1);
+        for (const bool caseSensitive : {true, false}) {
+            Book::Finder finder;
+            finder.Reset(book, context, caseSensitive);
+            for (std::uint32_t x = at - 300; x <= at; ++x)
+                ASSERT_EQ(finder.Next(x, t.End), at) << "n " << n << ", from " << x;
+            EXPECT_EQ(finder.Next(at + 1, t.End), Book::Finder::None);
+            EXPECT_EQ(finder.Next(0, at + n - 1), Book::Finder::None) << "it must end by the limit";
+        }
+    }
+}
+
+TEST(Book, TheSameTextsKeepTheirTablesAndOthersDropThem)
+{
+    Book book = Collect({"eins zwei\r\n", "drei\r\n"});
+    book.Prepare(2, true);
+    EXPECT_TRUE(book.HasTable(2, true));
+    EXPECT_FALSE(book.HasTable(2, false));
+
+    EXPECT_TRUE(book.SameTexts(Collect({"eins zwei\r\n", "drei\r\n"})));
+    EXPECT_FALSE(book.SameTexts(Collect({"eins\r\nzwei\r\n", "drei\r\n"}))) << "a line break where a space was";
+    EXPECT_FALSE(book.SameTexts(Collect({"eins zwei\r\n\r\n", "drei\r\n"}))) << "an empty line more";
+
+    book.TakeTexts(Collect({"vier\r\n", "f\xFCnf\r\n"}));
+    EXPECT_FALSE(book.HasTable(2, true));
+    EXPECT_EQ(book.Stream(), "vierf\xFCnf");
+}
+
+}  // namespace
+}  // namespace quillor::testing

@@ -1,0 +1,491 @@
+// The indexed search against the line search: the same runs, call for call.
+// Set QUILLOR_DIFF_SCALE (say 20) for the long form by hand; CI runs scale 1.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support.h"
+
+namespace quillor::testing {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+int Scale()
+{
+    const char* s = std::getenv("QUILLOR_DIFF_SCALE");
+    const int v = s ? std::atoi(s) : 1;
+    return v > 0 ? v : 1;
+}
+
+// --- Fixture texts -----------------------------------------------------------------
+
+// Words that make contexts recur, in both cases, with umlauts, punctuation and
+// the sentinel character among them.
+const std::vector<std::string> Words = {
+    "der", "Der", "DER", "die", "und", "in", "ein", "eine", "Stadt", "stadt", "Haus", "haus", "am", "Tag",
+    "\xC4pfel", "\xE4pfel", "H\xE4user", "gro\xDF", "ab", "AB", "a", "e", "n", ",", ".", "@", "x@y", "dt",
+};
+
+std::string RandomLine(std::mt19937& rng)
+{
+    std::uniform_int_distribution<int> shape(0, 9);
+    const int kind = shape(rng);
+    if (kind == 0) return {};  // an empty line
+    std::string line;
+    // Short lines (shorter than a context with its successor) are where windows end early.
+    const int words = kind <= 3 ? 1 : std::uniform_int_distribution<int>(1, 12)(rng);
+    for (int w = 0; w < words; ++w) {
+        if (w) line += ' ';
+        line += Words[std::uniform_int_distribution<std::size_t>(0, Words.size() - 1)(rng)];
+    }
+    if (kind == 1) line = line.substr(0, std::uniform_int_distribution<std::size_t>(1, 3)(rng));
+    if (kind == 9) line.insert(line.size() / 2 + 1, 1, '\n');  // a lone LF is a character of its line
+    return line;
+}
+
+// How a text's bytes end: the line rules read all of these as the same lines.
+enum class Ending { LineBreak, NoLineBreak, EmptyLines, CtrlZ, LoneCr };
+
+std::string TextBytes(const Lines& lines, Ending ending)
+{
+    std::string s;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        s += lines[i];
+        const bool last = i + 1 == lines.size();
+        if (!last) s += ending == Ending::LoneCr ? "\r" : "\r\n";
+        else if (ending != Ending::NoLineBreak) s += "\r\n";
+    }
+    if (ending == Ending::EmptyLines) s += "\r\n\r\n";
+    if (ending == Ending::CtrlZ) s += "\x1A" "der Stadt\r\nnie gelesen\r\n";
+    return s;
+}
+
+Lines RandomText(std::mt19937& rng, int maxLines)
+{
+    Lines lines(std::uniform_int_distribution<int>(1, maxLines)(rng));
+    for (auto& line : lines) line = RandomLine(rng);
+    return lines;
+}
+
+Ending RandomEnding(std::mt19937& rng)
+{
+    return static_cast<Ending>(std::uniform_int_distribution<int>(0, 4)(rng));
+}
+
+// Four texts that pass the verification: a line of five capitals in front of
+// each makes its checksum the built-in one.
+void WriteFixtureTexts(const std::string& dir, std::mt19937& rng)
+{
+    for (int i = 1; i <= 4; ++i) {
+        const Lines lines = VerifiedLines(i, RandomText(rng, 60));
+        ASSERT_FALSE(lines.empty());
+        const std::string path = dir + "/" + BaseTexts[i - 1].FileName;
+        WriteBytes(path, TextBytes(lines, RandomEnding(rng)));
+        BaseTextReader reader;
+        ASSERT_TRUE(reader.Open(path));
+        ASSERT_EQ(TextChecksum(reader), BaseTexts[i - 1].Checksum);
+    }
+}
+
+// --- A window that writes down everything the engine shows ---------------------------
+
+struct Script {
+    int degree = 3;
+    int length = 300;
+    bool caseSensitive = true;
+    bool period = false;
+    int flipCaseAtCount = -1;  // the options dialog flips the case switch once
+    int flipCaseAtPass = -1;   // ... or while a search is under way
+    int pauseAtCount = -1;     // Stop, then Continue, or New when restart is set
+    bool restart = false;
+    int stopAtPass = 40;       // a context found nowhere: Stop, then close the window
+};
+
+class TraceHost : public Host {
+public:
+    explicit TraceHost(const Script& s) : script_(s), caseSensitive_(s.caseSensitive) {}
+
+    Engine* engine = nullptr;
+    std::vector<std::string> trace;
+
+    // For single searches: the case switch, and Stop after that many more passes.
+    void NextSearch(bool caseSensitive, int passes)
+    {
+        caseSensitive_ = caseSensitive;
+        script_.stopAtPass = passes_ + passes;
+    }
+
+    void SetWindowCaption(const std::string& c) override { trace.push_back("caption " + c); }
+    void SetControlCaption(Control, const std::string&) override {}
+    void SetControlEnabled(Control, bool) override {}
+    void FocusStopButton() override {}
+    void ClearText() override { trace.push_back("clear"); }
+    void InsertText(const std::string& t) override { trace.push_back("insert " + t); }
+    void SetCaret(int) override {}
+    int DegreeIndex() override { return script_.degree; }
+    std::string MaxLengthText() override { return std::to_string(script_.length); }
+    bool CaseSensitive() override { return caseSensitive_; }
+    bool EndWithPoint() override { return script_.period; }
+    bool SetGaugeMax(int m) override { return m >= 0; }
+    void FillGauge() override { trace.push_back("fill"); }
+    void ShowProgress(int count, const std::string& context) override
+    {
+        trace.push_back("progress " + std::to_string(count) + " '" + context + "'");
+        if (count == script_.flipCaseAtCount) caseSensitive_ = !caseSensitive_;
+        if (count == script_.pauseAtCount && !paused_) {
+            paused_ = true;
+            engine->StopContinue();
+        }
+    }
+    void ShowHits(const Counters& c) override { trace.push_back("hits " + Join(c)); }
+    void ShowPasses(const Counters& c) override
+    {
+        trace.push_back("passes " + Join(c));
+        ++passes_;
+        if (passes_ == script_.flipCaseAtPass) caseSensitive_ = !caseSensitive_;
+        if (passes_ == script_.stopAtPass) {
+            stopped_ = true;
+            engine->StopContinue();
+        }
+    }
+    void ShowEndMessage() override { trace.push_back("end message"); }
+    bool ConfirmClose() override { return true; }
+    void ProcessEvents() override {}
+    void WaitForEvents() override
+    {
+        if (++waits_ > 3) throw std::runtime_error("the run stays paused");
+        if (stopped_) {
+            trace.push_back("close");
+            engine->CloseQuery();
+        } else if (script_.restart) {
+            trace.push_back("new");
+            if (engine->StartGeneration() != Installation::Intact) throw std::runtime_error("texts broken");
+        } else {
+            trace.push_back("continue");
+            engine->StopContinue();
+        }
+    }
+
+private:
+    static std::string Join(const Counters& c)
+    {
+        return std::to_string(c[0]) + " " + std::to_string(c[1]) + " " + std::to_string(c[2]) + " " +
+               std::to_string(c[3]);
+    }
+
+    Script script_;
+    bool caseSensitive_;
+    bool paused_ = false;
+    bool stopped_ = false;
+    int passes_ = 0;
+    int waits_ = 0;
+};
+
+struct RunResult {
+    std::vector<std::string> trace;
+    std::uint32_t seedAfter;  // equal seeds: the same number of draws (the period is 2^32)
+    int charCount;
+    TRunState state;
+    bool deadEnd;
+};
+
+RunResult Run(const Script& s, const std::string& folder, std::uint32_t seed, bool lineSearch,
+              const std::vector<OwnText>* own)
+{
+    TraceHost host(s);
+    Engine engine(host);
+    host.engine = &engine;
+    engine.SetTextFolder(folder);
+    std::string error;
+    if (own) {
+        EXPECT_TRUE(engine.UseOwnTexts(*own, error)) << error;
+    }
+    engine.SetLineSearch(lineSearch);
+    engine.FormShow(seed);
+    EXPECT_EQ(engine.StartGeneration(), Installation::Intact);
+    return {std::move(host.trace), engine.Rng().Seed(), engine.CharCount(), engine.RunState(), engine.EndedAtDeadEnd()};
+}
+
+std::string Describe(const Script& s, std::uint32_t seed)
+{
+    std::ostringstream o;
+    o << "degree " << s.degree << ", length " << s.length << ", case " << s.caseSensitive << ", period "
+      << s.period << ", flip at count " << s.flipCaseAtCount << " / pass " << s.flipCaseAtPass << ", pause at "
+      << s.pauseAtCount << (s.restart ? " then new" : "") << ", seed " << seed;
+    return o.str();
+}
+
+// How the runs compared ended, so that a test can tell it met every ending.
+struct Endings {
+    int deadEnds = 0;
+    int stopped = 0;  // after passes without end
+    int periods = 0;
+};
+
+void ExpectSameRun(const Script& s, const std::string& folder, std::uint32_t seed, Endings& endings,
+                   const std::vector<OwnText>* own = nullptr)
+{
+    const RunResult line = Run(s, folder, seed, true, own);
+    const RunResult index = Run(s, folder, seed, false, own);
+    const std::size_t n = std::min(line.trace.size(), index.trace.size());
+    std::size_t i = 0;
+    while (i < n && line.trace[i] == index.trace[i]) ++i;
+    if (i < n || line.trace.size() != index.trace.size()) {
+        ADD_FAILURE() << Describe(s, seed) << "\nfirst difference at entry " << i << ": line search '"
+                      << (i < line.trace.size() ? line.trace[i] : "(none)") << "', index '"
+                      << (i < index.trace.size() ? index.trace[i] : "(none)") << "'";
+        return;
+    }
+    EXPECT_EQ(line.seedAfter, index.seedAfter) << Describe(s, seed);
+    EXPECT_EQ(line.charCount, index.charCount) << Describe(s, seed);
+    EXPECT_EQ(line.state, index.state) << Describe(s, seed);
+    EXPECT_EQ(line.deadEnd, index.deadEnd) << Describe(s, seed);
+    endings.deadEnds += line.deadEnd;
+    endings.stopped += line.state == rsReady && !line.trace.empty() && line.trace.back() != "end message" &&
+                       !line.deadEnd;
+    endings.periods += line.state == rsReady && std::find(line.trace.begin(), line.trace.end(), "fill") !=
+                                                     line.trace.end();
+}
+
+Script RandomScript(std::mt19937& rng, int maxLength)
+{
+    Script s;
+    const int degrees[] = {-1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    s.degree = degrees[std::uniform_int_distribution<int>(0, 11)(rng)];
+    // Lengths spread over 1 to maxLength, short ones as often as long ones.
+    const double e = std::uniform_real_distribution<double>(0, std::log(maxLength))(rng);
+    s.length = static_cast<int>(std::exp(e));
+    s.caseSensitive = rng() % 2;
+    s.period = rng() % 2;
+    if (rng() % 4 == 0) s.flipCaseAtCount = std::uniform_int_distribution<int>(1, s.length)(rng);
+    if (rng() % 4 == 0) s.flipCaseAtPass = std::uniform_int_distribution<int>(1, 10)(rng);
+    if (rng() % 6 == 0) {
+        s.pauseAtCount = std::uniform_int_distribution<int>(1, s.length)(rng);
+        s.restart = rng() % 2;
+    }
+    return s;
+}
+
+TEST(Differential, RunsOnFixtureTextsMatchTheLineSearch)
+{
+    std::mt19937 rng(20240614);
+    const int sets = 40 * Scale();
+    Endings endings;
+    for (int set = 0; set < sets; ++set) {
+        TempDir dir;
+        WriteFixtureTexts(dir.Path(), rng);
+        for (int run = 0; run < 40; ++run) ExpectSameRun(RandomScript(rng, 5000), dir.Path(), rng(), endings);
+        if (HasFailure()) return;
+    }
+    // The fixtures are meant to reach the irregular endings too.
+    EXPECT_GT(endings.deadEnds, 0);
+    EXPECT_GT(endings.stopped, 0);
+    EXPECT_GT(endings.periods, 0);
+}
+
+// One to five own texts, of any shape: no checksum, rotations by their number.
+TEST(Differential, RunsOnOwnTextsMatchTheLineSearch)
+{
+    std::mt19937 rng(1517);
+    const int sets = 30 * Scale();
+    Endings endings;
+    for (int set = 0; set < sets; ++set) {
+        std::vector<OwnText> own(std::uniform_int_distribution<std::size_t>(1, 5)(rng));
+        for (OwnText& text : own) {
+            std::string raw;
+            for (const std::string& line : RandomText(rng, 40)) raw += line + "\n";
+            std::string error;
+            ASSERT_TRUE(ConvertOwnText("own.txt", raw, text, error)) << error;
+        }
+        for (int run = 0; run < 20; ++run) ExpectSameRun(RandomScript(rng, 3000), {}, rng(), endings, &own);
+        if (HasFailure()) return;
+    }
+    EXPECT_GT(endings.deadEnds, 0);
+}
+
+TEST(Differential, RunsOnTheShippedTextsMatchTheLineSearch)
+{
+    std::mt19937 rng(4711);
+    const int runs = 150 * Scale();
+    Endings endings;
+    for (int run = 0; run < runs; ++run) {
+        Script s = RandomScript(rng, 5000);
+        // The line search reads some 500 KB per character at the higher degrees:
+        // CI keeps those runs short, the long form does not.
+        if (Scale() == 1) s.length = std::min(s.length, s.degree <= 4 ? 5000 : s.degree <= 6 ? 600 : 80);
+        ExpectSameRun(s, QUILLOR_DATA_DIR, rng(), endings);
+        if (HasFailure()) return;
+    }
+}
+
+// --- Single searches, from any reader positions ------------------------------------------
+
+// Searches on texts read by hand (not verified), so a text may be empty or hold
+// only empty lines. Contexts come from the texts, across line ends too, and
+// some occur nowhere.
+TEST(Differential, SearchesFromEveryPositionMatchTheLineSearch)
+{
+    std::mt19937 rng(99);
+    const int sets = 150 * Scale();
+    int deadEnds = 0;
+    for (int set = 0; set < sets; ++set) {
+        TempDir dir;
+        std::array<std::string, 4> bytes;
+        std::string all;  // what contexts are cut from
+        int empty = 0;
+        for (int i = 0; i < 4; ++i) {
+            Lines lines = RandomText(rng, 30);
+            if (empty < 3 && rng() % 8 == 0) {
+                lines = rng() % 2 ? Lines{} : Lines{"", "", ""};
+                ++empty;
+            }
+            bytes[i] = TextBytes(lines, RandomEnding(rng));
+            for (const auto& l : lines)
+                if (!l.empty()) all += l + " ";
+        }
+        if (all.empty()) all = "a";
+
+        Script script;
+        script.stopAtPass = -1;
+        TraceHost lineHost(script), indexHost(script);
+        Engine line(lineHost), index(indexHost);
+        lineHost.engine = &line;
+        indexHost.engine = &index;
+        for (int i = 1; i <= 4; ++i) {
+            const std::string path = dir.File("t" + std::to_string(i));
+            WriteBytes(path, bytes[i - 1]);
+            ASSERT_TRUE(Peer(line).BaseFile(i).Open(path));
+            ASSERT_TRUE(Peer(index).BaseFile(i).Open(path));
+        }
+        Peer(index).LoadBook();
+        const std::uint32_t seed = rng();
+        for (Engine* e : {&line, &index}) {
+            Peer(*e).Rng().SetSeed(seed);
+            Peer(*e).CurText() = TextNumber(1 + static_cast<int>(seed % 4));
+            Peer(*e).PrevText() = TextNumber();
+        }
+        for (int call = 0; call < 60; ++call) {
+            std::string context;
+            if (rng() % 10 == 0) {
+                context = "qq" + std::to_string(call);  // found nowhere
+            } else {
+                const std::size_t n = std::uniform_int_distribution<std::size_t>(0, 11)(rng);
+                const std::size_t at = std::uniform_int_distribution<std::size_t>(0, all.size() - 1)(rng);
+                context = all.substr(at, n);
+            }
+            const bool caseSensitive = rng() % 2;
+            char results[2];
+            Engine* engines[2] = {&line, &index};
+            for (int k = 0; k < 2; ++k) {
+                Engine& e = *engines[k];
+                Peer(e).RunState() = rsRunning;
+                TraceHost& h = k == 0 ? lineHost : indexHost;
+                h.trace.clear();
+                h.NextSearch(caseSensitive, 9);  // a context found nowhere: Stop after nine passes
+                results[k] = Peer(e).FindNextChar(context);
+            }
+            SCOPED_TRACE("set " + std::to_string(set) + ", call " + std::to_string(call) + ", context '" +
+                         context + "'");
+            ASSERT_EQ(results[0], results[1]);
+            ASSERT_EQ(lineHost.trace, indexHost.trace);
+            ASSERT_EQ(line.Hits(), index.Hits());
+            ASSERT_EQ(line.Passes(), index.Passes());
+            ASSERT_EQ(line.CurText().Number(), index.CurText().Number());
+            ASSERT_EQ(line.PrevText().Number(), index.PrevText().Number());
+            ASSERT_EQ(line.Rng().Seed(), index.Rng().Seed());
+            ASSERT_EQ(line.EndedAtDeadEnd(), index.EndedAtDeadEnd());
+            deadEnds += line.EndedAtDeadEnd();
+        }
+    }
+    EXPECT_GT(deadEnds, 0);
+}
+
+// What the user does in an event turn lands between the same two steps in both
+// searches when it waits for a pass: the turn after a text's end comes before
+// the next step in either. Stop ends the search after that step; the case switch
+// applies from it.
+TEST(Differential, ActionsInEventTurnsActAtTheSameStep)
+{
+    std::mt19937 rng(7);
+    TempDir dir;
+    std::array<std::string, 4> paths;
+    std::string all;
+    for (int i = 1; i <= 4; ++i) {
+        const Lines lines = RandomText(rng, 25);
+        paths[i - 1] = dir.File("t" + std::to_string(i));
+        WriteBytes(paths[i - 1], TextBytes(lines, RandomEnding(rng)));
+        for (const auto& l : lines)
+            if (!l.empty()) all += l + " ";
+    }
+    int stopsThatMattered = 0;
+    for (int round = 0; round < 300; ++round) {
+        const std::size_t n = std::uniform_int_distribution<std::size_t>(1, 8)(rng);
+        const std::string context =
+            all.substr(std::uniform_int_distribution<std::size_t>(0, all.size() - 1)(rng), n);
+        const int atPasses = std::uniform_int_distribution<int>(1, 6)(rng);
+        const bool stop = rng() % 2;
+        const std::uint32_t seed = rng();
+
+        struct Outcome {
+            char first, second;
+            Counters hits, passes;
+            int cur, prev;
+            std::uint32_t seed;
+            TRunState state;
+        };
+        const auto search = [&](bool lineSearch) {
+            FakeHost host;
+            Engine engine(host);
+            host.engine = &engine;
+            EngineTestPeer peer(engine);
+            for (int i = 1; i <= 4; ++i) EXPECT_TRUE(peer.BaseFile(i).Open(paths[i - 1]));
+            if (!lineSearch) peer.LoadBook();
+            peer.Rng().SetSeed(seed);
+            peer.CurText() = TextNumber(1 + static_cast<int>(seed % 4));
+            peer.PrevText() = TextNumber();
+            peer.RunState() = rsRunning;
+            host.caseSensitive = true;
+            host.At([&] { return engine.Passes()[0] + engine.Passes()[1] + engine.Passes()[2] + engine.Passes()[3] >= atPasses; },
+                    [&] {
+                        if (stop)
+                            host.PressStop();
+                        else
+                            host.caseSensitive = false;
+                    });
+            Outcome o{};
+            o.first = peer.FindNextChar(context);
+            o.state = engine.RunState();
+            peer.RunState() = rsRunning;
+            o.second = peer.FindNextChar(context);
+            o.hits = engine.Hits();
+            o.passes = engine.Passes();
+            o.cur = engine.CurText().Number();
+            o.prev = engine.PrevText().Number();
+            o.seed = engine.Rng().Seed();
+            return o;
+        };
+        const Outcome line = search(true);
+        const Outcome index = search(false);
+        SCOPED_TRACE("round " + std::to_string(round) + ", context '" + context + "'");
+        ASSERT_EQ(line.first, index.first);
+        ASSERT_EQ(line.state, index.state);
+        ASSERT_EQ(line.second, index.second);
+        ASSERT_EQ(line.hits, index.hits);
+        ASSERT_EQ(line.passes, index.passes);
+        ASSERT_EQ(line.cur, index.cur);
+        ASSERT_EQ(line.prev, index.prev);
+        ASSERT_EQ(line.seed, index.seed);
+        stopsThatMattered += line.state == rsPaused;
+    }
+    EXPECT_GT(stopsThatMattered, 10) << "the fixture should make searches long enough to be stopped";
+}
+
+}  // namespace
+}  // namespace quillor::testing
