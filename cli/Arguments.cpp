@@ -30,7 +30,7 @@ bool IsNegativeNumber(const std::string& s) { return s.size() > 1 && s[0] == '-'
 std::string ParseDegree(const std::string& value, int& degree)
 {
     // A negative degree is a number all the same, only out of range.
-    if (!AllDigits(value) && !IsNegativeNumber(value)) return "--degree: '" + value + "' is not a number";
+    if (!AllDigits(value) && !IsNegativeNumber(value)) return "--degree: " + Quoted(value) + " is not a number";
     if (!AllDigits(value) || DigitsValue(value) > 12) return "--degree: " + value + " is not a degree from 0 to 12";
     degree = static_cast<int>(DigitsValue(value));
     return {};
@@ -38,7 +38,7 @@ std::string ParseDegree(const std::string& value, int& degree)
 
 std::string ParseSeed(const std::string& value, std::optional<std::uint32_t>& seed)
 {
-    if (!AllDigits(value) && !IsNegativeNumber(value)) return "--seed: '" + value + "' is not a number";
+    if (!AllDigits(value) && !IsNegativeNumber(value)) return "--seed: " + Quoted(value) + " is not a number";
     if (!AllDigits(value) || DigitsValue(value) > 0xFFFFFFFFull)
         return "--seed: " + value + " is not a seed from 0 to 4294967295";
     seed = static_cast<std::uint32_t>(DigitsValue(value));
@@ -52,12 +52,33 @@ std::string ParseEncoding(const std::string& value, Encoding& encoding)
     } else if (value == "cp1252") {
         encoding = Encoding::Cp1252;
     } else {
-        return "--encoding: '" + value + "' is not utf-8 or cp1252";
+        return "--encoding: " + Quoted(value) + " is not utf-8 or cp1252";
     }
     return {};
 }
 
 }  // namespace
+
+std::string Quoted(std::string_view s)
+{
+    static const char* const hex = "0123456789abcdef";
+    std::string out = "'";
+    for (const char c : s) {
+        const auto b = static_cast<unsigned char>(c);
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (b < 0x20 || b == 0x7F) {
+            out += "\\x";
+            out += hex[b >> 4];
+            out += hex[b & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    return out + "'";
+}
 
 ParsedArguments ParseArguments(const std::vector<std::string>& args)
 {
@@ -72,8 +93,8 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args)
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg.rfind("--", 0) != 0) {
-            if (arg.size() > 1 && arg[0] == '-') return fail("unknown option '" + arg + "' (see --help)");
-            return fail("unexpected argument '" + arg + "' (see --help)");
+            if (arg.size() > 1 && arg[0] == '-') return fail("unknown option " + Quoted(arg) + " (see --help)");
+            return fail("unexpected argument " + Quoted(arg) + " (see --help)");
         }
 
         std::string name = arg;
@@ -98,7 +119,7 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args)
         }
         const bool isSwitch = name == "--period" || name == "--ignore-case" || name == "--stats" || name == "--line-search" ||
                               name == "--help";
-        if (!takesValue && !isSwitch) return fail("unknown option '" + name + "' (see --help)");
+        if (!takesValue && !isSwitch) return fail("unknown option " + Quoted(name) + " (see --help)");
         if (isSwitch && inlineValue) return fail("option " + name + " takes no value");
 
         std::string value;
@@ -180,7 +201,12 @@ std::string UsageText()
            "A context that occurs nowhere in the texts with a character after it ends the\n"
            "text early: what was made is written, and one line on standard error says so.\n"
            "\n"
-           "Exit status: 0 done, 2 bad arguments, 3 base texts missing or changed.\n";
+           "The text is written as it is made. When standard output does not take it\n"
+           "(closed, a full disk, a pipe nobody reads), one line on standard error names\n"
+           "the error.\n"
+           "\n"
+           "Exit status: 0 done, 1 the output could not be written, 2 bad arguments,\n"
+           "3 base texts missing or changed.\n";
 }
 
 }  // namespace quillor

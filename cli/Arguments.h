@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "settings/Settings.h"
@@ -26,6 +27,7 @@ struct GenOptions {
     Encoding OutputEncoding = Encoding::Utf8;
     bool Stats = false;
     bool LineSearch = false;  // the reference search instead of the index
+    bool operator==(const GenOptions&) const = default;
 };
 
 struct ParsedArguments {
@@ -39,5 +41,9 @@ struct ParsedArguments {
 ParsedArguments ParseArguments(const std::vector<std::string>& args);
 
 std::string UsageText();
+
+// An argument in single quotes for a message, its control characters written
+// as escapes, so that the message stays one line whatever was typed.
+std::string Quoted(std::string_view s);
 
 }  // namespace quillor

@@ -22,13 +22,16 @@ void AppendUtf8(std::string& out, char16_t u)
 
 }  // namespace
 
+void AppendCp1252AsUtf8(std::string& out, std::string_view bytes)
+{
+    for (char c : bytes) AppendUtf8(out, Cp1252ToUnicode(c));
+}
+
 std::string Cp1252ToUtf8(std::string_view bytes)
 {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 8);
-    for (char c : bytes) {
-        AppendUtf8(out, Cp1252ToUnicode(c));
-    }
+    AppendCp1252AsUtf8(out, bytes);
     return out;
 }
 

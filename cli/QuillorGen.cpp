@@ -4,6 +4,7 @@
 #include "ClockSeed.h"
 #include "Cp1252Utf8.h"
 #include "TerminalHost.h"
+#include "TextOutput.h"
 #include "TextFolder.h"
 #include "basetext.h"
 #include "engine.h"
@@ -23,47 +24,58 @@ void WriteStats(std::ostream& err, const std::string& folder, const TerminalHost
 
 }  // namespace
 
-int RunQuillorGen(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+int RunQuillorGen(const std::vector<std::string>& args, int out, std::ostream& err)
 {
     const ParsedArguments parsed = ParseArguments(args);
-    if (parsed.Result == ParsedArguments::Outcome::Help) {
-        out << UsageText();
-        return ExitDone;
-    }
     if (parsed.Result == ParsedArguments::Outcome::Error) {
         err << "quillor-gen: " << parsed.Error << '\n';
         return ExitUsage;
     }
     const GenOptions& o = parsed.Options;
+    TextOutput output(out, o.OutputEncoding == Encoding::Utf8);
+    try {
+        if (parsed.Result == ParsedArguments::Outcome::Help) {
+            output.Write(UsageText());
+            output.Finish();
+            return ExitDone;
+        }
+        if (o.Texts) {
+            if (const std::string why = RefuseTextFolder(*o.Texts); !why.empty()) {
+                err << "quillor-gen: " << why << '\n';
+                return ExitUsage;
+            }
+        }
 
-    TerminalHost host({o.Degree, o.Length, o.CaseSensitive, o.Period}, err);
-    Engine engine(host);
-    const std::string folder = PickTextFolder(o.Texts);
-    engine.SetTextFolder(folder);
-    engine.SetLineSearch(o.LineSearch);
+        TerminalHost host({o.Degree, o.Length, o.CaseSensitive, o.Period}, output, err);
+        Engine engine(host);
+        const std::string folder = PickTextFolder(o.Texts);
+        engine.SetTextFolder(folder);
+        engine.SetLineSearch(o.LineSearch);
 
-    // As in the window: seeded once when it is shown, then one press of Start.
-    engine.FormShow(o.Seed ? *o.Seed : ClockSeed());
-    if (const Installation found = engine.StartGeneration(); found != Installation::Intact) {
-        err << Cp1252ToUtf8(text::BrokenInstallation(InstallationMessage(found))) << '\n';
-        return ExitBrokenInstall;
+        // As in the window: seeded once when it is shown, then one press of Start.
+        engine.FormShow(o.Seed ? *o.Seed : ClockSeed());
+        if (const Installation found = engine.StartGeneration(); found != Installation::Intact) {
+            err << Cp1252ToUtf8(text::BrokenInstallation(InstallationMessage(found))) << '\n';
+            return ExitBrokenInstall;
+        }
+        // A negative length: the gauge said why, and no run took place.
+        if (host.GaugeRefused()) return ExitUsage;
+
+        const std::uint64_t written = output.Characters();
+        output.Write("\n");
+        output.Finish();
+
+        if (engine.EndedAtDeadEnd())
+            err << "quillor-gen: dead end: \"" << Cp1252ToUtf8(engine.Context())
+                << "\" occurs nowhere in the texts with a character after it; " << written
+                << " characters written\n";
+
+        if (o.Stats) WriteStats(err, folder, host, engine);
+        return ExitDone;
+    } catch (const OutputFailed& failure) {
+        err << "quillor-gen: cannot write to standard output: " << failure.what() << '\n';
+        return ExitWriteFailed;
     }
-    // A negative length: the gauge said why, and no run took place.
-    if (host.GaugeRefused()) return ExitUsage;
-
-    if (o.OutputEncoding == Encoding::Utf8)
-        out << Cp1252ToUtf8(host.Text());
-    else
-        out << host.Text();
-    out << '\n' << std::flush;
-
-    if (engine.EndedAtDeadEnd())
-        err << "quillor-gen: dead end: \"" << Cp1252ToUtf8(engine.Context())
-            << "\" occurs nowhere in the texts with a character after it; " << host.Text().size()
-            << " characters written\n";
-
-    if (o.Stats) WriteStats(err, folder, host, engine);
-    return ExitDone;
 }
 
 }  // namespace quillor

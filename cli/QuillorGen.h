@@ -8,9 +8,10 @@
 
 namespace quillor {
 
-enum ExitStatus : int { ExitDone = 0, ExitUsage = 2, ExitBrokenInstall = 3 };
+enum ExitStatus : int { ExitDone = 0, ExitWriteFailed = 1, ExitUsage = 2, ExitBrokenInstall = 3 };
 
-// args without the program name; out receives the text, err everything else.
-int RunQuillorGen(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// args without the program name; the text (or the help) goes to the descriptor
+// out, which is closed at the end, and everything else to err.
+int RunQuillorGen(const std::vector<std::string>& args, int out, std::ostream& err);
 
 }  // namespace quillor

@@ -5,7 +5,10 @@
 
 namespace quillor {
 
-TerminalHost::TerminalHost(RunOptions options, std::ostream& err) : HeadlessHost(std::move(options)), err_(err) {}
+TerminalHost::TerminalHost(RunOptions options, TextOutput& out, std::ostream& err)
+    : HeadlessHost(std::move(options)), out_(out), err_(err)
+{
+}
 
 bool TerminalHost::SetGaugeMax(int maximum)
 {

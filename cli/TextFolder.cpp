@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "Arguments.h"
 #include "basetext.h"
 
 namespace quillor {
@@ -31,6 +32,14 @@ std::string PickTextFolder(const std::optional<std::string>& requested, const st
     for (const std::string& folder : installed)
         if (HoldsBaseTexts(folder)) return folder;
     return {};
+}
+
+std::string RefuseTextFolder(const std::string& folder)
+{
+    std::error_code ec;
+    const fs::file_status status = fs::status(folder, ec);  // follows links
+    if (ec || !fs::exists(status) || fs::is_directory(status)) return {};
+    return "--texts: " + Quoted(folder) + " is not a folder";
 }
 
 std::string DescribeTextFolder(const std::string& folder)

@@ -17,6 +17,11 @@ namespace quillor {
 std::string PickTextFolder(const std::optional<std::string>& requested,
                            const std::vector<std::string>& installed = InstalledDataFolders());
 
+// Why the folder named by --texts cannot be one, or empty. Only something that
+// is there and is no folder is refused here; a folder that is missing is the
+// run's to report, as missing texts.
+std::string RefuseTextFolder(const std::string& folder);
+
 // The folder as a reader would want to see it: absolute, the current directory
 // spelled out.
 std::string DescribeTextFolder(const std::string& folder);

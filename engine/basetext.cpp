@@ -1,5 +1,6 @@
 #include "basetext.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -14,7 +15,6 @@ namespace {
 constexpr char CR = 13;
 constexpr char LF = 10;
 constexpr char CtrlZ = 26;
-constexpr std::size_t BufferSize = 64 * 1024;
 
 // CRC-16 table (polynomial 0x1021) of which only the low byte of each entry is
 // kept: the stored checksums of the texts were made with exactly this table.
@@ -57,18 +57,38 @@ std::uint16_t TextChecksum(BaseTextReader& reader, LineSink* sink)
     return c;
 }
 
+BaseTextReader::BaseTextReader(std::size_t bufferSize, std::size_t maxLineLength)
+    : bufferSize_(bufferSize > 0 ? bufferSize : 1), maxLineLength_(maxLineLength > 0 ? maxLineLength : 1)
+{
+}
+
+namespace {
+
+bool IsRegularFile(int fd)
+{
+    struct stat st;
+    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
 bool BaseTextReader::Open(const std::string& path)
 {
     Close();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Looked at before the open, so that no device is ever opened; looked at again
+    // after it, since the name may have changed hands in between. O_NONBLOCK keeps
+    // a FIFO that slipped in from blocking the open.
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return false;
-    if (::flock(fd, LOCK_SH | LOCK_NB) != 0) {
+    if (!IsRegularFile(fd) || ::fcntl(fd, F_SETFL, 0) != 0 || ::flock(fd, LOCK_SH | LOCK_NB) != 0) {
         ::close(fd);
         return false;
     }
     fd_ = fd;
     bytesRead_ = 0;
-    buffer_.resize(BufferSize);
+    buffer_.resize(bufferSize_);
     pos_ = len_ = 0;
     exhausted_ = false;
     return true;
@@ -139,16 +159,19 @@ void BaseTextReader::ReadLine(std::string& line)
     while (Fill()) {
         const char* begin = buffer_.data() + pos_;
         const std::size_t left = len_ - pos_;
-        const auto* cr = static_cast<const char*>(std::memchr(begin, CR, left));
-        if (!cr) {  // the line goes on in the next block
-            line.append(begin, left);
-            pos_ = len_;
-            continue;
+        const std::size_t room = maxLineLength_ - line.size();
+        // One byte more than there is room for: a CR right behind a full line still ends it.
+        const auto* cr = static_cast<const char*>(std::memchr(begin, CR, std::min(left, room + 1)));
+        if (cr) {
+            line.append(begin, cr);
+            pos_ += static_cast<std::size_t>(cr - begin) + 1;
+            if (Fill() && buffer_[pos_] == LF) ++pos_;
+            return;
         }
-        line.append(begin, cr);
-        pos_ += static_cast<std::size_t>(cr - begin) + 1;
-        if (Fill() && buffer_[pos_] == LF) ++pos_;
-        return;
+        if (room == 0) return;  // the rest of the line is the next piece
+        const std::size_t take = std::min(left, room);
+        line.append(begin, take);
+        pos_ += take;
     }
 }
 

@@ -47,15 +47,26 @@ struct FileStamp {
 // Streams a Windows-1252 text file line by line through a buffer of its own.
 // Lines end at CR (an LF right behind it is eaten); a lone LF is part of the
 // line; byte 26 ends the data for good.
+//
+// A line longer than MaxLineLength comes back in pieces of that length, one per
+// ReadLine, so that memory stays bounded whatever the file holds. The texts'
+// lines are far shorter; a line that long means the texts have been changed, and
+// the pieces give the checksum of the whole line, so the verification says so.
 class BaseTextReader {
 public:
-    BaseTextReader() = default;
+    static constexpr std::size_t DefaultBufferSize = 64 * 1024;
+    static constexpr std::size_t MaxLineLength = 65535;  // the longest line the checksum's count allows
+
+    // Small sizes let the tests and the fuzzer reach every block and line edge.
+    explicit BaseTextReader(std::size_t bufferSize = DefaultBufferSize, std::size_t maxLineLength = MaxLineLength);
     ~BaseTextReader() { Close(); }
     BaseTextReader(const BaseTextReader&) = delete;
     BaseTextReader& operator=(const BaseTextReader&) = delete;
 
     // Read-only, with a shared lock: other readers are welcome, a writer that
-    // takes the lock is kept out (and one that holds it keeps us out).
+    // takes the lock is kept out (and one that holds it keeps us out). Only a
+    // regular file opens: a FIFO would block the open, and with it the window,
+    // and a device can be endless.
     bool Open(const std::string& path);
     // Opens the very file that `other` has open, even if its name now leads
     // elsewhere, at its first line.
@@ -74,6 +85,8 @@ private:
     bool Fill();  // false when no byte is left in the file
 
     int fd_ = -1;
+    std::size_t bufferSize_;
+    std::size_t maxLineLength_;
     std::vector<char> buffer_;
     std::size_t pos_ = 0;
     std::size_t len_ = 0;

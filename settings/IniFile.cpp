@@ -1,5 +1,7 @@
 #include "IniFile.h"
 
+#include "FileReplace.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -116,38 +118,6 @@ std::optional<int> ParseInteger(std::string_view s)
     return static_cast<int>(value);
 }
 
-std::string ParentDir(const std::string& path)
-{
-    std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-// Like "mkdir -p", new folders private to the user as for any config folder.
-bool MakeDirs(const std::string& dir)
-{
-    struct stat st;
-    if (stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
-    if (errno != ENOENT) return false;
-    std::string parent = ParentDir(dir);
-    if (parent != dir && !MakeDirs(parent)) return false;
-    return mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
-}
-
-bool WriteAll(int fd, std::string_view data)
-{
-    while (!data.empty()) {
-        ssize_t n = write(fd, data.data(), data.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data.remove_prefix(std::size_t(n));
-    }
-    return true;
-}
-
 bool ReadAll(const std::string& path, std::string& out)
 {
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -174,7 +144,7 @@ IniFile::IniFile(std::string path) : path_(std::move(path))
 {
     struct stat st;
     if (stat(path_.c_str(), &st) != 0) {
-        // Missing: created at the first write. Anything else stands in our way.
+        // Missing: created at the first save. Anything else stands in our way.
         writable_ = errno == ENOENT || errno == ENOTDIR;
         return;
     }
@@ -183,18 +153,41 @@ IniFile::IniFile(std::string path) : path_(std::move(path))
         writable_ = false;
         return;
     }
+    SetText(data);
+}
 
+IniFile IniFile::FromText(std::string path, std::string_view text)
+{
+    IniFile ini;
+    ini.path_ = std::move(path);
+    ini.SetText(text);
+    return ini;
+}
+
+void IniFile::SetText(std::string_view data)
+{
+    lines_.clear();
     std::size_t start = 0;
     while (start < data.size()) {
         std::size_t stop = data.find_first_of("\r\n", start);
         if (stop == std::string::npos) {
-            lines_.push_back({data.substr(start), ""});
+            lines_.push_back({std::string(data.substr(start)), ""});
             break;
         }
         std::size_t endLength = data[stop] == '\r' && stop + 1 < data.size() && data[stop + 1] == '\n' ? 2 : 1;
-        lines_.push_back({data.substr(start, stop - start), data.substr(stop, endLength)});
+        lines_.push_back({std::string(data.substr(start, stop - start)), std::string(data.substr(stop, endLength))});
         start = stop + endLength;
     }
+}
+
+std::string IniFile::Text() const
+{
+    std::string data;
+    for (const Line& line : lines_) {
+        data += line.text;
+        data += line.end;
+    }
+    return data;
 }
 
 IniFile::Place IniFile::Find(std::string_view section, std::string_view key) const
@@ -240,112 +233,50 @@ bool IniFile::ReadBool(std::string_view section, std::string_view key, bool def)
     return ReadInteger(section, key, def ? 1 : 0) != 0;
 }
 
-bool IniFile::WriteString(std::string_view section, std::string_view key, std::string_view given)
+void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view given)
 {
-    if (!writable_) return false;
     // A line break in a value would cut the file's line in two and put what
     // follows it under another key or section: it is stored as a blank.
     std::string value(given);
     for (char& c : value)
         if (c == '\r' || c == '\n') c = ' ';
 
-    std::vector<Line> next = lines_;
     Place place = Find(section, key);
     if (place.key >= 0) {
-        Line& line = next[std::size_t(place.key)];
+        Line& line = lines_[std::size_t(place.key)];
         line.text.resize(KeyEquals(line.text) + 1);
         line.text += value;
     } else {
         Line added{std::string(key) + "=" + std::string(value), std::string(NewLineEnd)};
         if (place.section >= 0) {
             std::size_t after = std::size_t(place.lastKey >= 0 ? place.lastKey : place.section);
-            if (next[after].end.empty()) next[after].end = NewLineEnd;
-            next.insert(next.begin() + std::ptrdiff_t(after) + 1, std::move(added));
+            if (lines_[after].end.empty()) lines_[after].end = NewLineEnd;
+            lines_.insert(lines_.begin() + std::ptrdiff_t(after) + 1, std::move(added));
         } else {
-            if (!next.empty() && next.back().end.empty()) next.back().end = NewLineEnd;
-            next.push_back({"[" + std::string(section) + "]", std::string(NewLineEnd)});
-            next.push_back(std::move(added));
+            if (!lines_.empty() && lines_.back().end.empty()) lines_.back().end = NewLineEnd;
+            lines_.push_back({"[" + std::string(section) + "]", std::string(NewLineEnd)});
+            lines_.push_back(std::move(added));
         }
     }
-
-    if (!Store(next)) return false;
-    lines_ = std::move(next);
-    return true;
 }
 
-bool IniFile::WriteInteger(std::string_view section, std::string_view key, int value)
+void IniFile::DeleteKey(std::string_view section, std::string_view key)
 {
-    return WriteString(section, key, std::to_string(value));
-}
-
-bool IniFile::WriteBool(std::string_view section, std::string_view key, bool value)
-{
-    return WriteString(section, key, value ? "1" : "0");
-}
-
-bool IniFile::DeleteKey(std::string_view section, std::string_view key)
-{
-    const std::vector<Line> before = lines_;
     // Every line of the key goes: a second one would otherwise be read in its place.
     for (Place place = Find(section, key); place.key >= 0; place = Find(section, key))
         lines_.erase(lines_.begin() + place.key);
-    if (lines_.size() == before.size()) return true;
-    if (writable_ && Store(lines_)) return true;
-    lines_ = before;  // as the file still is
-    return false;
 }
 
-bool IniFile::Store(const std::vector<Line>& lines) const
+void IniFile::WriteInteger(std::string_view section, std::string_view key, int value)
 {
-    std::string data;
-    for (const Line& line : lines) {
-        data += line.text;
-        data += line.end;
-    }
-
-    if (path_.empty() || path_.back() == '/') return false;
-    // A link stays a link: the file it points to is the one replaced.
-    std::string target = path_;
-    if (char* real = realpath(path_.c_str(), nullptr)) {
-        target = real;
-        free(real);
-    }
-    const std::string dir = ParentDir(target);
-    if (!MakeDirs(dir)) return false;
-
-    struct stat old;
-    const bool hadFile = stat(target.c_str(), &old) == 0;
-    // A file that may not be written keeps its contents, as the profile
-    // functions leave a read-only file alone; the rename would not ask.
-    if (hadFile && (access(target.c_str(), W_OK) != 0 || (old.st_mode & 0222) == 0)) return false;
-
-    const std::string base = target.substr(target.rfind('/') + 1);
-    std::string temp;
-    int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temp = dir + "/." + base + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(attempt);
-        fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return false;
-    }
-    if (fd < 0) return false;
-
-    bool ok = WriteAll(fd, data);
-    if (ok && hadFile) ok = fchmod(fd, old.st_mode & 07777) == 0;
-    if (ok) ok = fsync(fd) == 0;
-    if (close(fd) != 0) ok = false;
-    if (ok) ok = rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        unlink(temp.c_str());
-        return false;
-    }
-
-    // Make the rename itself survive a crash; the data is already safe either way.
-    int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        fsync(dirFd);
-        close(dirFd);
-    }
-    return true;
+    WriteString(section, key, std::to_string(value));
 }
+
+void IniFile::WriteBool(std::string_view section, std::string_view key, bool value)
+{
+    WriteString(section, key, value ? "1" : "0");
+}
+
+bool IniFile::Save() const { return writable_ && ReplaceFile(path_, Text()); }
 
 }  // namespace quillor

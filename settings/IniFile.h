@@ -9,12 +9,15 @@
 
 namespace quillor {
 
-// The whole file is kept in memory as lines. Reads look at that copy; every write
-// replaces the file on disk at once and atomically (temporary file beside it,
-// fsync, rename), so the old file or the new one is there, whole, whatever happens.
+// The whole file is kept in memory as lines. Reads and writes work on that copy;
+// Save puts every write made so far into the file in one replace (temporary
+// file beside it, fsync, rename), so that the old file or the new one is there,
+// whole, whatever happens.
 class IniFile {
 public:
     explicit IniFile(std::string path);
+    // As if the file at path held text, without reading it.
+    static IniFile FromText(std::string path, std::string_view text);
 
     const std::string& Path() const { return path_; }
 
@@ -28,14 +31,21 @@ public:
     // Any integer other than 0 is true.
     bool ReadBool(std::string_view section, std::string_view key, bool def) const;
 
-    // false: the file could not be written; it is then left as it was, and so is
-    // this object's copy.
-    bool WriteString(std::string_view section, std::string_view key, std::string_view value);
-    bool WriteInteger(std::string_view section, std::string_view key, int value);
-    bool WriteBool(std::string_view section, std::string_view key, bool value);
-    // Takes the key's lines out of the section, as the profile functions do when
-    // given no value. Without the key the file is not touched.
-    bool DeleteKey(std::string_view section, std::string_view key);
+    // A key's value is replaced where it stands; a missing key goes after the last
+    // key of its section, a missing section at the end. Line breaks in a value
+    // are stored as blanks, so that it stays on its line.
+    void WriteString(std::string_view section, std::string_view key, std::string_view value);
+    void WriteInteger(std::string_view section, std::string_view key, int value);
+    void WriteBool(std::string_view section, std::string_view key, bool value);
+    // Takes every line of the key out of its section, as the profile functions
+    // do when given no value.
+    void DeleteKey(std::string_view section, std::string_view key);
+
+    // false: the file could not be written and is as it was; the writes are
+    // still here for another try.
+    bool Save() const;
+    // The file's bytes as Save writes them.
+    std::string Text() const;
 
     static constexpr std::size_t MaxStringLength = 2047;
 
@@ -51,8 +61,9 @@ private:
         std::ptrdiff_t key = -1;       // first line of the key in that section
     };
 
+    IniFile() = default;
+    void SetText(std::string_view data);
     Place Find(std::string_view section, std::string_view key) const;
-    bool Store(const std::vector<Line>& lines) const;
 
     std::string path_;
     std::vector<Line> lines_;

@@ -31,21 +31,31 @@ Settings LoadSettings(const std::string& path)
 bool SaveSettings(const std::string& path, const Settings& s)
 {
     IniFile ini(path);
-    return ini.WriteInteger(Section, "Approximationsgrad", s.Degree) &&
-           ini.WriteString(Section, "Textlaenge", s.MaxLength) &&
-           ini.WriteBool(Section, "MitPunkt", s.EndWithPoint) &&
-           ini.WriteBool(Section, "Grossbuchstaben", s.CaseSensitive) &&
-           ini.WriteString(Section, "Drucktitel", s.PrintTitle) &&
-           ini.WriteString(Section, "SchriftArt", s.FontName) &&
-           ini.WriteInteger(Section, "SchriftFarbe", s.FontColor) &&
-           ini.WriteInteger(Section, "SchriftGroesse", s.FontSize) &&
-           (s.SlowMotion != 0 ? ini.WriteInteger(Section, "Zeitlupe", s.SlowMotion)
-                              : ini.DeleteKey(Section, "Zeitlupe"));
+    ini.WriteInteger(Section, "Approximationsgrad", s.Degree);
+    ini.WriteString(Section, "Textlaenge", s.MaxLength);
+    ini.WriteBool(Section, "MitPunkt", s.EndWithPoint);
+    ini.WriteBool(Section, "Grossbuchstaben", s.CaseSensitive);
+    ini.WriteString(Section, "Drucktitel", s.PrintTitle);
+    ini.WriteString(Section, "SchriftArt", s.FontName);
+    ini.WriteInteger(Section, "SchriftFarbe", s.FontColor);
+    ini.WriteInteger(Section, "SchriftGroesse", s.FontSize);
+    if (s.SlowMotion != 0)
+        ini.WriteInteger(Section, "Zeitlupe", s.SlowMotion);
+    else
+        ini.DeleteKey(Section, "Zeitlupe");
+    return ini.Save();
 }
 
 int SlowMotionPace(int slowMotion)
 {
     return slowMotion >= 2 && slowMotion <= 60 ? slowMotion : UsualSlowMotionPace;
+}
+
+ShownSize SizeToShow(int stored)
+{
+    if (stored > 0) return {stored, 0};
+    if (stored < 0) return {0, stored == INT_MIN ? INT_MAX : -stored};
+    return {};
 }
 
 std::optional<Rgb> ColorFromRef(int value)

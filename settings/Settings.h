@@ -1,8 +1,10 @@
 // The settings Quillor keeps from one start to the next: the section "Data" of
-// the settings file, eight keys and "Zeitlupe", which is there only while on. Plain values in the file's own terms (text is
-// Windows-1252 bytes); the main window maps them to and from its controls.
+// the settings file, eight keys and "Zeitlupe", which is there only while on.
+// Plain values in the file's own terms (text is Windows-1252 bytes); the main
+// window maps them to and from its controls.
 #pragma once
 
+#include <climits>
 #include <optional>
 #include <string>
 
@@ -32,11 +34,23 @@ inline constexpr std::size_t MaxFontNameLength = 31;
 // default. A degree outside 0 to 12 becomes -1, no item.
 Settings LoadSettings(const std::string& path);
 
-// Writes the eight keys in their order and stops at the first that fails;
-// false then. "Zeitlupe" follows while slow motion is on and is taken out when
-// it is off, so a file of a user who never chose it is as it always was.
-// Other sections, keys and lines of the file stay as they are.
+// Writes the eight keys in their order, all in one replace of the file; false
+// when it fails, and the file is then as it was. "Zeitlupe" follows while slow
+// motion is on and is taken out when it is off, so the file of a user who never
+// chose it is as it always was. Other sections, keys and lines of the file stay
+// as they are.
 bool SaveSettings(const std::string& path, const Settings& settings);
+
+// How the text area shows a stored size: in points when it is positive, as a
+// height in pixels when negative (the Windows way), not at all for 0, which
+// keeps the area's size. The height of the most negative int does not fit an
+// int; it is shown as the largest.
+struct ShownSize {
+    int Points = 0;  // one of the two is set, or neither
+    int Pixels = 0;
+    friend bool operator==(const ShownSize&, const ShownSize&) = default;
+};
+ShownSize SizeToShow(int stored);
 
 // Colours are stored the Windows way: red in the low byte, blue in the third.
 // A value outside 0 to 0xFFFFFF names a system colour, which has no RGB here.

@@ -85,12 +85,17 @@ TEST(ParseArguments, RefusesWithAReasonNamingTheCulprit)
         {{"--encoding", "latin1"}, "'latin1' is not utf-8 or cp1252"},
         {{"--period=1"}, "--period takes no value"},
         {{"--degree", "3", "--length"}, "--length needs a value"},
+        // Control characters are shown as escapes: the reason stays one line.
+        {{"--degree", "a\nb"}, "'a\\nb' is not a number"},
+        {{"--encoding", "utf\r8"}, "'utf\\x0d8' is not utf-8"},
+        {{"--bo\x01gus"}, "unknown option '--bo\\x01gus'"},
+        {{"te\txt"}, "unexpected argument 'te\\txt'"},
     };
     for (const Case& c : cases) {
         const ParsedArguments p = ParseArguments(c.args);
         EXPECT_EQ(p.Result, Outcome::Error) << c.args[0];
         EXPECT_NE(p.Error.find(c.reasonHas), std::string::npos) << p.Error;
-        EXPECT_EQ(p.Error.find('\n'), std::string::npos) << p.Error;
+        EXPECT_EQ(p.Error.find_first_of("\r\n"), std::string::npos) << p.Error;
     }
 }
 

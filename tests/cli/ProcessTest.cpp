@@ -1,8 +1,18 @@
 // quillor-gen run as a process, against the engine driven directly.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <thread>
 
 #include "cli/ClockSeed.h"
 #include "cli/Cp1252Utf8.h"
@@ -136,6 +146,9 @@ TEST(QuillorGenProcess, BadArgumentsExitWithTwoAndOneLine)
         {{"--stats=yes"}, "takes no value"},
         {{"--texts"}, "needs a value"},
         {{"Btxt1.bxt"}, "unexpected argument"},
+        {{"--texts", DataDir + "/Btxt1.bxt"}, "is not a folder"},
+        {{"--texts", "/dev/null"}, "is not a folder"},
+        {{"--degree", "0", "--texts", DataDir + "/Btxt1.bxt"}, "is not a folder"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"--texts", DataDir};
@@ -299,6 +312,133 @@ TEST(QuillorGenProcess, AChangedTextEndsWithThreeAndTheFatalMessage)
     EXPECT_EQ(got.ExitCode, 3);
     EXPECT_EQ(got.Out, "");
     EXPECT_EQ(got.Err, Changed);
+}
+
+TEST(QuillorGenProcess, AFifoOrADeviceInPlaceOfATextIsNotFoundAndNothingWaits)
+{
+    for (const char* damage : {"fifo", "link to /dev/zero"}) {
+        SCOPED_TRACE(damage);
+        TempDir texts;
+        CopyData(texts.Path());
+        const fs::path victim = texts.Path() / "Btxt2.bxt";
+        fs::remove(victim);
+        if (std::string(damage) == "fifo")
+            ASSERT_EQ(::mkfifo(victim.c_str(), 0600), 0);
+        else
+            fs::create_symlink("/dev/zero", victim);
+        ProcessSetup setup;
+        setup.Limit = std::chrono::seconds(20);
+        const ProcessResult got = RunProgram({"--seed", "1", "--texts", texts.Path().string()}, setup);
+        EXPECT_FALSE(got.TimedOut);
+        EXPECT_EQ(got.ExitCode, 3);
+        EXPECT_EQ(got.Out, "");
+        EXPECT_EQ(got.Err, NotFound);
+    }
+}
+
+// Standard output set up in the child, just before quillor-gen starts.
+void StdoutTo(const char* path)
+{
+    const int fd = ::open(path, O_WRONLY);
+    if (fd < 0 || ::dup2(fd, 1) < 0) ::_exit(126);
+}
+
+void StdoutToAPipeNobodyReads()
+{
+    int ends[2];
+    if (::pipe(ends) != 0 || ::dup2(ends[1], 1) < 0) ::_exit(126);
+    ::close(ends[0]);
+    ::close(ends[1]);
+}
+
+TEST(QuillorGenProcess, OutputThatTakesNothingEndsWithOneAndALineNamingTheError)
+{
+    const std::vector<std::string> shortRun = {"--seed", "1", "--degree", "2", "--length", "50", "--texts", DataDir};
+    const std::vector<std::string> longRun = {"--seed", "1", "--degree", "0", "--length", "100000"};
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::function<void()> setup;
+        int error;
+    };
+    const Case cases[] = {
+        {"standard output closed", shortRun, [] { ::close(1); }, EBADF},
+        {"standard output closed, a long text", longRun, [] { ::close(1); }, EBADF},
+        {"a full disk", shortRun, [] { StdoutTo("/dev/full"); }, ENOSPC},
+        {"a full disk, a long text", longRun, [] { StdoutTo("/dev/full"); }, ENOSPC},
+        {"a full disk, the help", {"--help"}, [] { StdoutTo("/dev/full"); }, ENOSPC},
+        {"a pipe nobody reads, SIGPIPE ignored", longRun,
+         [] {
+             StdoutToAPipeNobodyReads();
+             ::signal(SIGPIPE, SIG_IGN);
+         },
+         EPIPE},
+        // As a disk that fills up after the first 20,000 bytes.
+        {"a file-size limit", longRun,
+         [] {
+             const rlimit limit{20000, 20000};
+             ::setrlimit(RLIMIT_FSIZE, &limit);
+         },
+         EFBIG},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProcessSetup setup;
+        setup.BeforeStart = c.setup;
+        const ProcessResult got = RunProgram(c.args, setup);
+        EXPECT_EQ(got.ExitCode, 1);
+        EXPECT_EQ(got.Err, "quillor-gen: cannot write to standard output: " + std::string(std::strerror(c.error)) + "\n");
+        if (c.error == EFBIG) {
+            const std::string text = Cp1252ToUtf8(RunEngineDirectly({1, 0, "100000", false, true, ""}).Text);
+            EXPECT_EQ(got.Out.size(), 20000u);
+            EXPECT_TRUE(got.Out == text.substr(0, 20000)) << "the text up to the limit";
+        }
+    }
+
+    // SIGPIPE as it comes ends quillor-gen as it ends any tool, at once.
+    ProcessSetup setup;
+    setup.BeforeStart = StdoutToAPipeNobodyReads;
+    const ProcessResult got = RunProgram(longRun, setup);
+    EXPECT_EQ(got.ExitCode, -SIGPIPE);
+    EXPECT_EQ(got.Err, "");
+}
+
+TEST(QuillorGenProcess, TheTextComesOutWhileItIsMadeWhateverTheLength)
+{
+    // The longest length there is: held back whole, no byte would come for a long time.
+    const std::size_t wanted = 256 * 1024;
+    int ends[2];
+    ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+    ProcessSetup setup;
+    setup.BeforeStart = [&ends] {
+        if (::dup2(ends[1], 1) < 0) ::_exit(126);
+    };
+    setup.Limit = std::chrono::seconds(60);
+    ProcessResult got;
+    std::thread run([&] {
+        got = RunProgram({"--seed", "1", "--degree", "3", "--length", "2147483647", "--texts", DataDir}, setup);
+    });
+
+    std::string out;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    char block[65536];
+    while (out.size() < wanted && std::chrono::steady_clock::now() < deadline) {
+        pollfd p{ends[0], POLLIN, 0};
+        if (::poll(&p, 1, 100) <= 0) continue;
+        const ssize_t n = ::read(ends[0], block, sizeof block);
+        if (n <= 0) break;
+        out.append(block, static_cast<std::size_t>(n));
+    }
+    ::close(ends[0]);  // the reader goes away: SIGPIPE ends the run
+    run.join();
+    ::close(ends[1]);
+
+    ASSERT_GE(out.size(), wanted) << "no text while the run went on";
+    EXPECT_FALSE(got.TimedOut);
+    EXPECT_EQ(got.ExitCode, -SIGPIPE);
+    // The run with a shorter length makes the same text up to its end.
+    const std::string text = Cp1252ToUtf8(RunEngineDirectly({1, 3, "300000", false, true, DataDir}).Text);
+    EXPECT_TRUE(out.compare(0, wanted, text, 0, wanted) == 0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "basetext.h"
 #include "cli/ClockSeed.h"
+#include "TestSupport.h"
 #include "cli/QuillorGen.h"
 #include "cli/TerminalHost.h"
 #include "tests/support/TempDir.h"
@@ -13,10 +14,29 @@
 namespace quillor {
 namespace {
 
+using test::TempFile;
+
+TEST(TerminalHost, TextGoesToTheOutputInTheOrderMade)
+{
+    std::ostringstream err;
+    const TempFile file;
+    TextOutput out(file.Descriptor(), true);
+    TerminalHost host({}, out, err);
+    host.ClearText();  // the start of the run
+    host.InsertText("Abcd");
+    host.SetCaret(2);  // only ever the end here: nobody can pause
+    host.InsertText("\xE4");
+    out.Finish();
+    EXPECT_EQ(file.Contents(), "Abcd\xC3\xA4");
+    EXPECT_EQ(out.Characters(), 5u);
+    EXPECT_EQ(err.str(), "");
+}
+
 TEST(TerminalHost, GaugeRefusesANegativeMaximumWithItsRangeMessage)
 {
     std::ostringstream err;
-    TerminalHost host({}, err);
+    TextOutput unused(-1, true);
+    TerminalHost host({}, unused, err);
     EXPECT_TRUE(host.SetGaugeMax(0));
     EXPECT_TRUE(host.SetGaugeMax(2147483647));
     EXPECT_FALSE(host.GaugeRefused());
@@ -49,10 +69,12 @@ TEST(QuillorGen, ABrokenInstallationIsSaidInUtf8AndEndsWithThree)
                                            texts / info.FileName);
             std::ofstream(texts / BaseTexts[1].FileName, std::ios::binary | std::ios::app) << "X";
         }
-        std::ostringstream out, err;
-        EXPECT_EQ(RunQuillorGen({"--texts", texts.Path().string(), "--seed", "1"}, out, err), ExitBrokenInstall);
+        const test::TempFile out;
+        std::ostringstream err;
+        EXPECT_EQ(RunQuillorGen({"--texts", texts.Path().string(), "--seed", "1"}, out.Descriptor(), err),
+                  ExitBrokenInstall);
         EXPECT_EQ(err.str(), c.said);
-        EXPECT_EQ(out.str(), "");
+        EXPECT_EQ(out.Contents(), "");
     }
 }
 

@@ -2,8 +2,10 @@
 // the engine driven directly as the reference.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,16 +14,42 @@
 
 namespace quillor::test {
 
+// An unlinked file, for what a writer puts into a descriptor.
+class TempFile {
+public:
+    TempFile();
+    ~TempFile();
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+    int Descriptor() const { return fd_; }  // the writer's, which it closes when done
+    std::string Contents() const;
+
+private:
+    int fd_;
+    int copy_;
+};
+
 struct ProcessResult {
     int ExitCode = -1;  // minus the signal number when killed
     std::string Out;
     std::string Err;
+    bool TimedOut = false;  // killed for taking longer than its limit
+};
+
+struct ProcessSetup {
+    std::filesystem::path WorkingDir;  // none: the test's own
+    std::filesystem::path Program;     // none: the built quillor-gen
+    // Runs in the child after its standard output and error are in place, just
+    // before the program starts: to close them, redirect them, set limits.
+    std::function<void()> BeforeStart;
+    std::chrono::seconds Limit{60};
 };
 
 // Runs quillor-gen with args, in workingDir when given; the built program, or
 // the copy of it at program.
 ProcessResult RunProgram(const std::vector<std::string>& args, const std::filesystem::path& workingDir = {},
                          const std::filesystem::path& program = {});
+ProcessResult RunProgram(const std::vector<std::string>& args, const ProcessSetup& setup);
 
 struct ReferenceSettings {
     std::uint32_t Seed = 0;

@@ -1,10 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "basetext.h"
 #include "support.h"
@@ -12,16 +21,16 @@
 namespace quillor::testing {
 namespace {
 
-constexpr std::size_t ReaderBlock = 64 * 1024;
+constexpr std::size_t ReaderBlock = BaseTextReader::DefaultBufferSize;
+constexpr std::size_t Longest = BaseTextReader::MaxLineLength;
 
 std::uint16_t ChecksumOfBytes(const std::string& s) { return ChecksumUpdate(0xFFFF, s.data(), s.size()); }
 
 struct ReaderCase {
     const char* name;
     std::string bytes;
-    std::vector<std::string> lines;
+    std::vector<std::string> lines;         // as the file's line breaks cut it
     std::optional<std::uint16_t> checksum;  // a known value; always also the value of the lines joined
-    bool lineChecksumDefined = true;        // not for a line of 65,536 characters or more
 };
 
 std::vector<ReaderCase> ReaderCases()
@@ -29,9 +38,12 @@ std::vector<ReaderCase> ReaderCases()
     const std::string a300(300, 'a');
     const std::string before(1000, 'p');
     const std::string across(65000, 'q');     // starts in the first block, ends in the second
-    const std::string huge(70000, 'h');       // longer than a whole block
+    const std::string huge(70000, 'h');       // longer than a whole block and than any line may be
+    const std::string longest(Longest, 'l');  // the longest line that comes back whole
     const std::string crAtEdge(ReaderBlock - 1, 'c');  // its CR is the block's last byte
     const std::string zAtEdge(ReaderBlock - 1, 'z');
+    std::string megabyte(1 << 20, 'm');       // no line break at all, as from an endless source
+    for (std::size_t i = 0; i < megabyte.size(); i += 97) megabyte[i] = '\n';
     return {
         {"abc CRLF", "abc\r\n", {"abc"}, 0x14B5},
         {"abc without a final line break", "abc", {"abc"}, 0x14B5},
@@ -55,40 +67,65 @@ std::vector<ReaderCase> ReaderCases()
         {"table entry 7", "\xF8", {"\xF8"}, 0xFFE7},
         {"line of 300 characters", a300 + "\r\nx\r\n", {a300, "x"}, std::nullopt},
         {"line across a block boundary", before + "\r\n" + across + "\r\nend", {before, across, "end"}, std::nullopt},
-        {"line longer than a block", huge + "\r\nend\r\n", {huge, "end"}, std::nullopt, false},
+        {"the longest line, then its CR LF", longest + "\r\nx\r\n", {longest, "x"}, std::nullopt},
+        {"line longer than a block", huge + "\r\nend\r\n", {huge, "end"}, std::nullopt},
+        {"a megabyte without a CR", megabyte, {megabyte}, std::nullopt},
         {"CR ends a block, LF starts the next", crAtEdge + "\r\nnext\r\n", {crAtEdge, "next"}, std::nullopt},
         {"ctrl-Z ends a block", zAtEdge + "\x1A" + "junk\r\n", {zAtEdge}, std::nullopt},
     };
+}
+
+// What ReadLine returns: every line cut into pieces of at most `longest` characters.
+std::vector<std::string> Pieces(const std::vector<std::string>& lines, std::size_t longest)
+{
+    std::vector<std::string> pieces;
+    for (const std::string& line : lines) {
+        std::size_t at = 0;
+        do {
+            pieces.push_back(line.substr(at, longest));
+            at += longest;
+        } while (at < line.size());
+    }
+    return pieces;
 }
 
 class Reader : public EngineTest {};
 
 TEST_F(Reader, SplitsBytesIntoLinesAndChecksumsThem)
 {
-    for (const ReaderCase& c : ReaderCases()) {
-        SCOPED_TRACE(c.name);
-        const std::string path = dir.File("case");
-        WriteBytes(path, c.bytes);
-        BaseTextReader reader;
-        ASSERT_TRUE(reader.Open(path));
+    struct Sizes {
+        std::size_t buffer;
+        std::size_t longest;
+    };
+    // The real sizes, and tiny ones that put a block or a line edge at every byte.
+    for (const Sizes sizes : {Sizes{ReaderBlock, Longest}, Sizes{7, 5}, Sizes{1, 1}, Sizes{3, 64}}) {
+        for (const ReaderCase& c : ReaderCases()) {
+            if (sizes.buffer < 4 && c.bytes.size() > 4096) continue;  // a system call per byte: slow and no wiser
+            SCOPED_TRACE(std::string(c.name) + ", block " + std::to_string(sizes.buffer) + ", longest line " +
+                         std::to_string(sizes.longest));
+            const std::vector<std::string> expected = Pieces(c.lines, sizes.longest);
+            const std::string path = dir.File("case");
+            WriteBytes(path, c.bytes);
+            BaseTextReader reader(sizes.buffer, sizes.longest);
+            ASSERT_TRUE(reader.Open(path));
 
-        std::vector<std::string> lines;
-        while (!reader.AtEnd()) {
-            ASSERT_FALSE(reader.AtEnd()) << "AtEnd consumes nothing";
-            lines.push_back(reader.ReadLine());
-            ASSERT_LT(lines.size(), c.lines.size() + 5) << "the reader does not come to its end";
-        }
-        EXPECT_EQ(lines.size(), c.lines.size());
-        for (std::size_t i = 0; i < std::min(lines.size(), c.lines.size()); ++i)
-            EXPECT_TRUE(lines[i] == c.lines[i]) << "line " << i + 1 << " has " << lines[i].size()
-                                                << " characters, expected " << c.lines[i].size();
-        EXPECT_EQ(reader.ReadLine(), "") << "a read at the end gives the empty string";
-        EXPECT_TRUE(reader.AtEnd()) << "and stays at the end";
+            std::vector<std::string> lines;
+            while (!reader.AtEnd()) {
+                ASSERT_FALSE(reader.AtEnd()) << "AtEnd consumes nothing";
+                lines.push_back(reader.ReadLine());
+                ASSERT_LT(lines.size(), expected.size() + 5) << "the reader does not come to its end";
+            }
+            EXPECT_EQ(lines.size(), expected.size());
+            for (std::size_t i = 0; i < std::min(lines.size(), expected.size()); ++i)
+                ASSERT_TRUE(lines[i] == expected[i]) << "line " << i + 1 << " has " << lines[i].size()
+                                                     << " characters, expected " << expected[i].size();
+            EXPECT_EQ(reader.ReadLine(), "") << "a read at the end gives the empty string";
+            EXPECT_TRUE(reader.AtEnd()) << "and stays at the end";
 
-        reader.Rewind();
-        EXPECT_TRUE(reader.ReadLine() == (c.lines.empty() ? std::string() : c.lines[0])) << "after Rewind";
+            reader.Rewind();
+            EXPECT_TRUE(reader.ReadLine() == (expected.empty() ? std::string() : expected[0])) << "after Rewind";
 
-        if (c.lineChecksumDefined) {
+            // The pieces of a long line give the checksum of the whole line.
             std::string joined;
             for (const auto& line : c.lines) joined += line;
             const std::uint16_t sum = TextChecksum(reader);
@@ -112,11 +149,74 @@ TEST_F(Reader, LineFeedInsideALineEntersTheChecksum)
     EXPECT_EQ(twoLines, ChecksumOfBytes("abcdef"));
 }
 
-TEST_F(Reader, OpenFailsForAMissingFile)
+// Unblocks whoever hangs in opening the FIFO at `path` for reading, should that
+// take longer than a few seconds, and remembers that it had to.
+class FifoRescue {
+public:
+    explicit FifoRescue(std::string path) : path_(std::move(path)), thread_([this] { Watch(); }) {}
+    ~FifoRescue()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+    bool Needed() const { return needed_; }
+
+private:
+    void Watch()
+    {
+        std::unique_lock lock(mutex_);
+        if (wake_.wait_for(lock, std::chrono::seconds(5), [this] { return done_; })) return;
+        needed_ = true;
+        const int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK);  // succeeds once a reader waits
+        if (fd >= 0) ::close(fd);
+    }
+
+    std::string path_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool done_ = false;
+    std::atomic<bool> needed_{false};
+    std::thread thread_;
+};
+
+TEST_F(Reader, OpensOnlyRegularFilesAndNeverWaits)
 {
-    BaseTextReader reader;
-    EXPECT_FALSE(reader.Open(dir.File("nothing-here.bxt")));
-    EXPECT_FALSE(reader.IsOpen());
+    WriteBytes(dir.File("real.bxt"), "eins\r\nzwei\r\n");
+    ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir.File("folder"));
+    std::filesystem::create_symlink(dir.File("real.bxt"), dir.File("link-to-real"));
+    std::filesystem::create_symlink("/dev/zero", dir.File("link-to-zero"));
+    std::filesystem::create_symlink(dir.File("fifo"), dir.File("link-to-fifo"));
+    std::filesystem::create_symlink(dir.File("gone"), dir.File("dangling"));
+    struct Case {
+        const char* name;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"real.bxt", true},      {"link-to-real", true}, {"nothing-here.bxt", false}, {"fifo", false},
+        {"link-to-fifo", false}, {"link-to-zero", false}, {"folder", false},          {"dangling", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BaseTextReader reader;
+        bool opened;
+        {
+            FifoRescue rescue(dir.File("fifo"));
+            opened = reader.Open(dir.File(c.name));
+            EXPECT_FALSE(rescue.Needed()) << "the open waited for a writer";
+        }
+        EXPECT_EQ(opened, c.opens);
+        EXPECT_EQ(reader.IsOpen(), c.opens);
+        if (c.opens) {
+            EXPECT_EQ(reader.ReadLine(), "eins");
+        }
+    }
+    BaseTextReader device;
+    EXPECT_FALSE(device.Open("/dev/zero")) << "an endless source";
 }
 
 // --- The shipped texts --------------------------------------------------------------
@@ -193,19 +293,26 @@ TEST_F(Library, BrokenInstallationEndsTheRunBeforeAnythingIsWritten)
     const std::string changed = text::TextsChanged;
     EXPECT_EQ(notFound, "Basistexte nicht gefunden.");
     EXPECT_EQ(changed, "Die Basistexte sind ver\xE4ndert worden.");
+    enum class Damage { Remove, ChangeAByte, Fifo, LinkToDevice, Folder };
     struct Case {
         const char* name;
         int text;
-        bool remove;  // else one byte is changed
+        Damage damage;
         Installation result;
         std::string message;
         std::array<bool, 4> open;  // the readers when the error is reported
     };
     const Case cases[] = {
-        {"Btxt3 missing", 3, true, Installation::TextsNotFound, notFound, {true, true, false, false}},
-        {"Btxt1 missing", 1, true, Installation::TextsNotFound, notFound, {false, false, false, false}},
-        {"Btxt2 changed by one byte", 2, false, Installation::TextsChanged, changed, {false, false, false, false}},
-        {"Btxt4 changed by one byte", 4, false, Installation::TextsChanged, changed, {false, false, false, false}},
+        {"Btxt3 missing", 3, Damage::Remove, Installation::TextsNotFound, notFound, {true, true, false, false}},
+        {"Btxt1 missing", 1, Damage::Remove, Installation::TextsNotFound, notFound, {false, false, false, false}},
+        {"Btxt2 changed by one byte", 2, Damage::ChangeAByte, Installation::TextsChanged, changed,
+         {false, false, false, false}},
+        {"Btxt4 changed by one byte", 4, Damage::ChangeAByte, Installation::TextsChanged, changed,
+         {false, false, false, false}},
+        {"Btxt2 a FIFO", 2, Damage::Fifo, Installation::TextsNotFound, notFound, {true, false, false, false}},
+        {"Btxt1 a link to /dev/null", 1, Damage::LinkToDevice, Installation::TextsNotFound, notFound,
+         {false, false, false, false}},
+        {"Btxt4 a folder", 4, Damage::Folder, Installation::TextsNotFound, notFound, {true, true, true, false}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -213,15 +320,21 @@ TEST_F(Library, BrokenInstallationEndsTheRunBeforeAnythingIsWritten)
         for (int i = 1; i <= 4; ++i)
             std::filesystem::copy_file(DataFile(i), folder.File(BaseTexts[i - 1].FileName));
         const std::string victim = folder.File(BaseTexts[c.text - 1].FileName);
-        if (c.remove) {
-            std::filesystem::remove(victim);
-        } else {
+        if (c.damage == Damage::ChangeAByte) {
             std::string bytes = ReadBytes(victim);
             const std::size_t at = bytes.find('e', bytes.size() / 2);
             ASSERT_NE(at, std::string::npos);
             bytes[at] = 'f';
             WriteBytes(victim, bytes);
+        } else {
+            std::filesystem::remove(victim);
         }
+        if (c.damage == Damage::Fifo) {
+            ASSERT_EQ(::mkfifo(victim.c_str(), 0600), 0);
+        }
+        // An empty device: read, it would pass for an empty text.
+        if (c.damage == Damage::LinkToDevice) std::filesystem::create_symlink("/dev/null", victim);
+        if (c.damage == Damage::Folder) std::filesystem::create_directory(victim);
         FakeHost window;
         Engine run(window);
         window.engine = &run;
@@ -229,7 +342,12 @@ TEST_F(Library, BrokenInstallationEndsTheRunBeforeAnythingIsWritten)
         run.SetTextFolder(folder.Path());
         window.degreeIndex = 3;
         window.memo = "old text";
-        const Installation result = run.StartGeneration();
+        Installation result;
+        {
+            FifoRescue rescue(victim);
+            result = run.StartGeneration();
+            EXPECT_FALSE(rescue.Needed()) << "the open waited for a writer";
+        }
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(InstallationMessage(result), c.message);
         EXPECT_EQ(OpenReaders(run), c.open);
@@ -237,7 +355,7 @@ TEST_F(Library, BrokenInstallationEndsTheRunBeforeAnythingIsWritten)
         EXPECT_EQ(window.memo, "") << "cleared by BeginRun, then nothing written";
         EXPECT_EQ(window.Count(Call::Insert), 0);
         EXPECT_EQ(window.endMessages, 0);
-        if (c.remove && c.text == 3) {
+        if (c.damage == Damage::Remove && c.text == 3) {
             // Texts 1 and 2 were verified and rewound before text 3 was looked for.
             EXPECT_EQ(Peer(run).BaseFile(1).ReadLine(), FirstLine(1));
             EXPECT_EQ(Peer(run).BaseFile(2).ReadLine(), FirstLine(2));

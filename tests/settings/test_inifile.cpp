@@ -365,19 +365,26 @@ TEST(IniFileWrite, ResultingFileTable)
         TempDir dir;
         IniFile ini = Load(dir, c.start);
         for (const Write& w : c.writes) {
-            bool ok = std::visit(
+            std::visit(
                 [&](const auto& v) {
                     using T = std::decay_t<decltype(v)>;
-                    if constexpr (std::is_same_v<T, std::string>) return ini.WriteString(w.section, w.key, v);
-                    else if constexpr (std::is_same_v<T, int>) return ini.WriteInteger(w.section, w.key, v);
-                    else return ini.WriteBool(w.section, w.key, v);
+                    if constexpr (std::is_same_v<T, std::string>) ini.WriteString(w.section, w.key, v);
+                    else if constexpr (std::is_same_v<T, int>) ini.WriteInteger(w.section, w.key, v);
+                    else ini.WriteBool(w.section, w.key, v);
                 },
                 w.value);
-            EXPECT_TRUE(ok) << w.key;
         }
-        // Each write is on disk at once: no close or flush has happened yet.
+        // The writes wait for the save, and all go into the file at once.
+        EXPECT_EQ(fs::exists(dir / "Quillor.ini"), c.start.has_value());
+        if (c.start) {
+            EXPECT_EQ(ReadBytes(dir / "Quillor.ini"), *c.start);
+        }
+        EXPECT_EQ(ini.Text(), c.expected);
+        ASSERT_TRUE(ini.Save());
         EXPECT_EQ(ReadBytes(dir / "Quillor.ini"), c.expected);
         EXPECT_EQ(dir.Entries(), std::vector<std::string>{"Quillor.ini"});
+        // Read from text, the same file comes out.
+        EXPECT_EQ(IniFile::FromText("unused", c.expected).Text(), c.expected);
     }
 }
 
@@ -385,10 +392,11 @@ TEST(IniFileWrite, WrittenValuesReadBackInTheSameAndANewObject)
 {
     TempDir dir;
     IniFile ini = Load(dir, "[Data]\r\nTextlaenge=250\r\n"s);
-    ASSERT_TRUE(ini.WriteString("Data", "Textlaenge", "123456"));
-    ASSERT_TRUE(ini.WriteString("Data", "Drucktitel", "Titel  "));
-    ASSERT_TRUE(ini.WriteInteger("Data", "SchriftFarbe", 255));
-    ASSERT_TRUE(ini.WriteBool("Data", "MitPunkt", true));
+    ini.WriteString("Data", "Textlaenge", "123456");
+    ini.WriteString("Data", "Drucktitel", "Titel  ");
+    ini.WriteInteger("Data", "SchriftFarbe", 255);
+    ini.WriteBool("Data", "MitPunkt", true);
+    ASSERT_TRUE(ini.Save());
     IniFile again((dir / "Quillor.ini").string());
     for (const IniFile* f : {&ini, &again}) {
         EXPECT_EQ(f->ReadString("Data", "Textlaenge", "250"), "123456");
@@ -403,7 +411,8 @@ TEST(IniFileWrite, MegabyteLineKeptByteForByte)
     TempDir dir;
     const std::string big = std::string(1 << 20, 'x') + "\0\x80"s;
     IniFile ini = Load(dir, "[Data]\r\n" + big + "\r\nA=1\r\n");
-    ASSERT_TRUE(ini.WriteString("Data", "A", "2"));
+    ini.WriteString("Data", "A", "2");
+    ASSERT_TRUE(ini.Save());
     EXPECT_EQ(ReadBytes(dir / "Quillor.ini"), "[Data]\r\n" + big + "\r\nA=2\r\n");
 }
 
@@ -412,7 +421,8 @@ TEST(IniFileWrite, CreatesMissingFolders)
     TempDir dir;
     fs::path file = dir / "a/b/Quillor.ini";
     IniFile ini(file.string());
-    ASSERT_TRUE(ini.WriteInteger("Data", "A", 1));
+    ini.WriteInteger("Data", "A", 1);
+    ASSERT_TRUE(ini.Save());
     EXPECT_EQ(ReadBytes(file), "[Data]\r\nA=1\r\n");
 }
 
@@ -421,7 +431,8 @@ TEST(IniFileWrite, KeepsTheFilesPermissions)
     TempDir dir;
     IniFile ini = Load(dir, "[Data]\r\nA=1\r\n"s);
     ASSERT_EQ(chmod((dir / "Quillor.ini").c_str(), 0640), 0);
-    ASSERT_TRUE(ini.WriteString("Data", "A", "2"));
+    ini.WriteString("Data", "A", "2");
+    ASSERT_TRUE(ini.Save());
     struct stat st;
     ASSERT_EQ(stat((dir / "Quillor.ini").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
@@ -436,7 +447,8 @@ TEST(IniFileWrite, ReplacesTheFileInsteadOfRewritingIt)
     IniFile ini = Load(dir, old);
     int fd = open((dir / "Quillor.ini").c_str(), O_RDONLY);
     ASSERT_GE(fd, 0);
-    ASSERT_TRUE(ini.WriteString("Data", "A", "new"));
+    ini.WriteString("Data", "A", "new");
+    ASSERT_TRUE(ini.Save());
     std::string seen(64, '\0');
     ssize_t n = pread(fd, seen.data(), seen.size(), 0);
     close(fd);
@@ -452,7 +464,8 @@ TEST(IniFileWrite, ALinkStaysALinkAndItsFileIsWritten)
     WriteBytes(dir / "elsewhere.ini", "[Data]\r\nA=1\r\n");
     fs::create_symlink(dir / "elsewhere.ini", dir / "Quillor.ini");
     IniFile ini((dir / "Quillor.ini").string());
-    ASSERT_TRUE(ini.WriteString("Data", "A", "2"));
+    ini.WriteString("Data", "A", "2");
+    ASSERT_TRUE(ini.Save());
     EXPECT_TRUE(fs::is_symlink(dir / "Quillor.ini"));
     EXPECT_EQ(ReadBytes(dir / "elsewhere.ini"), "[Data]\r\nA=2\r\n");
 }
@@ -463,41 +476,24 @@ TEST(IniFileDelete, ResultingFileTable)
 {
     struct Case {
         const char* name;
-        std::optional<std::string> start;
-        std::optional<std::string> expected;  // nullopt: still no file
+        std::string start, expected;
     };
     const std::vector<Case> cases = {
-        {"the key's line goes, the others stay", "[Data]\r\nA=1\r\nZeitlupe=1\r\nB=2\r\n"s,
-         "[Data]\r\nA=1\r\nB=2\r\n"s},
-        {"names match without regard to case", "[data]\r\n ZEITLUPE = 5\r\n"s, "[data]\r\n"s},
-        {"every line of the key", "[Data]\r\nZeitlupe=1\r\nA=1\r\nZeitlupe=2\r\n"s, "[Data]\r\nA=1\r\n"s},
-        {"only in its section", "[Other]\r\nZeitlupe=1\r\n[Data]\r\nZeitlupe=1\r\n"s,
-         "[Other]\r\nZeitlupe=1\r\n[Data]\r\n"s},
-        {"a file without the key is left as it is", "[Data]\r\nA=1"s, "[Data]\r\nA=1"s},
-        {"a missing file is not created", std::nullopt, std::nullopt},
+        {"the key's line goes, the others stay", "[Data]\r\nA=1\r\nZeitlupe=1\r\nB=2\r\n",
+         "[Data]\r\nA=1\r\nB=2\r\n"},
+        {"names match without regard to case", "[data]\r\n ZEITLUPE = 5\r\n", "[data]\r\n"},
+        {"every line of the key", "[Data]\r\nZeitlupe=1\r\nA=1\r\nZeitlupe=2\r\n", "[Data]\r\nA=1\r\n"},
+        {"only in its section", "[Other]\r\nZeitlupe=1\r\n[Data]\r\nZeitlupe=1\r\n",
+         "[Other]\r\nZeitlupe=1\r\n[Data]\r\n"},
+        {"a file without the key stays as it is", "[Data]\r\nA=1", "[Data]\r\nA=1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TempDir dir;
-        IniFile ini = Load(dir, c.start);
-        EXPECT_TRUE(ini.DeleteKey("Data", "Zeitlupe"));
+        IniFile ini = IniFile::FromText("Quillor.ini", c.start);
+        ini.DeleteKey("Data", "Zeitlupe");
         EXPECT_EQ(ini.ReadInteger("Data", "Zeitlupe", 0), 0);
-        if (c.expected)
-            EXPECT_EQ(ReadBytes(dir / "Quillor.ini"), *c.expected);
-        else
-            EXPECT_TRUE(dir.Entries().empty());
+        EXPECT_EQ(ini.Text(), c.expected);
     }
-}
-
-TEST(IniFileWriteFailure, ReadOnlyFileKeepsTheKeyToDelete)
-{
-    TempDir dir;
-    const std::string old = "[Data]\r\nZeitlupe=1\r\n";
-    IniFile ini = Load(dir, old);
-    ASSERT_EQ(chmod((dir / "Quillor.ini").c_str(), 0444), 0);
-    EXPECT_FALSE(ini.DeleteKey("Data", "Zeitlupe"));
-    EXPECT_EQ(ReadBytes(dir / "Quillor.ini"), old);
-    EXPECT_EQ(ini.ReadInteger("Data", "Zeitlupe", 0), 1);
 }
 
 TEST(IniFileWriteFailure, ReadOnlyFileIsLeftAlone)
@@ -506,9 +502,10 @@ TEST(IniFileWriteFailure, ReadOnlyFileIsLeftAlone)
     const std::string old = "[Data]\r\nA=1\r\n";
     IniFile ini = Load(dir, old);
     ASSERT_EQ(chmod((dir / "Quillor.ini").c_str(), 0444), 0);
-    EXPECT_FALSE(ini.WriteString("Data", "A", "2"));
+    ini.WriteString("Data", "A", "2");
+    EXPECT_FALSE(ini.Save());
     EXPECT_EQ(ReadBytes(dir / "Quillor.ini"), old);
-    EXPECT_EQ(ini.ReadString("Data", "A", ""), "1");
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"Quillor.ini"});
 }
 
 TEST(IniFileWriteFailure, DirectoryInPlaceOfTheFile)
@@ -517,9 +514,8 @@ TEST(IniFileWriteFailure, DirectoryInPlaceOfTheFile)
     fs::create_directory(dir / "Quillor.ini");
     WriteBytes(dir / "Quillor.ini" / "inside", "x");
     IniFile ini((dir / "Quillor.ini").string());
-    EXPECT_FALSE(ini.WriteString("Data", "A", "1"));
-    EXPECT_FALSE(ini.WriteInteger("Data", "A", 1));
-    EXPECT_FALSE(ini.WriteBool("Data", "A", true));
+    ini.WriteString("Data", "A", "1");
+    EXPECT_FALSE(ini.Save());
     EXPECT_TRUE(fs::is_directory(dir / "Quillor.ini"));
     EXPECT_EQ(ReadBytes(dir / "Quillor.ini" / "inside"), "x");
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"Quillor.ini"});
@@ -531,7 +527,8 @@ TEST(IniFileWriteFailure, FolderIsAFile)
     WriteBytes(dir / "conf", "not a folder");
     IniFile ini((dir / "conf/Quillor.ini").string());
     EXPECT_EQ(ini.ReadString("Data", "A", "d"), "d");
-    EXPECT_FALSE(ini.WriteString("Data", "A", "1"));
+    ini.WriteString("Data", "A", "1");
+    EXPECT_FALSE(ini.Save());
     EXPECT_EQ(ReadBytes(dir / "conf"), "not a folder");
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"conf"});
 }
@@ -550,17 +547,18 @@ TEST(IniFileWriteFailure, DiskFullLeavesTheOldFileWhole)
     struct rlimit small = saved;
     small.rlim_cur = 4096;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool ok = ini.WriteString("Data", "A", "2");
+    ini.WriteString("Data", "A", "2");
+    const bool ok = ini.Save();
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_FALSE(ok);
     EXPECT_EQ(ReadBytes(dir / "Quillor.ini"), old);
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"Quillor.ini"});
-    // The object still holds the file as it is on disk, and the next write works.
-    EXPECT_EQ(ini.ReadString("Data", "A", "d"), "1");
-    ASSERT_TRUE(ini.WriteString("Data", "B", "3"));
-    EXPECT_EQ(ReadBytes(dir / "Quillor.ini"), "[Data]\r\n; " + std::string(20000, 'c') + "\r\nA=1\r\nB=3\r\n");
+    // The writes are kept for another try, which works once there is room.
+    ini.WriteString("Data", "B", "3");
+    ASSERT_TRUE(ini.Save());
+    EXPECT_EQ(ReadBytes(dir / "Quillor.ini"), "[Data]\r\n; " + std::string(20000, 'c') + "\r\nA=2\r\nB=3\r\n");
 }
 
 }  // namespace

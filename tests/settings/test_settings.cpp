@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,6 +12,9 @@
 #include <vector>
 
 #include "tests/support/TempDir.h"
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -128,6 +132,36 @@ TEST(Settings, SlowMotionPace)
     for (const Case& c : cases) EXPECT_EQ(quillor::SlowMotionPace(c.stored), c.pace) << c.stored;
 }
 
+// Killed in the middle of a save, the file is the old one or the new one: never
+// some keys new and others old.
+TEST(Settings, TheEightKeysGoIntoTheFileInOneReplace)
+{
+    TempDir dir;
+    WriteText(dir / "Quillor.ini", "[Data]\r\nApproximationsgrad=5\r\n");
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, dir.Path().c_str(), IN_MOVED_TO | IN_CLOSE_WRITE), 0);
+    ASSERT_TRUE(quillor::SaveSettings(dir.File("Quillor.ini"), Settings{}));
+
+    int replaces = 0, written = 0;
+    alignas(inotify_event) char events[16384];
+    ssize_t n;
+    while ((n = ::read(watch, events, sizeof events)) > 0) {
+        for (char* p = events; p < events + n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(p);
+            replaces += (e->mask & IN_MOVED_TO) != 0;
+            written += (e->mask & IN_CLOSE_WRITE) != 0;
+            p += sizeof(inotify_event) + e->len;
+        }
+    }
+    ::close(watch);
+    EXPECT_EQ(replaces, 1);
+    EXPECT_LE(written, 1);
+    EXPECT_EQ(ReadText(dir / "Quillor.ini"),
+              "[Data]\r\nApproximationsgrad=3\r\nTextlaenge=250\r\nMitPunkt=0\r\nGrossbuchstaben=1\r\n"
+              "Drucktitel=\r\nSchriftArt=Arial\r\nSchriftFarbe=0\r\nSchriftGroesse=14\r\n");
+}
+
 TEST(Settings, OtherLinesOfTheFileStay)
 {
     TempDir dir;
@@ -142,6 +176,24 @@ TEST(Settings, AFileThatCannotBeWrittenIsSaid)
     TempDir dir;
     std::filesystem::create_directory(dir / "Quillor.ini");
     EXPECT_FALSE(quillor::SaveSettings(dir.File("Quillor.ini"), Settings{}));
+}
+
+TEST(Settings, EverySizeIsShownWithoutOverflow)
+{
+    using quillor::ShownSize;
+    struct Case {
+        int stored;
+        ShownSize shown;
+    };
+    const Case cases[] = {
+        {14, {14, 0}},           {1, {1, 0}},           {INT_MAX, {INT_MAX, 0}}, {0, {0, 0}},
+        {-19, {0, 19}},          {-1, {0, 1}},          {INT_MIN + 1, {0, INT_MAX}},
+        {INT_MIN, {0, INT_MAX}},  // its height, 2147483648, is no int
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        EXPECT_EQ(quillor::SizeToShow(c.stored), c.shown);
+    }
 }
 
 TEST(Settings, ColourValues)

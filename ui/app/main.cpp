@@ -4,11 +4,16 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <csignal>
+
 #include "Program.h"
 #include "ui/common/Texts.h"
 
 int main(int argc, char* argv[])
 {
+    // Past a file-size limit the settings file's write is to fail and be shown in
+    // the error box, not end Quillor unannounced.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName(quillor::ApplicationTitle);
     QApplication::setDesktopFileName(QStringLiteral("quillor"));

@@ -46,10 +46,11 @@ void TForm1::LoadSettings()
 
     QFont font = Memo1->font();
     if (!s.FontName.empty()) font.setFamily(FromCp1252(s.FontName));
-    if (s.FontSize > 0)
-        font.setPointSize(s.FontSize);
-    else if (s.FontSize < 0)
-        font.setPixelSize(-s.FontSize);
+    const ShownSize size = SizeToShow(s.FontSize);
+    if (size.Points > 0)
+        font.setPointSize(size.Points);
+    else if (size.Pixels > 0)
+        font.setPixelSize(size.Pixels);
     const QColor color = ShownColor(s.FontColor);
     Memo1->setFont(font);
     Memo1->setTextColor(color);

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 #include "ui/dialogs/FontColorDialog.h"
@@ -257,6 +258,34 @@ private slots:
             p->form.close();
         }
         QVERIFY(ReadFile(IniPath()).startsWith("[Data]\r\nZeitlupe=30\r\n"));  // kept where it stands
+    }
+
+    // Any int: the most negative one has a height of 2147483648 pixels, which no
+    // int holds; it is shown as the largest, not negated into a size Qt refuses.
+    void everyStoredSizeIsShownAndGoesBackUnchanged_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<int>("points");
+        QTest::addColumn<int>("pixels");
+        QTest::newRow("most negative") << QByteArray("-2147483648") << -1 << 2147483647;
+        QTest::newRow("one above") << QByteArray("-2147483647") << -1 << 2147483647;
+        QTest::newRow("largest") << QByteArray("2147483647") << 2147483647 << -1;
+        QTest::newRow("pixels") << QByteArray("-19") << -1 << 19;
+    }
+    void everyStoredSizeIsShownAndGoesBackUnchanged()
+    {
+        QFETCH(QByteArray, stored);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("QFont")));
+        WriteFile(IniPath(), "[Data]\r\nSchriftGroesse=" + stored + "\r\n");
+        {
+            ModalRobot robot;
+            auto p = Start(robot);
+            QTEST(p->form.Memo1->font().pointSize(), "points");
+            QTEST(p->form.Memo1->font().pixelSize(), "pixels");
+            robot.ThenPress("OK");
+            p->form.close();
+        }
+        QVERIFY(ReadFile(IniPath()).contains("SchriftGroesse=" + stored + "\r\n"));
     }
 
     void storedDegreeOneLeavesTheSwitchesEnabled()
