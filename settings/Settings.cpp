@@ -24,6 +24,7 @@ Settings LoadSettings(const std::string& path)
     s.FontName = ini.ReadString(Section, "SchriftArt", defaults.FontName).substr(0, MaxFontNameLength);
     s.FontColor = ini.ReadInteger(Section, "SchriftFarbe", defaults.FontColor);
     s.FontSize = ini.ReadInteger(Section, "SchriftGroesse", defaults.FontSize);
+    s.SlowMotion = ini.ReadInteger(Section, "Zeitlupe", defaults.SlowMotion);
     return s;
 }
 
@@ -38,7 +39,16 @@ bool SaveSettings(const std::string& path, const Settings& s)
     ini.WriteString(Section, "SchriftArt", s.FontName);
     ini.WriteInteger(Section, "SchriftFarbe", s.FontColor);
     ini.WriteInteger(Section, "SchriftGroesse", s.FontSize);
+    if (s.SlowMotion != 0)
+        ini.WriteInteger(Section, "Zeitlupe", s.SlowMotion);
+    else
+        ini.DeleteKey(Section, "Zeitlupe");
     return ini.Save();
+}
+
+int SlowMotionPace(int slowMotion)
+{
+    return slowMotion >= 2 && slowMotion <= 60 ? slowMotion : UsualSlowMotionPace;
 }
 
 ShownSize SizeToShow(int stored)

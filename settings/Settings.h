@@ -1,6 +1,7 @@
 // The settings Quillor keeps from one start to the next: the section "Data" of
-// the settings file, eight keys. Plain values in the file's own terms (text is
-// Windows-1252 bytes); the main window maps them to and from its controls.
+// the settings file, eight keys and "Zeitlupe", which is there only while on.
+// Plain values in the file's own terms (text is Windows-1252 bytes); the main
+// window maps them to and from its controls.
 #pragma once
 
 #include <climits>
@@ -18,7 +19,13 @@ struct Settings {
     std::string FontName = "Arial";   // SchriftArt; empty keeps the text area's font
     int FontColor = 0;                // SchriftFarbe: a Windows colour value, see ColorFromRef
     int FontSize = 14;                // SchriftGroesse: points; negative, a height in pixels; 0 keeps the size
+    int SlowMotion = 0;               // Zeitlupe: 0 off; see SlowMotionPace
 };
+
+// Characters a second in slow motion: 2 to 60 as stored, any other value but 0
+// (the menu writes 1) the usual pace.
+inline constexpr int UsualSlowMotionPace = 15;
+int SlowMotionPace(int slowMotion);
 
 // The longest font name a font can carry; a longer stored one is cut.
 inline constexpr std::size_t MaxFontNameLength = 31;
@@ -28,8 +35,10 @@ inline constexpr std::size_t MaxFontNameLength = 31;
 Settings LoadSettings(const std::string& path);
 
 // Writes the eight keys in their order, all in one replace of the file; false
-// when it fails, and the file is then as it was. Other sections, keys and lines
-// of the file stay as they are.
+// when it fails, and the file is then as it was. "Zeitlupe" follows while slow
+// motion is on and is taken out when it is off, so the file of a user who never
+// chose it is as it always was. Other sections, keys and lines of the file stay
+// as they are.
 bool SaveSettings(const std::string& path, const Settings& settings);
 
 // How the text area shows a stored size: in points when it is positive, as a

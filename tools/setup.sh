@@ -12,6 +12,7 @@ packages=(
   fonts-liberation fonts-dejavu-core
   xvfb xauth x11-utils xdotool openbox imagemagick librsvg2-bin
   python3
+  at-spi2-core python3-pyatspi dbus-x11
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
   desktop-file-utils file appstream dpkg-dev
 )

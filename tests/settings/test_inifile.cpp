@@ -470,6 +470,32 @@ TEST(IniFileWrite, ALinkStaysALinkAndItsFileIsWritten)
     EXPECT_EQ(ReadBytes(dir / "elsewhere.ini"), "[Data]\r\nA=2\r\n");
 }
 
+// ---------------------------------------------------------------- deleting a key
+
+TEST(IniFileDelete, ResultingFileTable)
+{
+    struct Case {
+        const char* name;
+        std::string start, expected;
+    };
+    const std::vector<Case> cases = {
+        {"the key's line goes, the others stay", "[Data]\r\nA=1\r\nZeitlupe=1\r\nB=2\r\n",
+         "[Data]\r\nA=1\r\nB=2\r\n"},
+        {"names match without regard to case", "[data]\r\n ZEITLUPE = 5\r\n", "[data]\r\n"},
+        {"every line of the key", "[Data]\r\nZeitlupe=1\r\nA=1\r\nZeitlupe=2\r\n", "[Data]\r\nA=1\r\n"},
+        {"only in its section", "[Other]\r\nZeitlupe=1\r\n[Data]\r\nZeitlupe=1\r\n",
+         "[Other]\r\nZeitlupe=1\r\n[Data]\r\n"},
+        {"a file without the key stays as it is", "[Data]\r\nA=1", "[Data]\r\nA=1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        IniFile ini = IniFile::FromText("Quillor.ini", c.start);
+        ini.DeleteKey("Data", "Zeitlupe");
+        EXPECT_EQ(ini.ReadInteger("Data", "Zeitlupe", 0), 0);
+        EXPECT_EQ(ini.Text(), c.expected);
+    }
+}
+
 TEST(IniFileWriteFailure, ReadOnlyFileIsLeftAlone)
 {
     TempDir dir;

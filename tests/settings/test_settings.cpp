@@ -47,6 +47,7 @@ void ExpectEqual(const Settings& got, const Settings& want)
     EXPECT_EQ(got.FontName, want.FontName);
     EXPECT_EQ(got.FontColor, want.FontColor);
     EXPECT_EQ(got.FontSize, want.FontSize);
+    EXPECT_EQ(got.SlowMotion, want.SlowMotion);
 }
 
 TEST(Settings, WithoutAFileTheDefaults)
@@ -76,6 +77,8 @@ TEST(Settings, StoredValuesLoad)
         {"any number is true", "MitPunkt=-4\r\n", {3, "250", true, true, "", "Arial", 0, 14}},
         {"font name cut", "SchriftArt=" + longName + "\r\n",
          {3, "250", false, true, "", longName.substr(0, 31), 0, 14}},
+        {"slow motion at a pace of its own", "Zeitlupe=0x1E\r\n", {3, "250", false, true, "", "Arial", 0, 14, 30}},
+        {"unreadable slow motion is off", "Zeitlupe=ja\r\n", {3, "250", false, true, "", "Arial", 0, 14, 0}},
         {"system colour, size 0", "SchriftFarbe=-2147483640\r\nSchriftGroesse=0\r\n",
          {3, "250", false, true, "", "Arial", -2147483640, 0}},
     };
@@ -98,6 +101,35 @@ TEST(Settings, SaveWritesTheEightKeysInOrderAndLoadsBack)
     const Settings changed{-1, "1234", true, false, "Klasse 7b", "Courier New", 0x123456, -20};
     ASSERT_TRUE(quillor::SaveSettings(dir.File("Quillor.ini"), changed));
     ExpectEqual(quillor::LoadSettings(dir.File("Quillor.ini")), changed);
+}
+
+// Slow motion adds a key only while it is on: switched off again, the file is
+// what it would have been had it never been on.
+TEST(Settings, SlowMotionKeyOnlyWhileOn)
+{
+    TempDir dir;
+    const std::string eight =
+        "[Data]\r\nApproximationsgrad=3\r\nTextlaenge=250\r\nMitPunkt=0\r\nGrossbuchstaben=1\r\n"
+        "Drucktitel=\r\nSchriftArt=Arial\r\nSchriftFarbe=0\r\nSchriftGroesse=14\r\n";
+    Settings s;
+    s.SlowMotion = 1;
+    ASSERT_TRUE(quillor::SaveSettings(dir.File("Quillor.ini"), s));
+    EXPECT_EQ(ReadText(dir / "Quillor.ini"), eight + "Zeitlupe=1\r\n");
+    EXPECT_EQ(quillor::LoadSettings(dir.File("Quillor.ini")).SlowMotion, 1);
+
+    s.SlowMotion = 0;
+    ASSERT_TRUE(quillor::SaveSettings(dir.File("Quillor.ini"), s));
+    EXPECT_EQ(ReadText(dir / "Quillor.ini"), eight);
+    EXPECT_EQ(quillor::LoadSettings(dir.File("Quillor.ini")).SlowMotion, 0);
+}
+
+TEST(Settings, SlowMotionPace)
+{
+    struct Case {
+        int stored, pace;
+    };
+    const std::vector<Case> cases = {{1, 15}, {2, 2}, {30, 30}, {60, 60}, {61, 15}, {-3, 15}, {0x7FFFFFFF, 15}};
+    for (const Case& c : cases) EXPECT_EQ(quillor::SlowMotionPace(c.stored), c.pace) << c.stored;
 }
 
 // Killed in the middle of a save, the file is the old one or the new one: never

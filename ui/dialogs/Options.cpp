@@ -1,9 +1,9 @@
 #include "Options.h"
 
+#include "FontColorDialog.h"
+
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QFontDatabase>
-#include <QFontDialog>
 #include <QFontInfo>
 #include <QFrame>
 #include <QKeyEvent>
@@ -120,8 +120,9 @@ TBtnBottomDlg::TBtnBottomDlg(QWidget* parent)
     Bevel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Bevel1->setGeometry(9, 9, 348, 227);
 
-    Label1 = label("Label1", QStringLiteral("Textlänge maximal"), 34, 34);
-    Label2 = label("Label2", QStringLiteral("Drucktitel:"), 34, 142);
+    // Access letters: T, D, G, P and S, none of them twice.
+    Label1 = label("Label1", QStringLiteral("&Textlänge maximal"), 34, 34);
+    Label2 = label("Label2", QStringLiteral("&Drucktitel:"), 34, 142);
     Label3 = label("Label3", QStringLiteral("Zeichen"), 214, 34);
 
     OKBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton),
@@ -132,21 +133,26 @@ TBtnBottomDlg::TBtnBottomDlg(QWidget* parent)
 
     Edit1 = edit("Edit1", Edit1TypingLimit, QRect(113, 140, 218, 21));
 
-    CaseSensFlag = checkBox("CaseSensFlag", QStringLiteral(" Gross/Kleinschreibung übernehmen"),
+    CaseSensFlag = checkBox("CaseSensFlag", QStringLiteral(" &Gross/Kleinschreibung übernehmen"),
                             QRect(34, 104, 261, 19));
     CaseSensFlag->setChecked(true);
 
     // Focused, it takes Enter itself (auto-default); otherwise Enter goes to OKBtn.
-    BitBtn1 = new QPushButton(FontPicture(), QStringLiteral("Schriftart und Farbe"), this);
+    BitBtn1 = new QPushButton(FontPicture(), QStringLiteral("&Schriftart und Farbe"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setGeometry(34, 191, 297, 27);
     BitBtn1->setAutoDefault(true);
 
-    EndWithPoint = checkBox("EndWithPoint", QStringLiteral(" Text mit Punkt beenden"),
+    EndWithPoint = checkBox("EndWithPoint", QStringLiteral(" Text mit &Punkt beenden"),
                             QRect(34, 70, 262, 18));
 
     Edit2 = edit("Edit2", Edit2TypingLimit, QRect(163, 33, 44, 21));
     Edit2->setText(QStringLiteral("300"));
+    // With its buddy a label shows "&" as the underlined letter, and is measured so.
+    Label1->setBuddy(Edit2);
+    Label2->setBuddy(Edit1);
+    Label1->adjustSize();
+    Label2->adjustSize();
 
     setTabOrder(OKBtn, Edit1);
     setTabOrder(Edit1, CaseSensFlag);
@@ -199,19 +205,9 @@ void TBtnBottomDlg::BitBtn1Click()
     if (!QFontDatabase::families().contains(current.family()))
         current.setFamily(QFontInfo(current).family());
 
-    QFontDialog fontDialog(current, this);
-    fontDialog.setWindowTitle(QStringLiteral("Schriftart"));
-    fontDialog.setOption(QFontDialog::DontUseNativeDialog);
-    if (fontDialog.exec() != QDialog::Accepted) return;
-    const QFont font = fontDialog.selectedFont();
-
-    QColor color = getColor_();
-    QColorDialog colorDialog(color, this);
-    colorDialog.setWindowTitle(QStringLiteral("Schriftfarbe"));
-    colorDialog.setOption(QColorDialog::DontUseNativeDialog);
-    if (colorDialog.exec() == QDialog::Accepted) color = colorDialog.selectedColor();
-
-    apply_(font, color);
+    FontColorDialog dialog(current, getColor_(), this);
+    if (dialog.exec() != QDialog::Accepted) return;  // font and colour stay as they were
+    apply_(dialog.selectedFont(), dialog.CurrentColor());
 }
 
 void TBtnBottomDlg::keyPressEvent(QKeyEvent* event)

@@ -41,8 +41,7 @@ public:
     void SetFontTarget(std::function<QFont()> getFont, std::function<QColor()> getColor,
                        std::function<void(const QFont&, const QColor&)> apply);
 
-    // Font dialog, then colour dialog. Cancelling the font dialog changes nothing;
-    // cancelling the colour dialog keeps the colour but applies the confirmed font.
+    // One dialog for font and colour: OK applies both, Cancel neither.
     void BitBtn1Click();
 
     static constexpr int Edit1TypingLimit = 40;

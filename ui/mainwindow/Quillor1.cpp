@@ -30,7 +30,9 @@
 #include "ui/help/HelpViewer.h"
 #include "ui/printing/Printing.h"
 #include "ui/widgets/Gauge.h"
+#include "ui/widgets/Accessible.h"
 #include "ui/widgets/TextArea.h"
+#include "CounterLayout.h"
 
 namespace quillor {
 
@@ -38,6 +40,10 @@ namespace {
 
 constexpr int DesignClientWidth = 631;
 constexpr int DesignClientHeight = 431;
+// Below this the resize rule would leave Panel3 where it was, cut off, or give
+// the text area too few lines to be of use.
+constexpr int MinClientWidth = DesignClientWidth;
+constexpr int MinClientHeight = 300;
 constexpr int Panel3Width = 625;
 constexpr int Panel3Height = 170;
 const char* const HelpContextProperty = "helpContext";
@@ -75,6 +81,30 @@ void FitValueLabel(QLabel* label)
     label->resize(std::max(ValueLabelMinWidth, label->sizeHint().width()), label->height());
 }
 
+void TForm1::PlaceCounterLabels()
+{
+    CounterWidths widths;
+    for (int i = 0; i < 4; ++i) {
+        widths.Caption[i] = CaptionLabels[i]->sizeHint().width();
+        widths.Passes[i] = PassLabels[i]->width();
+        widths.Hits[i] = HitLabels[i]->width();
+    }
+    const QRect inside = GroupBox1->contentsRect();
+    const CounterPlaces places = PlaceCounters(widths, inside.top() + 1, inside.bottom() + 1, inside.right() - 2);
+    for (int i = 0; i < 4; ++i) {
+        CaptionLabels[i]->setGeometry({places.Caption[i], QSize(widths.Caption[i], places.RowHeight)});
+        PassLabels[i]->setGeometry({places.Passes[i], QSize(widths.Passes[i], places.RowHeight)});
+        HitLabels[i]->setGeometry({places.Hits[i], QSize(widths.Hits[i], places.RowHeight)});
+    }
+}
+
+// The gauge gives way to a long text length, keeping its right edge.
+void TForm1::PlaceGauge()
+{
+    const int left = std::max(Gauge1Left, Label2->geometry().right() + 1 + NumberGap);
+    Gauge1->setGeometry(left, Gauge1->y(), Gauge1Right - left, Gauge1->height());
+}
+
 TForm1::TForm1(quillor::Engine& engine, TAboutBox& aboutBox, TBtnBottomDlg& options)
     : engine_(engine), AboutBox_(aboutBox), BtnBottomDlg_(options)
 {
@@ -86,6 +116,7 @@ TForm1::TForm1(quillor::Engine& engine, TAboutBox& aboutBox, TBtnBottomDlg& opti
     client_ = new QWidget(this);
     client_->setObjectName(QStringLiteral("ClientArea"));
     setCentralWidget(client_);
+    client_->setMinimumSize(MinClientWidth, MinClientHeight);
     CreateControls(client_);
     CreateMenus();
     client_->installEventFilter(this);
@@ -115,6 +146,7 @@ void TForm1::CreateControls(QWidget* client)
     Memo1->setFont(memoFont);
     Memo1->setTextColor(Qt::black);
     Memo1->setEnabled(false);
+    Memo1->setAccessibleName(QStringLiteral("Erzeugter Text"));
 
     Panel2 = new QWidget(client);
     Panel2->setObjectName(QStringLiteral("Panel2"));
@@ -134,12 +166,18 @@ void TForm1::CreateControls(QWidget* client)
 
     ComboBox1 = new QComboBox(GroupBox3);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    // On Linux a combo box is named by the label it stands with.
+    ComboBox1->setAccessibleName(QStringLiteral("Approximationsgrad"));
+    Label19->setBuddy(ComboBox1);
     ComboBox1->setGeometry(168, 22, 59, 24);
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     ComboBox1->setCompleter(nullptr);
     for (int i = 0; i <= 12; ++i) ComboBox1->addItem(QString::number(i));
     ComboBox1->lineEdit()->setValidator(new OneCharValidator(ComboBox1));
+    // Qt picks the item that matches the typed text when the field loses the focus
+    // (Start moves it to Stop before the degree is read); a typed text selects nothing.
+    QObject::disconnect(ComboBox1->lineEdit(), &QLineEdit::editingFinished, ComboBox1, nullptr);
     ComboBox1->lineEdit()->installEventFilter(this);
     ComboBox1->setProperty(HelpContextProperty, MainWindowHelpContext);
     connect(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1Change(); });
@@ -153,17 +191,20 @@ void TForm1::CreateControls(QWidget* client)
 
     Label1 = MakeLabel(GroupBox3, "Label1", QStringLiteral("Textlänge :"), 261, 26, 80);
     Label2 = MakeLabel(GroupBox3, "Label2", QStringLiteral("0"), 345, 26, ValueLabelMinWidth);
+    MakeValueLabel(Label2, QStringLiteral("Textlänge"));
     FitValueLabel(Label2);
 
     Gauge1 = new Gauge(GroupBox3);
     Gauge1->setObjectName(QStringLiteral("Gauge1"));
-    Gauge1->setGeometry(396, 25, 177, 18);
+    Gauge1->setAccessibleName(QStringLiteral("Anteil der maximalen Textlänge"));
+    Gauge1->setGeometry(Gauge1Left, 25, Gauge1Right - Gauge1Left, 18);
 
     GroupBox2 = new QGroupBox(QStringLiteral("Analyseeinheit"), Panel3);
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
     GroupBox2->setGeometry(17, 76, 119, 85);
     Panel1 = new QLabel(GroupBox2);
     Panel1->setObjectName(QStringLiteral("Panel1"));
+    MakeValueLabel(Panel1, QStringLiteral("Analyseeinheit"));
     Panel1->setGeometry(17, 29, 85, 38);
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Panel1->setAlignment(Qt::AlignCenter);
@@ -172,27 +213,20 @@ void TForm1::CreateControls(QWidget* client)
     GroupBox1 = new QGroupBox(QStringLiteral("Durchläufe und Treffer"), Panel3);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     GroupBox1->setGeometry(143, 76, 372, 85);
-    struct Row {
-        const char* caption;
-        const char* passes;
-        const char* hits;
-        int captionLeft, passesLeft, hitsLeft, top;
-    };
-    const Row rows[4] = {
-        {"Label3", "Label4", "Label11", 17, 118, 152, 25},
-        {"Label5", "Label6", "Label12", 17, 118, 152, 51},
-        {"Label7", "Label8", "Label13", 194, 295, 328, 25},
-        {"Label9", "Label10", "Label14", 194, 295, 328, 51},
-    };
+    // Named as designed; their places come from PlaceCounterLabels.
+    const char* const names[4][3] = {
+        {"Label3", "Label4", "Label11"}, {"Label5", "Label6", "Label12"},
+        {"Label7", "Label8", "Label13"}, {"Label9", "Label10", "Label14"}};
     for (int i = 0; i < 4; ++i) {
-        const Row& r = rows[i];
-        CaptionLabels[i] =
-            MakeLabel(GroupBox1, r.caption, QStringLiteral("Basistext %1 :").arg(i + 1), r.captionLeft, r.top, 95);
-        PassLabels[i] = MakeLabel(GroupBox1, r.passes, QStringLiteral("0"), r.passesLeft, r.top, ValueLabelMinWidth);
-        HitLabels[i] = MakeLabel(GroupBox1, r.hits, QStringLiteral("0"), r.hitsLeft, r.top, ValueLabelMinWidth);
+        CaptionLabels[i] = MakeLabel(GroupBox1, names[i][0], QStringLiteral("Basistext %1 :").arg(i + 1), 0, 0, 0);
+        PassLabels[i] = MakeLabel(GroupBox1, names[i][1], QStringLiteral("0"), 0, 0, ValueLabelMinWidth);
+        HitLabels[i] = MakeLabel(GroupBox1, names[i][2], QStringLiteral("0"), 0, 0, ValueLabelMinWidth);
+        MakeValueLabel(PassLabels[i], QStringLiteral("Basistext %1, Durchläufe").arg(i + 1));
+        MakeValueLabel(HitLabels[i], QStringLiteral("Basistext %1, Treffer").arg(i + 1));
         FitValueLabel(PassLabels[i]);
         FitValueLabel(HitLabels[i]);
     }
+    PlaceCounterLabels();
 
     auto button = [this](const char* name, const QString& caption, const QRect& place, void (TForm1::*handler)()) {
         auto* b = new QPushButton(caption, Panel3);
@@ -244,6 +278,10 @@ void TForm1::CreateMenus()
     Kopieren1->setEnabled(false);
     separator(Extras1, "N4");
     Optionen1 = action(Extras1, "Optionen1", QStringLiteral("&Optionen..."), &TForm1::Optionen1Click);
+    separator(Extras1, "N5");
+    Zeitlupe1 = Extras1->addAction(QStringLiteral("&Zeitlupe"));
+    Zeitlupe1->setObjectName(QStringLiteral("Zeitlupe1"));
+    Zeitlupe1->setCheckable(true);
 
     Hilfe1 = menu("Hilfe1", QStringLiteral("&Hilfe"));
     Hilfe2 = action(Hilfe1, "Hilfe2", QStringLiteral("&Hilfe"), &TForm1::Hilfe2Click);
@@ -328,8 +366,10 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         }
         // One typed character at most, also while a list item of two digits is
         // shown (the validator cannot tell typing from the list's own text).
+        // Keys with Ctrl or Alt are commands (Ctrl+A), not typing.
         const QLineEdit* edit = ComboBox1->lineEdit();
-        if (!key->text().isEmpty() && key->text().at(0).isPrint() &&
+        const bool typing = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        if (typing && !key->text().isEmpty() && key->text().at(0).isPrint() &&
             edit->text().size() - edit->selectedText().size() + key->text().size() > 1)
             return true;
     }

@@ -26,6 +26,9 @@ class TBtnBottomDlg;
 // Number labels are as wide as their text, and at least this.
 inline constexpr int ValueLabelMinWidth = 8;
 void FitValueLabel(QLabel* label);
+// The gauge's design place; it moves aside for a long text length.
+inline constexpr int Gauge1Left = 396;
+inline constexpr int Gauge1Right = 396 + 177;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -68,6 +71,7 @@ public:
     QAction* Beenden1;       // "&Beenden": closes the window, as its close button does
     QAction* Kopieren1;      // "Text &kopieren": the selection, or all the text, to the clipboard
     QAction* Optionen1;      // "&Optionen...": the options dialog
+    QAction* Zeitlupe1;      // "&Zeitlupe", checkable: the text grows at a pace one can follow
     QAction* Hilfe2;         // "&Hilfe", F1: the help file's contents
     QAction* Info1;          // "&Info": the about box
     QTimer* Timer1;          // its first tick after showing brings the about box up once
@@ -94,6 +98,11 @@ public:
     [[noreturn]] void FatalInstallError(const std::string& message);
     // The gauge refuses a negative maximum with its range message in an error box.
     bool SetGaugeMax(int maximum);
+    // After a counter's or the text length's number of digits changed.
+    void PlaceCounterLabels();
+    void PlaceGauge();
+    // Characters a second while Zeitlupe is on.
+    int SlowMotionPerSecond() const;
     void OpenHelpContext(int context);
 
 signals:
@@ -117,6 +126,7 @@ private:
     QWidget* client_ = nullptr;    // the client area below the menu bar
     int runDepth_ = 0;             // > 0 while a Start command's handler is on the stack
     bool closeConfirmed_ = false;  // the close went through; the run is unwinding
+    int slowMotionStored_ = 0;     // Zeitlupe as the file had it, kept while it stays on
     struct LoadedFont {
         int colorRef = 0;   // SchriftFarbe as stored
         QColor shownColor;  // what the text area made of it

@@ -41,6 +41,8 @@ void TForm1::LoadSettings()
     BtnBottomDlg_.SetPrintTitle(FromCp1252(s.PrintTitle));
     BtnBottomDlg_.SetEndsWithPoint(s.EndWithPoint);
     BtnBottomDlg_.SetCaseSensitive(s.CaseSensitive);
+    Zeitlupe1->setChecked(s.SlowMotion != 0);
+    slowMotionStored_ = s.SlowMotion;
 
     QFont font = Memo1->font();
     if (!s.FontName.empty()) font.setFamily(FromCp1252(s.FontName));
@@ -55,6 +57,8 @@ void TForm1::LoadSettings()
     loaded_ = {s.FontColor, color, s.FontSize, SizeOf(font)};
 }
 
+int TForm1::SlowMotionPerSecond() const { return SlowMotionPace(slowMotionStored_); }
+
 bool TForm1::SaveSettings()
 {
     const QFont font = Memo1->font();
@@ -64,6 +68,7 @@ bool TForm1::SaveSettings()
     s.EndWithPoint = BtnBottomDlg_.EndsWithPoint();
     s.CaseSensitive = BtnBottomDlg_.CaseSensitive();
     s.PrintTitle = ToCp1252(BtnBottomDlg_.PrintTitle());
+    s.SlowMotion = !Zeitlupe1->isChecked() ? 0 : slowMotionStored_ != 0 ? slowMotionStored_ : 1;
     s.FontName = ToCp1252(font.family());
     // A stored value that the text area cannot show as it is (a system colour, the
     // size 0) goes back unchanged as long as the user has not chosen another.

@@ -52,7 +52,11 @@ void WindowHost::SetControlEnabled(Control control, bool enabled)
 }
 
 void WindowHost::FocusStopButton() { window_.Button2->setFocus(); }
-void WindowHost::ClearText() { window_.Memo1->clear(); }
+void WindowHost::ClearText()
+{
+    window_.Memo1->clear();
+    slowMotion_.Restart();
+}
 
 void WindowHost::InsertText(const std::string& text)
 {
@@ -60,6 +64,7 @@ void WindowHost::InsertText(const std::string& text)
         window_.Memo1->insertText(QString(FromCp1252(text[0])));
     else
         window_.Memo1->insertText(FromCp1252(text));
+    if (window_.Zeitlupe1->isChecked()) slowMotion_.CharacterShown();
 }
 
 void WindowHost::SetCaret(int position) { window_.Memo1->setCaretPosition(position); }
@@ -74,45 +79,50 @@ void WindowHost::FillGauge() { window_.Gauge1->setProgress(window_.Gauge1->maxVa
 
 namespace {
 
-void ShowNumber(QLabel* label, int value)
+// True when the label's width changed, and with it the room its neighbours have.
+bool ShowNumber(QLabel* label, int value)
 {
     const QString text = QString::number(value);
     const bool resize = text.size() != label->text().size();
     label->setText(text);
     if (resize) FitValueLabel(label);
+    return resize;
 }
 
 // A hit changes one of the four numbers: only that label is written.
-void ShowCounters(const std::array<QLabel*, 4>& labels, Counters& shown, const Counters& values)
+bool ShowCounters(const std::array<QLabel*, 4>& labels, Counters& shown, const Counters& values)
 {
+    bool resized = false;
     shown.resize(values.size(), 0);
     for (std::size_t i = 0; i < std::min(labels.size(), values.size()); ++i)
         if (shown[i] != values[i]) {
             shown[i] = values[i];
-            ShowNumber(labels[i], values[i]);
+            resized = ShowNumber(labels[i], values[i]) || resized;
         }
+    return resized;
 }
 }  // namespace
 
 void WindowHost::ShowProgress(int charCount, const std::string& context)
 {
-    ShowNumber(window_.Label2, charCount);
+    if (ShowNumber(window_.Label2, charCount)) window_.PlaceGauge();
     window_.Gauge1->setProgress(charCount);
     window_.Panel1->setText(FromCp1252(context));
 }
 
 void WindowHost::ShowHits(const Counters& hits)
 {
-    ShowCounters(window_.HitLabels, shownHits_, hits);
+    if (ShowCounters(window_.HitLabels, shownHits_, hits)) window_.PlaceCounterLabels();
 }
 
 void WindowHost::ShowPasses(const Counters& passes)
 {
-    ShowCounters(window_.PassLabels, shownPasses_, passes);
+    if (ShowCounters(window_.PassLabels, shownPasses_, passes)) window_.PlaceCounterLabels();
 }
 
 void WindowHost::ShowEndMessage()
 {
+    slowMotion_.Restart();  // the last character owes no wait to the next run
     QMessageBox box(QMessageBox::Information, InformationTitle, FromCp1252(text::EndMessage),
                     QMessageBox::NoButton, &window_);
     box.addButton(OkButtonText, QMessageBox::AcceptRole);
@@ -133,6 +143,14 @@ bool WindowHost::ConfirmClose()
 
 void WindowHost::ProcessEvents()
 {
+    // The first turn after a character in slow motion is the wait for its time;
+    // the displays have all followed that character by now.
+    if (slowMotion_.Owed()) {
+        slowMotion_.SetPace(window_.SlowMotionPerSecond());
+        slowMotion_.Wait([this] { return window_.Engine().RunState() == rsRunning && window_.Zeitlupe1->isChecked(); });
+        lastTurn_ = std::chrono::steady_clock::now();
+        return;
+    }
     // A turn is asked for after every character and every line searched, but a
     // real one repaints what changed, and painting more often than the screen
     // shows a new frame is wasted: events are handled once a frame (16 ms, far

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <string>
 
+#include "SlowMotion.h"
 #include "host.h"
 
 class QObject;
@@ -47,6 +48,7 @@ private:
     std::array<QObject*, AllControls.size()> controls_{};  // by Control
     std::chrono::steady_clock::time_point lastTurn_{};
     unsigned turnCalls_ = 0;
+    SlowMotion slowMotion_;
     Counters shownHits_{};    // what the hit labels say
     Counters shownPasses_{};  // what the pass labels say
 };

@@ -14,6 +14,20 @@
 
 #include "ui/app/Program.h"
 
+// A settings file as the test writes it, and as the program left it.
+inline void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+inline QByteArray ReadFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 // Answers modal boxes as they come up, one scripted answer after another; with no
 // script left, it presses a box's "OK" (or closes any other dialog), so no test
 // can hang on a box nobody expected.
@@ -101,25 +115,43 @@ struct ProgramUnderTest {
 
 // Runs the actions one after another from the event loop, each a few
 // milliseconds after the one before, while the test's own call (a run) goes on.
+// A step given a condition waits for it, tick by tick, for at most ten seconds.
 class Script : public QObject {
 public:
-    void Then(std::function<void()> step) { steps_.push_back(std::move(step)); }
+    void Then(std::function<void()> step) { When(nullptr, std::move(step)); }
+    void When(std::function<bool()> ready, std::function<void()> step)
+    {
+        steps_.push_back({std::move(ready), std::move(step)});
+    }
     void Start(int intervalMs = 30)
     {
-        connect(&timer_, &QTimer::timeout, this, [this] {
+        connect(&timer_, &QTimer::timeout, this, [this, intervalMs] {
             if (steps_.empty()) {
                 timer_.stop();
                 return;
             }
-            auto step = std::move(steps_.front());
+            Step& next = steps_.front();
+            if (next.ready && !next.ready()) {
+                if (++waited_ * intervalMs < 10000) return;
+                timedOut_ = true;
+            }
+            waited_ = 0;
+            auto step = std::move(next.step);
             steps_.pop_front();
             step();
         });
         timer_.start(intervalMs);
     }
-    bool Done() const { return steps_.empty(); }
+    // Every step ran, none after its condition timed out.
+    bool Done() const { return steps_.empty() && !timedOut_; }
 
 private:
+    struct Step {
+        std::function<bool()> ready;
+        std::function<void()> step;
+    };
     QTimer timer_;
-    std::deque<std::function<void()>> steps_;
+    std::deque<Step> steps_;
+    int waited_ = 0;
+    bool timedOut_ = false;
 };

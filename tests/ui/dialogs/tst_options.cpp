@@ -1,9 +1,11 @@
 // The options dialog: its controls as designed, its keys (no cancelling), the
 // typing limits that stored values may exceed, and the font and colour choice.
 #include "ui/dialogs/Options.h"
+#include "ui/dialogs/FontColorDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QColorDialog>
 #include <QFontDatabase>
 #include <QFontDialog>
@@ -118,6 +120,20 @@ void Focus(QWidget* w)
     QTRY_VERIFY(w->hasFocus());
 }
 
+// The access letters of a window's labels and buttons, in lower case.
+QStringList AccessLetters(const QWidget& window)
+{
+    QStringList letters;
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        QString text;
+        if (auto* l = qobject_cast<QLabel*>(w)) text = l->text();
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) text = b->text();
+        if (const qsizetype amp = text.indexOf(u'&'); amp >= 0 && amp + 1 < text.size())
+            letters << text.mid(amp + 1, 1).toLower();
+    }
+    return letters;
+}
+
 // Plays the action once the dialog is open, with the dialog active.
 ModalScript& WhenOpen(ModalScript& script, TBtnBottomDlg& dlg, std::function<void()> action)
 {
@@ -148,6 +164,8 @@ private slots:
     void typedInterfaceIsTheControls();
     void tabOrder();
     void firstOpeningFocusesOk();
+    void accessLettersReachTheirControls_data();
+    void accessLettersReachTheirControls();
     void escapeDoesNotClose_data();
     void escapeDoesNotClose();
     void enterClosesKeepingChanges_data();
@@ -158,6 +176,7 @@ private slots:
     void typingLimit();
     void fontChoice_data();
     void fontChoice();
+    void fontDialogAccessLettersDoNotClash();
     void withoutTargetTheDialogKeepsItsOwnFont();
     void fontDialogOpensOnTheFontShown();
 };
@@ -169,17 +188,17 @@ void TestOptions::controls_data()
     QTest::addColumn<QString>("caption");
 
     QTest::newRow("Bevel1") << "QFrame" << QRect(9, 9, 348, 227) << QString();
-    QTest::newRow("Label1") << "QLabel" << QRect(34, 34, -1, -1) << QStringLiteral("Textlänge maximal");
-    QTest::newRow("Label2") << "QLabel" << QRect(34, 142, -1, -1) << QStringLiteral("Drucktitel:");
+    QTest::newRow("Label1") << "QLabel" << QRect(34, 34, -1, -1) << QStringLiteral("&Textlänge maximal");
+    QTest::newRow("Label2") << "QLabel" << QRect(34, 142, -1, -1) << QStringLiteral("&Drucktitel:");
     QTest::newRow("Label3") << "QLabel" << QRect(214, 34, -1, -1) << QStringLiteral("Zeichen");
     QTest::newRow("OKBtn") << "QPushButton" << QRect(244, 248, 87, 29) << QStringLiteral("OK");
     QTest::newRow("Edit1") << "QLineEdit" << QRect(113, 140, 218, 21) << QString();
     QTest::newRow("CaseSensFlag") << "QCheckBox" << QRect(34, 104, 261, 19)
-                                  << QStringLiteral(" Gross/Kleinschreibung übernehmen");
+                                  << QStringLiteral(" &Gross/Kleinschreibung übernehmen");
     QTest::newRow("BitBtn1") << "QPushButton" << QRect(34, 191, 297, 27)
-                             << QStringLiteral("Schriftart und Farbe");
+                             << QStringLiteral("&Schriftart und Farbe");
     QTest::newRow("EndWithPoint") << "QCheckBox" << QRect(34, 70, 262, 18)
-                                  << QStringLiteral(" Text mit Punkt beenden");
+                                  << QStringLiteral(" Text mit &Punkt beenden");
     QTest::newRow("Edit2") << "QLineEdit" << QRect(163, 33, 44, 21) << QStringLiteral("300");
 }
 
@@ -211,7 +230,7 @@ void TestOptions::controls()
     if (auto* label = qobject_cast<QLabel*>(w)) {
         QCOMPARE(label->text(), caption);
         // The whole caption is visible and stays clear of the edit fields.
-        QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(caption));
+        QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(QString(caption).remove(u'&')));
         for (QLineEdit* e : {n.Edit1, n.Edit2})
             QVERIFY2(!label->geometry().intersects(e->geometry()), qPrintable(e->objectName()));
     } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
@@ -328,6 +347,51 @@ void TestOptions::firstOpeningFocusesOk()
     const Named n(dlg);
     ShowActive(dlg);
     QCOMPARE(QApplication::focusWidget(), n.OKBtn);
+}
+
+void TestOptions::accessLettersReachTheirControls_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("control");
+    QTest::newRow("Alt+T") << int(Qt::Key_T) << "Edit2";
+    QTest::newRow("Alt+D") << int(Qt::Key_D) << "Edit1";
+    QTest::newRow("Alt+G") << int(Qt::Key_G) << "CaseSensFlag";
+    QTest::newRow("Alt+P") << int(Qt::Key_P) << "EndWithPoint";
+    QTest::newRow("Alt+S") << int(Qt::Key_S) << "BitBtn1";
+}
+
+// Each access letter leads to its control (a check box is switched, the font
+// button opens its dialog), and no letter is used twice.
+void TestOptions::accessLettersReachTheirControls()
+{
+    QFETCH(int, key);
+    QFETCH(QString, control);
+    TBtnBottomDlg dlg;
+    ShowActive(dlg);
+    Focus(Child<QWidget>(dlg, "OKBtn"));
+    auto* target = dlg.findChild<QWidget*>(control);
+    auto* check = qobject_cast<QCheckBox*>(target);
+    const bool wasChecked = check && check->isChecked();
+    ModalScript script;
+    bool fontDialogOpened = false;
+    script.Then("QFontDialog", [&](QDialog* d) {
+        fontDialogOpened = true;
+        d->reject();
+    });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::AltModifier);
+    // A button's access letter clicks it a moment later, as a mouse click shows.
+    if (control == QStringLiteral("BitBtn1")) {
+        QTRY_VERIFY(fontDialogOpened);
+    } else {
+        QCOMPARE(QApplication::focusWidget(), target);
+        if (check) QTRY_COMPARE(check->isChecked(), !wasChecked);
+        QTest::qWait(150);
+        QVERIFY(!fontDialogOpened);
+    }
+
+    const QStringList letters = AccessLetters(dlg);
+    QCOMPARE(letters.size(), 5);
+    QCOMPARE(QSet<QString>(letters.begin(), letters.end()).size(), 5);
 }
 
 void TestOptions::escapeDoesNotClose_data()
@@ -491,39 +555,38 @@ void TestOptions::typingLimit()
     QCOMPARE(edit->text(), stored);
 }
 
+// What the user does in "Schriftart und Farbe" before OK or Cancel.
+enum class ColorStep { None, UpToRed, MoreColorsTeal, MoreColorsCancelled };
+
 void TestOptions::fontChoice_data()
 {
-    QTest::addColumn<bool>("acceptFont");
-    QTest::addColumn<bool>("acceptColor");
-    QTest::addColumn<QString>("expectedFamily");
-    QTest::addColumn<int>("expectedSize");
-    QTest::addColumn<bool>("expectedBold");
+    QTest::addColumn<QColor>("startColor");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<bool>("ok");
     QTest::addColumn<QColor>("expectedColor");
-    QTest::addColumn<int>("expectedApplies");
     QTest::addColumn<QStringList>("dialogs");
 
-    const QStringList both{"QFontDialog", "QColorDialog"};
-    QTest::newRow("both confirmed") << true << true << "Liberation Mono" << 16 << true << QColor(Qt::red)
-                                    << 1 << both;
-    QTest::newRow("colour cancelled: font only") << true << false << "Liberation Mono" << 16 << true
-                                                 << QColor(Qt::blue) << 1 << both;
-    QTest::newRow("font cancelled: nothing") << false << true << "Liberation Sans" << 12 << false
-                                             << QColor(Qt::blue) << 0 << QStringList{"QFontDialog"};
+    const QColor blue(Qt::blue), red(Qt::red), teal(0x12, 0x80, 0x80), own(0x56, 0x34, 0x12);
+    const QStringList one{"QFontDialog"}, nested{"QFontDialog", "QColorDialog"};
+    QTest::newRow("OK: font and colour") << blue << int(ColorStep::UpToRed) << true << red << one;
+    QTest::newRow("Cancel: neither") << blue << int(ColorStep::UpToRed) << false << blue << one;
+    QTest::newRow("own colour kept") << own << int(ColorStep::None) << true << own << one;
+    QTest::newRow("more colours") << blue << int(ColorStep::MoreColorsTeal) << true << teal << nested;
+    QTest::newRow("more colours, then Cancel") << blue << int(ColorStep::MoreColorsTeal) << false << blue << nested;
+    QTest::newRow("more colours cancelled") << blue << int(ColorStep::MoreColorsCancelled) << true << blue << nested;
 }
 
 void TestOptions::fontChoice()
 {
-    QFETCH(bool, acceptFont);
-    QFETCH(bool, acceptColor);
-    QFETCH(QString, expectedFamily);
-    QFETCH(int, expectedSize);
-    QFETCH(bool, expectedBold);
+    QFETCH(QColor, startColor);
+    QFETCH(int, step);
+    QFETCH(bool, ok);
     QFETCH(QColor, expectedColor);
-    QFETCH(int, expectedApplies);
     QFETCH(QStringList, dialogs);
 
-    QFont textFont(QStringLiteral("Liberation Sans"), 12);
-    QColor textColor(Qt::blue);
+    const QFont startFont(QStringLiteral("Liberation Sans"), 12);
+    QFont textFont = startFont;
+    QColor textColor = startColor;
     int applies = 0;
     TBtnBottomDlg dlg;
     dlg.SetFontTarget([&] { return textFont; }, [&] { return textColor; },
@@ -535,53 +598,91 @@ void TestOptions::fontChoice()
     dlg.show();
 
     QFont fontShownFirst;
-    QColor colorShownFirst;
+    QString colorShownFirst;
+    QColor sampleColor;
     ModalScript script;
-    script
-        .Then("QFontDialog",
-              [&](QDialog* d) {
-                  auto* fd = static_cast<QFontDialog*>(d);
-                  fontShownFirst = fd->currentFont();
-                  QFont chosen(QStringLiteral("Liberation Mono"), 16);
-                  chosen.setBold(true);
-                  fd->setCurrentFont(chosen);
-                  acceptFont ? fd->accept() : fd->reject();
-              })
-        .Then("QColorDialog", [&](QDialog* d) {
-            auto* cd = static_cast<QColorDialog*>(d);
-            colorShownFirst = cd->currentColor();
-            cd->setCurrentColor(Qt::red);
-            acceptColor ? cd->accept() : cd->reject();
-        });
+    script.Then("QFontDialog", [&](QDialog* d) {
+        auto* fd = static_cast<QFontDialog*>(d);
+        fd->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(fd));
+        auto* colors = Child<QComboBox>(*fd, "FontColor");
+        fontShownFirst = fd->currentFont();
+        colorShownFirst = colors->currentText();
+        QFont chosen(QStringLiteral("Liberation Mono"), 16);
+        chosen.setBold(true);
+        fd->setCurrentFont(chosen);
+        QTest::keyClick(fd, Qt::Key_F, Qt::AltModifier);  // "&Farbe:"
+        QCOMPARE(QApplication::focusWidget(), colors);
+        switch (ColorStep(step)) {
+        case ColorStep::UpToRed:
+            for (int i = 0; i < 3; ++i) QTest::keyClick(colors, Qt::Key_Up);  // Blau, Türkis, Magenta, Rot
+            break;
+        case ColorStep::MoreColorsTeal:
+        case ColorStep::MoreColorsCancelled:
+            colors->setCurrentIndex(colors->count() - 1);
+            emit colors->activated(colors->count() - 1);  // returns once "Weitere Farben..." is answered
+            break;
+        case ColorStep::None: break;
+        }
+        sampleColor = Child<QLineEdit>(*fd, "qt_fontDialog_sampleEdit")->palette().color(QPalette::Text);
+        ok ? fd->accept() : fd->reject();
+    });
+    script.Then("QColorDialog", [&](QDialog* d) {
+        auto* cd = static_cast<QColorDialog*>(d);
+        QCOMPARE(cd->currentColor(), startColor);
+        cd->setCurrentColor(QColor(0x12, 0x80, 0x80));
+        ColorStep(step) == ColorStep::MoreColorsTeal ? cd->accept() : cd->reject();
+    });
 
     dlg.BitBtn1Click();
     QCOMPARE(script.Seen(), dialogs);
 
     QCOMPARE(fontShownFirst.family(), QStringLiteral("Liberation Sans"));
     QCOMPARE(fontShownFirst.pointSize(), 12);
-    if (acceptFont) QCOMPARE(colorShownFirst, QColor(Qt::blue));
-    QCOMPARE(applies, expectedApplies);
-    QCOMPARE(textFont.family(), expectedFamily);
-    QCOMPARE(textFont.pointSize(), expectedSize);
-    QCOMPARE(textFont.bold(), expectedBold);
+    QCOMPARE(colorShownFirst, startColor == QColor(Qt::blue) ? QStringLiteral("Blau") : QStringLiteral("Eigene Farbe"));
+    QCOMPARE(applies, ok ? 1 : 0);
+    const QFont expectedFont = ok ? QFont(QStringLiteral("Liberation Mono"), 16) : startFont;
+    QCOMPARE(textFont.family(), expectedFont.family());
+    QCOMPARE(textFont.pointSize(), expectedFont.pointSize());
+    QCOMPARE(textFont.bold(), ok);
     QCOMPARE(textColor, expectedColor);
+    if (ok) QCOMPARE(sampleColor, expectedColor);  // the sample showed the colour chosen
     QVERIFY(dlg.isVisible());  // the options dialog stays open
+}
+
+// In the one dialog no two access letters are the same.
+void TestOptions::fontDialogAccessLettersDoNotClash()
+{
+    TBtnBottomDlg dlg;
+    QStringList letters;
+    ModalScript script;
+    script.Then("QFontDialog", [&](QDialog* d) {
+        letters = AccessLetters(*d);
+        d->reject();
+    });
+    dlg.BitBtn1Click();
+    QVERIFY(script.Done());
+    QVERIFY(letters.contains(QStringLiteral("f")));
+    QCOMPARE(QSet<QString>(letters.begin(), letters.end()).size(), letters.size());
 }
 
 void TestOptions::withoutTargetTheDialogKeepsItsOwnFont()
 {
     TBtnBottomDlg dlg;
     QFont second;
+    QString secondColor;
     ModalScript script;
     script
         .Then("QFontDialog",
               [](QDialog* d) {
-                  static_cast<QFontDialog*>(d)->setCurrentFont(QFont(QStringLiteral("Liberation Serif"), 20));
+                  auto* fd = static_cast<quillor::FontColorDialog*>(d);
+                  fd->setCurrentFont(QFont(QStringLiteral("Liberation Serif"), 20));
+                  fd->SetCurrentColor(Qt::red);
                   d->accept();
               })
-        .Then("QColorDialog", [](QDialog* d) { d->accept(); })
         .Then("QFontDialog", [&](QDialog* d) {
             second = static_cast<QFontDialog*>(d)->currentFont();
+            secondColor = Child<QComboBox>(*d, "FontColor")->currentText();
             d->reject();
         });
     dlg.BitBtn1Click();
@@ -589,6 +690,7 @@ void TestOptions::withoutTargetTheDialogKeepsItsOwnFont()
     QVERIFY(script.Done());
     QCOMPARE(second.family(), QStringLiteral("Liberation Serif"));
     QCOMPARE(second.pointSize(), 20);
+    QCOMPARE(secondColor, QStringLiteral("Rot"));
 }
 
 void TestOptions::fontDialogOpensOnTheFontShown()

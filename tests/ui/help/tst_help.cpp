@@ -118,6 +118,20 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("Achtung: Die Basistexte sind verändert worden.")));
     }
 
+    // The main window's topic tells what Zeitlupe does and how its pace is changed.
+    void topicTwoDescribesSlowMotion()
+    {
+        InDataFolder();
+        QVERIFY(WinHelp(nullptr, HelpFile, HELP_CONTEXT, 2));
+        const QString text = ActiveHelpViewer()->Browser()->document()->toPlainText();
+        const qsizetype from = text.indexOf(QStringLiteral("2. Das Hauptfenster"));
+        const QString topic2 = text.mid(from, text.indexOf(QStringLiteral("3. Die Buchmethode"), from) - from);
+        QVERIFY(from >= 0 && topic2.size() > 1000);
+        for (const char* said : {"Zeitlupe (ein Haken", "etwa 15 Zeichen in der Sekunde", "Zeitlupe=1",
+                                 "von 2 bis 60", "Stop, Weiter, Neu, die Menüs und das Schließfeld wirken"})
+            QVERIFY2(topic2.contains(QString::fromUtf8(said)), said);
+    }
+
     void backAndForwardRetraceTheTopics()
     {
         InDataFolder();

@@ -60,6 +60,55 @@ void ChooseDegree(TForm1& f, int degree)
     f.ComboBox1->setCurrentIndex(degree);
     emit f.ComboBox1->activated(degree);
 }
+
+// A digit typed as a user types it: click into the field, select all, type.
+void TypeDegree(TForm1& f, QChar digit)
+{
+    QLineEdit* edit = f.ComboBox1->lineEdit();
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTRY_VERIFY(edit->hasFocus());
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, QString(digit));
+    QCOMPARE(f.ComboBox1->currentText(), QString(digit));
+}
+
+int Sum(const std::array<QLabel*, 4>& labels)
+{
+    int sum = 0;
+    for (QLabel* l : labels) sum += l->text().toInt();
+    return sum;
+}
+
+// What a label showed each time it was painted.
+class PaintLog : public QObject {
+public:
+    explicit PaintLog(QLabel* label) : label_(label) { label->installEventFilter(this); }
+    QStringList shown;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == label_ && event->type() == QEvent::Paint) shown << label_->text();
+        return false;
+    }
+    // Every number from first to last was on screen.
+    bool ShowedEvery(int first, int last) const
+    {
+        for (int n = first; n <= last; ++n)
+            if (!shown.contains(QString::number(n))) return false;
+        return true;
+    }
+
+private:
+    QLabel* label_;
+};
+
+QString WithoutRepeats(const QStringList& items)
+{
+    QString joined;
+    for (const QString& item : items)
+        if (!item.isEmpty() && !joined.endsWith(item)) joined += item;
+    return joined;
+}
+
 }  // namespace
 
 class MainWindowTest : public QObject {
@@ -82,6 +131,11 @@ private:
         robot_->Forget();
     }
     void SetLength(const QString& length) { program_->options.SetMaxLengthText(length); }
+    void ActivateForm()
+    {
+        Form().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&Form()));
+    }
     // The next run's degree from the list, and its length in the options.
     void Choose(int degree, const QString& length)
     {
@@ -103,6 +157,13 @@ private slots:
         QDir::setCurrent(QUILLOR_DATA_DIR);  // where the base texts are
     }
     void init() { Show(); }
+    // Starts the program again over the given settings file.
+    void Restart(const QByteArray& ini)
+    {
+        program_.reset();
+        WriteFile(config_.filePath("Quillor.ini"), ini);
+        Show();
+    }
     void cleanup()
     {
         program_.reset();
@@ -144,7 +205,8 @@ private slots:
         QCOMPARE(items, QStringList({"&Start", "S&top", "-", "&Drucken...", "-", "&Beenden"}));
         items.clear();
         for (QAction* a : f.Extras1->actions()) items << (a->isSeparator() ? QStringLiteral("-") : a->text());
-        QCOMPARE(items, QStringList({"Text &kopieren", "-", "&Optionen..."}));
+        QCOMPARE(items, QStringList({"Text &kopieren", "-", "&Optionen...", "-", "&Zeitlupe"}));
+        QVERIFY(f.Zeitlupe1->isCheckable() && !f.Zeitlupe1->isChecked() && f.Zeitlupe1->isEnabled());
         items.clear();
         for (QAction* a : f.Hilfe1->actions()) items << (a->isSeparator() ? QStringLiteral("-") : a->text());
         QCOMPARE(items, QStringList({"&Hilfe", "-", "&Info"}));
@@ -321,6 +383,180 @@ private slots:
         QCOMPARE(f.ComboBox1->currentIndex(), 12);
     }
 
+    // The typed digit must stay "no item selected" while Start (Enter or a click)
+    // moves the focus to Stop, through the pause, and into the settings file.
+    void typedDegreeRunsWithoutADegree_data()
+    {
+        QTest::addColumn<bool>("byClick");
+        QTest::newRow("Enter") << false;
+        QTest::newRow("click on Start") << true;
+    }
+    void typedDegreeRunsWithoutADegree()
+    {
+        QFETCH(bool, byClick);
+        TForm1& f = Form();
+        ActivateForm();
+        TypeDegree(f, u'5');
+        Script s;
+        s.When([&] { return Sum(f.PassLabels) > 0; }, [&] {
+            QCOMPARE(f.Engine().Order(), -1);
+            QCOMPARE(f.Label2->text(), QStringLiteral("-1"));
+            QCOMPARE(f.Memo1->length(), 0);
+            QCOMPARE(f.ComboBox1->currentIndex(), -1);
+            QTest::mouseClick(f.Button2, Qt::LeftButton);
+        });
+        s.When([&] { return f.Button2->text() == QStringLiteral("Weiter"); }, [&] {
+            // The index is still -1, the run's own degree: it may go on.
+            QCOMPARE(f.ComboBox1->currentIndex(), -1);
+            QCOMPARE(f.ComboBox1->currentText(), QStringLiteral("5"));
+            QVERIFY(f.Button2->isEnabled());
+            robot_->ThenPress("OK");
+            f.close();
+        });
+        s.Start(20);
+        if (byClick)
+            QTest::mouseClick(f.Button1, Qt::LeftButton);
+        else
+            QTest::keyClick(f.ComboBox1->lineEdit(), Qt::Key_Return);
+        QVERIFY(s.Done());
+        QVERIFY(ReadFile(config_.filePath("Quillor.ini")).contains("Approximationsgrad=-1\r\n"));
+    }
+
+    void typedDigitOfThePausedDegreeLeavesOnlyNew()
+    {
+        TForm1& f = Form();
+        ActivateForm();
+        ChooseDegree(f, 0);
+        SetLength("100000000");
+        Script s;
+        s.Then([&] { QTest::mouseClick(f.Button2, Qt::LeftButton); });
+        s.When([&] { return f.Button2->text() == QStringLiteral("Weiter"); }, [&] {
+            TypeDegree(f, u'0');
+            QVERIFY(!f.Button2->isEnabled());
+            QTest::keyClick(f.ComboBox1->lineEdit(), Qt::Key_Tab);  // the focus moves on
+            QVERIFY(!f.ComboBox1->lineEdit()->hasFocus());
+            QCOMPARE(f.ComboBox1->currentIndex(), -1);
+            QVERIFY(!f.Button2->isEnabled() && !f.Stop1->isEnabled());
+            QTest::mouseClick(f.Button1, Qt::LeftButton);  // "Neu"
+        });
+        s.When([&] { return f.Engine().Order() == -1 && Sum(f.PassLabels) > 0; }, [&] {
+            QCOMPARE(f.Label2->text(), QStringLiteral("-1"));
+            QCOMPARE(f.Memo1->length(), 0);
+            robot_->ThenPress("OK");
+            f.close();
+        });
+        s.Start(20);
+        f.Button1Click();
+        QVERIFY(s.Done());
+    }
+
+    void typedDigitIsStoredAsNoDegree()
+    {
+        TForm1& f = Form();
+        ActivateForm();
+        TypeDegree(f, u'7');
+        robot_->Then([](QWidget* box) {
+            QTRY_VERIFY(box->isActiveWindow());  // it has taken the focus from the field
+            ModalRobot::Press(box, QStringLiteral("OK"));
+        });
+        QVERIFY(f.close());
+        QCOMPARE(f.ComboBox1->currentIndex(), -1);
+        QVERIFY(ReadFile(config_.filePath("Quillor.ini")).contains("Approximationsgrad=-1\r\n"));
+    }
+
+    // Zeitlupe: every character is on screen with its counters and analysis unit
+    // before the next one comes; off, the displays are painted once a frame.
+    void slowMotionShowsEveryCharacter_data()
+    {
+        QTest::addColumn<QByteArray>("zeitlupe");
+        QTest::addColumn<int>("degree");
+        QTest::newRow("letters") << QByteArray("Zeitlupe=60") << 1;
+        QTest::newRow("book method") << QByteArray("Zeitlupe=60") << 3;
+        QTest::newRow("off") << QByteArray() << 1;
+    }
+    void slowMotionShowsEveryCharacter()
+    {
+        QFETCH(QByteArray, zeitlupe);
+        QFETCH(int, degree);
+        const int length = 30;
+        Restart("[Data]\r\nTextlaenge=30\r\n" + zeitlupe + "\r\n");
+        TForm1& f = Form();
+        QCOMPARE(f.Zeitlupe1->isChecked(), !zeitlupe.isEmpty());
+        ChooseDegree(f, degree);
+        PaintLog count(f.Label2);
+        PaintLog context(f.Panel1);
+        std::vector<std::unique_ptr<PaintLog>> hits;
+        for (QLabel* l : f.HitLabels) hits.push_back(std::make_unique<PaintLog>(l));
+        QElapsedTimer run;
+        run.start();
+        f.Button1Click();
+        const qint64 took = run.elapsed();
+        QCOMPARE(robot_->Count(EndMessage), 1);
+        const int first = degree == 1 ? 1 : degree;
+        if (zeitlupe.isEmpty()) {
+            QVERIFY(!count.ShowedEvery(first, length));
+            return;
+        }
+        QVERIFY2(count.ShowedEvery(first, length), qPrintable(count.shown.join(' ')));
+        if (degree == 1) QCOMPARE(WithoutRepeats(context.shown), WithoutRepeats(f.Memo1->text().split(QString())));
+        for (int i = 0; i < 4; ++i) QVERIFY(hits[i]->ShowedEvery(1, f.HitLabels[i]->text().toInt()));
+        QVERIFY2(took >= (length - first) * 1000 / 60, qPrintable(QString::number(took)));  // 60 a second
+    }
+
+    // At two characters a second each wait is half a second long; Stop and a
+    // confirmed close end it at once.
+    void slowMotionStopsAndClosesAtOnce_data()
+    {
+        QTest::addColumn<bool>("close");
+        QTest::newRow("Stop") << false;
+        QTest::newRow("close") << true;
+    }
+    void slowMotionStopsAndClosesAtOnce()
+    {
+        QFETCH(bool, close);
+        Restart("[Data]\r\nZeitlupe=2\r\nApproximationsgrad=0\r\nTextlaenge=1000\r\n");
+        TForm1& f = Form();
+        QElapsedTimer since;
+        qint64 lag = -1;
+        connect(&f, &TForm1::Closed, this, [&] { lag = since.elapsed(); });
+        Script s;
+        s.When([&] { return f.Memo1->length() >= 1; }, [&] {
+            if (close) {
+                robot_->ThenPress("OK");
+                since.start();
+                f.close();
+            } else {
+                since.start();
+                QTest::mouseClick(f.Button2, Qt::LeftButton);
+            }
+        });
+        if (!close) {
+            s.When([&] { return f.windowTitle() == QStringLiteral("Quillor 1.0 - [angehalten]"); }, [&] {
+                lag = since.elapsed();
+                robot_->ThenPress("OK");
+                f.close();
+            });
+        }
+        s.Start(10);
+        f.Button1Click();
+        QVERIFY(s.Done());
+        QVERIFY2(lag >= 0 && lag < 250, qPrintable(QString::number(lag)));
+        QCOMPARE(f.Memo1->length(), 1);
+    }
+
+    void slowMotionSwitchedOffGoesOnAtFullSpeed()
+    {
+        Restart("[Data]\r\nZeitlupe=2\r\nApproximationsgrad=1\r\nTextlaenge=2000\r\n");
+        TForm1& f = Form();
+        Script s;
+        s.When([&] { return f.Memo1->length() >= 1; }, [&] { f.Zeitlupe1->trigger(); });
+        s.Start(10);
+        f.Button1Click();  // 2000 characters at two a second would take a quarter of an hour
+        QVERIFY(s.Done());
+        QCOMPARE(robot_->Count(EndMessage), 1);
+        QCOMPARE(f.Memo1->length(), 2000);
+    }
+
     void enterStartsARunFromTheTextAreaToo()
     {
         TForm1& f = Form();
@@ -346,24 +582,119 @@ private slots:
         QVERIFY(endWithPoint->isEnabled() && caseSensFlag->isEnabled());
     }
 
-    void resizeRule()
+    // The display routines with numbers of any size: no two texts of the counter
+    // box come near each other, each is shown whole inside the box, and at the
+    // design's sizes (and again once a new run zeroes them) all stand as designed.
+    void countersOfAnySizeStayApart_data()
+    {
+        QTest::addColumn<QList<int>>("passes");
+        QTest::addColumn<QList<int>>("hits");
+        QTest::addColumn<bool>("asDesigned");
+        const int max = 2147483647;
+        QTest::newRow("zeros") << QList<int>{0, 0, 0, 0} << QList<int>{0, 0, 0, 0} << true;
+        QTest::newRow("three digits") << QList<int>{999, 999, 999, 999} << QList<int>{999, 999, 999, 999} << true;
+        QTest::newRow("four digits") << QList<int>{9999, 9999, 9999, 9999} << QList<int>{9999, 9999, 9999, 9999} << false;
+        QTest::newRow("degree 12, length 9999") << QList<int>{14316, 14290, 14301, 14288} << QList<int>{7, 2466, 2502, 2480}
+                                                << false;
+        QTest::newRow("five digits") << QList<int>{99999, 99999, 99999, 99999} << QList<int>{99999, 99999, 99999, 99999}
+                                     << false;
+        QTest::newRow("one large pass count") << QList<int>{0, 0, 0, 1234567} << QList<int>{0, 0, 0, 0} << false;
+        QTest::newRow("largest") << QList<int>{max, max, max, max} << QList<int>{max, max, max, max} << false;
+    }
+    void countersOfAnySizeStayApart()
+    {
+        QFETCH(QList<int>, passes);
+        QFETCH(QList<int>, hits);
+        QFETCH(bool, asDesigned);
+        TForm1& f = Form();
+        const auto counters = [](const QList<int>& v) { return Counters{v[0], v[1], v[2], v[3]}; };
+        const Counters zero(4, 0);
+
+        const auto check = [&](const Counters& p, const Counters& h, bool designed) {
+            std::vector<QLabel*> labels(f.CaptionLabels.begin(), f.CaptionLabels.end());
+            for (int i = 0; i < 4; ++i) {
+                QCOMPARE(f.PassLabels[i]->text(), QString::number(p[i]));
+                QCOMPARE(f.HitLabels[i]->text(), QString::number(h[i]));
+                labels.push_back(f.PassLabels[i]);
+                labels.push_back(f.HitLabels[i]);
+            }
+            const auto textRect = [](QLabel* l) {
+                return QRect(l->pos(), QSize(l->fontMetrics().horizontalAdvance(l->text()), l->fontMetrics().height()));
+            };
+            for (QLabel* a : labels) {
+                QVERIFY2(a->width() >= textRect(a).width(), qPrintable(a->objectName()));
+                QVERIFY2(f.GroupBox1->contentsRect().contains(textRect(a)), qPrintable(a->objectName()));
+                for (QLabel* b : labels) {
+                    if (a == b) continue;
+                    // Side by side at least a digit's width apart; above each other, apart at all.
+                    const QRect ra = textRect(a).adjusted(-3, 0, 3, 0), rb = textRect(b).adjusted(-3, 0, 3, 0);
+                    QVERIFY2(!ra.intersects(rb), qPrintable(a->objectName() + " " + b->objectName()));
+                }
+            }
+            if (!designed) return;
+            const int captions[4][2] = {{17, 25}, {17, 51}, {194, 25}, {194, 51}};
+            const int passLeft[4] = {118, 118, 295, 295}, hitLeft[4] = {152, 152, 328, 328};
+            for (int i = 0; i < 4; ++i) {
+                const QString row = QStringLiteral("text %1").arg(i + 1);
+                const int top = captions[i][1];
+                QVERIFY2(f.CaptionLabels[i]->pos() == QPoint(captions[i][0], top), qPrintable(row));
+                QVERIFY2(f.PassLabels[i]->pos() == QPoint(passLeft[i], top), qPrintable(row));
+                QVERIFY2(f.HitLabels[i]->pos() == QPoint(hitLeft[i], top), qPrintable(row));
+                QVERIFY2(f.PassLabels[i]->height() == 16 && f.HitLabels[i]->height() == 16, qPrintable(row));
+            }
+        };
+
+        program_->program.Host().ShowPasses(counters(passes));
+        program_->program.Host().ShowHits(counters(hits));
+        check(counters(passes), counters(hits), asDesigned);
+        // The start of a run shows zeros: everything goes back to its place.
+        program_->program.Host().ShowHits(zero);
+        program_->program.Host().ShowPasses(zero);
+        check(zero, zero, true);
+    }
+
+    void aLongTextLengthPushesTheGaugeAside()
+    {
+        TForm1& f = Form();
+        for (int count : {0, 300, 9999, -1, 123456, 2147483647, -2147483647 - 1, 250}) {
+            program_->program.Host().ShowProgress(count, "");
+            const QString row = QString::number(count);
+            QVERIFY2(f.Label2->text() == row, qPrintable(row));
+            const int textRight = f.Label2->x() + f.Label2->fontMetrics().horizontalAdvance(row);
+            QVERIFY2(f.Label2->width() >= textRight - f.Label2->x(), qPrintable(row));
+            QVERIFY2(f.Gauge1->x() >= textRight + 5, qPrintable(row));
+            QVERIFY2(f.Gauge1->geometry().right() == 572, qPrintable(row));
+            if (row.size() <= 4) QVERIFY2(f.Gauge1->geometry() == QRect(396, 25, 177, 18), qPrintable(row));
+        }
+    }
+
+    // The resize rule down to the window's smallest size, 631 x 300: asked for less,
+    // the window stays there, Panel3 is never left off-centre and every control of
+    // the panel stays in view, also after the window was wide.
+    void resizeRuleDownToTheSmallestWindow()
     {
         TForm1& f = Form();
         struct Case {
-            int W, H, memoLeft, memoWidth, memoHeight, panel3Left;
+            int askedW, askedH, W, H, memoLeft, memoWidth, memoHeight, panel3Left;
         };
-        // In this order: a narrow window keeps Panel3 where the case before left it.
         const Case cases[] = {
-            {631, 431, 5, 621, 246, 3}, {1000, 500, 50, 900, 315, 187}, {911, 431, 5, 900, 246, 143},
-            {910, 431, 5, 900, 246, 142}, {600, 431, 5, 590, 246, 142}, {625, 300, 5, 615, 115, 142},
+            {631, 431, 631, 431, 5, 621, 246, 3},   {1000, 500, 1000, 500, 50, 900, 315, 187},
+            {911, 431, 911, 431, 5, 900, 246, 143}, {910, 431, 910, 431, 5, 900, 246, 142},
+            {600, 431, 631, 431, 5, 621, 246, 3},   {1000, 500, 1000, 500, 50, 900, 315, 187},
+            {400, 200, 631, 300, 5, 621, 115, 3},   {626, 300, 631, 300, 5, 621, 115, 3},
         };
         for (const Case& c : cases) {
-            f.resize(c.W, c.H + f.menuBar()->height());
+            f.resize(c.askedW, c.askedH + f.menuBar()->height());
             QTRY_COMPARE(f.centralWidget()->size(), QSize(c.W, c.H));
-            const QString row = QStringLiteral("W=%1").arg(c.W);
+            const QString row = QStringLiteral("asked %1 x %2").arg(c.askedW).arg(c.askedH);
             QVERIFY2(f.Memo1->geometry() == QRect(c.memoLeft, 0, c.memoWidth, c.memoHeight), qPrintable(row));
             QVERIFY2(f.Panel3->x() == c.panel3Left, qPrintable(row));
             QVERIFY2(f.Panel2->geometry() == QRect(0, c.H - 182, c.W, 182), qPrintable(row));
+            for (QWidget* w : std::initializer_list<QWidget*>{f.Button1, f.Button2, f.ComboBox1, f.Gauge1, f.GroupBox1,
+                                                               f.GroupBox2, f.GroupBox3}) {
+                const QRect shown(w->mapTo(f.centralWidget(), QPoint(0, 0)), w->size());
+                QVERIFY2(f.centralWidget()->rect().contains(shown), qPrintable(row + " " + w->objectName()));
+            }
         }
     }
 

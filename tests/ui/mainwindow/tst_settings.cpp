@@ -2,10 +2,12 @@
 // changing a run while it goes on.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QSignalSpy>
 
+#include "ui/dialogs/FontColorDialog.h"
 #include "ui/widgets/Gauge.h"
 #include "ui/widgets/TextArea.h"
 #include "tests/support/ChildWidget.h"
@@ -14,19 +16,6 @@
 using quillor::test::Child;
 
 namespace {
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 // Records what the engine reads of the run options, and when.
 class ReadingHost : public quillor::WindowHost {
@@ -160,6 +149,50 @@ private slots:
         QCOMPARE(p->form.Memo1->textColor(), QColor(Qt::red));
     }
 
+    // Extras > Optionen... > "Schriftart und Farbe": one dialog; its OK gives the text
+    // area both and the settings file keeps them, its Cancel changes neither.
+    void fontAndColourFromTheOneDialog_data()
+    {
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("OK") << true;
+        QTest::newRow("Abbrechen") << false;
+    }
+    void fontAndColourFromTheOneDialog()
+    {
+        QFETCH(bool, ok);
+        {
+            ModalRobot robot;
+            auto p = Start(robot);
+            robot.Then([](QWidget* options) {
+                // Later, from the dialog's own loop: the robot answers the font dialog meanwhile.
+                QTimer::singleShot(0, options, [options] {
+                    QTest::mouseClick(Child<QPushButton>(*options, "BitBtn1"), Qt::LeftButton);
+                    static_cast<QDialog*>(options)->accept();
+                });
+            });
+            robot.Then([ok](QWidget* w) {
+                auto* dialog = qobject_cast<quillor::FontColorDialog*>(w);
+                QVERIFY(dialog);
+                QFont font = dialog->currentFont();
+                font.setPointSize(16);
+                dialog->setCurrentFont(font);
+                auto* colors = Child<QComboBox>(*dialog, "FontColor");
+                colors->setCurrentIndex(colors->findText(QStringLiteral("Rot")));
+                emit colors->activated(colors->currentIndex());
+                ok ? dialog->accept() : dialog->reject();
+            });
+            p->form.Optionen1Click();
+            QCOMPARE(robot.seen().size(), size_t(2));  // the options dialog and the one font dialog
+            QCOMPARE(p->form.Memo1->textColor(), ok ? QColor(Qt::red) : QColor(Qt::black));
+            QCOMPARE(p->form.Memo1->font().pointSize(), ok ? 16 : 14);
+            robot.ThenPress("OK");
+            p->form.close();
+        }
+        const QByteArray file = ReadFile(IniPath());
+        QVERIFY(file.contains(ok ? "SchriftFarbe=255\r\n" : "SchriftFarbe=0\r\n"));
+        QVERIFY(file.contains(ok ? "SchriftGroesse=16\r\n" : "SchriftGroesse=14\r\n"));
+    }
+
     // Values the text area cannot show as stored go back as they were, unless changed.
     void aSystemColourAndSizeZeroAreWrittenBackUnchanged()
     {
@@ -187,6 +220,44 @@ private slots:
         file = ReadFile(IniPath());
         QVERIFY(file.contains("SchriftFarbe=16711680\r\n"));
         QVERIFY(file.contains("SchriftGroesse=11\r\n"));
+    }
+
+    // Zeitlupe through the menu: the key comes with it and goes with it, and a pace
+    // of the user's own stays as long as slow motion does.
+    void slowMotionKeyIsThereOnlyWhileOn()
+    {
+        const QByteArray nineLines = "[Data]\r\nApproximationsgrad=3\r\nTextlaenge=250\r\nMitPunkt=0\r\n"
+                                     "Grossbuchstaben=1\r\nDrucktitel=\r\nSchriftArt=Arial\r\nSchriftFarbe=0\r\n"
+                                     "SchriftGroesse=14\r\n";
+        // A session that switches it on, one that leaves it, one that switches it off.
+        const struct {
+            bool checkedAtStart;
+            bool trigger;
+            QByteArray file;
+        } sessions[] = {
+            {false, true, nineLines + "Zeitlupe=1\r\n"},
+            {true, false, nineLines + "Zeitlupe=1\r\n"},
+            {true, true, nineLines},
+        };
+        for (const auto& session : sessions) {
+            ModalRobot robot;
+            auto p = Start(robot);
+            QCOMPARE(p->form.Zeitlupe1->isChecked(), session.checkedAtStart);
+            if (session.trigger) p->form.Zeitlupe1->trigger();
+            robot.ThenPress("OK");
+            p->form.close();
+            QCOMPARE(ReadFile(IniPath()), session.file);
+        }
+
+        WriteFile(IniPath(), "[Data]\r\nZeitlupe=30\r\n");
+        {
+            ModalRobot robot;
+            auto p = Start(robot);
+            QVERIFY(p->form.Zeitlupe1->isChecked());
+            robot.ThenPress("OK");
+            p->form.close();
+        }
+        QVERIFY(ReadFile(IniPath()).startsWith("[Data]\r\nZeitlupe=30\r\n"));  // kept where it stands
     }
 
     // Any int: the most negative one has a height of 2147483648 pixels, which no
