@@ -63,6 +63,9 @@ public:
         return {seconds, static_cast<int>(host_.Text().size()) - degree, host_.Text()};
     }
 
+    // IndexSeeds runs of IndexLength from `seed` on, added up.
+    Result RunSeeds(int degree, std::uint32_t seed);
+
     Engine& engine() { return engine_; }
 
 private:
@@ -72,6 +75,17 @@ private:
 
 constexpr int IndexSeeds = 8;
 constexpr int IndexLength = 5000;
+
+Result Bench::RunSeeds(int degree, std::uint32_t seed)
+{
+    Result x;
+    for (int k = 0; k < IndexSeeds; ++k) {
+        const Result r = Run(degree, IndexLength, seed + static_cast<std::uint32_t>(k));
+        x.seconds += r.seconds;
+        x.chars += r.chars;
+    }
+    return x;
+}
 
 // Lengths at which the line search takes a few tenths of a second.
 int LineLength(int degree)
@@ -203,12 +217,7 @@ void Growth(const std::string& folder)
             t0 = Clock::now();
             Peer(index.engine()).TheBook().Prepare(static_cast<std::uint32_t>(degree - 1), true);
             const double build = Seconds(Clock::now() - t0);
-            Result x;
-            for (int k = 0; k < IndexSeeds; ++k) {
-                const Result r = index.Run(degree, IndexLength, 77 + k);
-                x.seconds += r.seconds;
-                x.chars += r.chars;
-            }
+            const Result x = index.RunSeeds(degree, 77);
             const double memory = Peer(index.engine()).TheBook().Bytes() / 1e6;
             // The line search only where it takes seconds, not minutes.
             double lineMicro = 0;
@@ -258,12 +267,7 @@ void OwnCorpus(const std::string& folder)
         index.Run(degree, 1, 55);  // the texts read and in memory; the first search builds its table
         index.Run(degree, 50, 55);
         const double first = Seconds(Clock::now() - t0);
-        Result x;
-        for (int k = 0; k < IndexSeeds; ++k) {
-            const Result r = index.Run(degree, IndexLength, 55 + k);
-            x.seconds += r.seconds;
-            x.chars += r.chars;
-        }
+        const Result x = index.RunSeeds(degree, 55);
         std::printf("%6d  %12.1f  %7.0f\n", degree, first * 1e3, x.PerSecond());
     }
 }

@@ -139,6 +139,8 @@ private:
     // Once every text was read to its end in one search: whether the search can
     // no longer end (anyContext: no text has a line left at all).
     bool SearchCannotEnd(const std::string& context, bool anyContext);
+    void CountHit();
+    char SearchResult(char result);
 
     // --- The indexed search ---------------------------------------------------
     // Takes the texts of the open readers into memory and searches them through

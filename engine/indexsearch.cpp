@@ -200,8 +200,7 @@ char Engine::FindInBook(const std::string& context)
             r = t.Raw[jump.line + 1] + 1;
             if (jump.found) {
                 result = stream[jump.position + n];
-                ++hits_[curText_.Index()];
-                host_.ShowHits(hits_);
+                CountHit();
                 break;
             }
             B = {curText_.Number(), jump.line + 1};
@@ -227,17 +226,14 @@ char Engine::FindInBook(const std::string& context)
         const bool found = p != std::string::npos && p + n < window.size();
         if (found) {
             result = window[p + n];
-            ++hits_[curText_.Index()];
-            host_.ShowHits(hits_);
+            CountHit();
         } else {
             B = L;
         }
         if (found || runState_ != rsRunning) break;
         if (SearchCannotEnd(context, false)) return '@';
     }
-    if (runState_ != rsRunning) return '@';
-    found_ = true;  // the loop ends running only on a match
-    return result;
+    return SearchResult(result);
 }
 
 }  // namespace quillor

@@ -21,6 +21,20 @@ bool Engine::SearchCannotEnd(const std::string& context, bool anyContext)
     return true;
 }
 
+void Engine::CountHit()
+{
+    ++hits_[curText_.Index()];
+    host_.ShowHits(hits_);
+}
+
+// A search loop ends with the run still going only on a match.
+char Engine::SearchResult(char result)
+{
+    if (runState_ != rsRunning) return '@';
+    found_ = true;
+    return result;
+}
+
 char Engine::FindNextChar(const std::string& context)
 {
     StartRound();
@@ -59,17 +73,14 @@ char Engine::FindNextChar(const std::string& context)
         const bool found = p != std::string::npos;
         if (found) {
             result = B[p + n];
-            ++hits_[curText_.Index()];
-            host_.ShowHits(hits_);
+            CountHit();
         } else {
             B.swap(L);
         }
         if (found || runState_ != rsRunning) break;
         if (SearchCannotEnd(context, false)) return '@';
     }
-    if (runState_ != rsRunning) return '@';
-    found_ = true;  // the loop ends running only on a match
-    return result;
+    return SearchResult(result);
 }
 
 }  // namespace quillor

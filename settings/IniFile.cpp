@@ -260,6 +260,13 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     }
 }
 
+void IniFile::DeleteKey(std::string_view section, std::string_view key)
+{
+    // Every line of the key goes: a second one would otherwise be read in its place.
+    for (Place place = Find(section, key); place.key >= 0; place = Find(section, key))
+        lines_.erase(lines_.begin() + place.key);
+}
+
 void IniFile::WriteInteger(std::string_view section, std::string_view key, int value)
 {
     WriteString(section, key, std::to_string(value));
@@ -268,13 +275,6 @@ void IniFile::WriteInteger(std::string_view section, std::string_view key, int v
 void IniFile::WriteBool(std::string_view section, std::string_view key, bool value)
 {
     WriteString(section, key, value ? "1" : "0");
-}
-
-void IniFile::DeleteKey(std::string_view section, std::string_view key)
-{
-    // Every line of the key goes: a second one would otherwise be read in its place.
-    for (Place place = Find(section, key); place.key >= 0; place = Find(section, key))
-        lines_.erase(lines_.begin() + place.key);
 }
 
 bool IniFile::Save() const { return writable_ && ReplaceFile(path_, Text()); }

@@ -37,8 +37,8 @@ public:
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
     void WriteInteger(std::string_view section, std::string_view key, int value);
     void WriteBool(std::string_view section, std::string_view key, bool value);
-    // Takes the key's lines out of the section, as the profile functions do when
-    // given no value.
+    // Takes every line of the key out of its section, as the profile functions
+    // do when given no value.
     void DeleteKey(std::string_view section, std::string_view key);
 
     // false: the file could not be written and is as it was; the writes are

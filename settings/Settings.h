@@ -1,6 +1,7 @@
 // The settings Quillor keeps from one start to the next: the section "Data" of
-// the settings file, eight keys and "Zeitlupe", which is there only while on. Plain values in the file's own terms (text is
-// Windows-1252 bytes); the main window maps them to and from its controls.
+// the settings file, eight keys and "Zeitlupe", which is there only while on.
+// Plain values in the file's own terms (text is Windows-1252 bytes); the main
+// window maps them to and from its controls.
 #pragma once
 
 #include <climits>

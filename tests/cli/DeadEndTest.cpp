@@ -8,18 +8,28 @@
 namespace quillor::testing {
 namespace {
 
+// Shipped-form texts that pass the check, and one own text: each holds one line
+// after which comes an empty line, so the line is searched alone and its last
+// two characters have nothing behind them.
 TEST(QuillorGenDeadEnd, WritesTheTextSoFarAndSaysWhereItEnded)
 {
     TempDir texts;
     const std::vector<std::string> line{"abcdefg", ""};
     WriteVerifiedTexts(texts.Path(), {line, line, line, line});
-    const auto got = test::RunProgram({"--texts", texts.Path(), "--degree", "3", "--length", "300", "--seed",
-                                       std::to_string(SeedForOpeningSkip(1))});
-    EXPECT_EQ(got.ExitCode, 0);
-    EXPECT_EQ(got.Out, "Abcdefg\n");
-    EXPECT_EQ(got.Err,
-              "quillor-gen: dead end: \"fg\" occurs nowhere in the texts with a character after it; "
-              "7 characters written\n");
+    WriteBytes(texts.File("own.txt"), "abcdefg\n\n");
+    const std::vector<std::string> runs[] = {
+        {"--texts", texts.Path(), "--seed", std::to_string(SeedForOpeningSkip(1))},
+        {"--own-texts", texts.File("own.txt"), "--seed", "2"},
+    };
+    for (std::vector<std::string> args : runs) {
+        args.insert(args.end(), {"--degree", "3", "--length", "300"});
+        const auto got = test::RunProgram(args);
+        EXPECT_EQ(got.ExitCode, 0) << args[0];
+        EXPECT_EQ(got.Out, "Abcdefg\n");
+        EXPECT_EQ(got.Err,
+                  "quillor-gen: dead end: \"fg\" occurs nowhere in the texts with a character after it; "
+                  "7 characters written\n");
+    }
 }
 
 }  // namespace

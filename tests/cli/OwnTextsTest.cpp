@@ -157,17 +157,5 @@ TEST(QuillorGenOwnTexts, TextsThatCannotServeAreRefusedBeforeAnyOutput)
     }
 }
 
-TEST(QuillorGenOwnTexts, ADeadEndEndsTheTextAsForTheShippedTexts)
-{
-    TempDir dir;
-    Write(dir.File("one.txt"), "abcdefg\n\n");
-    const ProcessResult got = RunProgram({"--own-texts", dir.File("one.txt"), "--degree", "3", "--seed", "2"});
-    EXPECT_EQ(got.ExitCode, 0);
-    EXPECT_EQ(got.Out, "Abcdefg\n");
-    EXPECT_EQ(got.Err,
-              "quillor-gen: dead end: \"fg\" occurs nowhere in the texts with a character after it; "
-              "7 characters written\n");
-}
-
 }  // namespace
 }  // namespace quillor::test

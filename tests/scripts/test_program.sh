@@ -49,6 +49,38 @@ grep -qx 'SchriftFarbe=255' "$work/ini2" && grep -qx 'SchriftGroesse=16' "$work/
   || fail "font colour and size not kept: $(cat "$work/ini2")"
 echo "ok: degree 15 comes back as no selection and is written as -1"
 
+# 3. A degree typed into the field (Shift+Tab from Start selects its text) stays
+# "no degree" when the confirmation takes the focus, and is stored as -1.
+cfg=$work/cfg3; mkdir -p "$cfg"
+start "$src/data" "$cfg"
+keys_to '^Quillor 1\.0 - \[bereit\]$' shift+Tab 7 alt+F4
+keys_to '^Bestätigung$' Return
+finish; [ "$rc" = 0 ] || fail "exit code $rc"
+tr -d '\r' < "$cfg/Quillor.ini" | grep -qx 'Approximationsgrad=-1' \
+  || fail "typed degree 7 stored as: $(grep Approximationsgrad "$cfg/Quillor.ini")"
+echo "ok: a typed degree is stored as -1"
+
+# 4. Widened, then made far smaller than it can be: the window stops at its
+# smallest size (client area 631 x 300 below the menu bar), where Start and Stop
+# stay in view.
+cfg=$work/cfg4; mkdir -p "$cfg"
+start "$src/data" "$cfg"
+wait_window '^Quillor 1\.0 - \[bereit\]$'
+id=$(find_window '^Quillor 1\.0 - \[bereit\]$')
+size_of() { xwininfo -id "$1" | awk '/^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print w "x" h}'; }
+width_is() { [ "$(size_of "$1" | cut -dx -f1)" = "$2" ]; }
+xdotool windowsize "$id" 1000 600
+poll width_is "$id" 1000 || fail "the window did not widen: $(size_of "$id")"
+xdotool windowsize "$id" 300 150
+poll width_is "$id" 631 || fail "window made smaller is $(size_of "$id")"
+IFS=x read -r w h <<<"$(size_of "$id")"
+[ "$h" -ge 300 ] && [ "$h" -lt 360 ] || fail "window made smaller is ${w}x$h"
+keys_to '^Quillor 1\.0 - \[bereit\]$' alt+F4
+keys_to '^Bestätigung$' Return
+finish; [ "$rc" = 0 ] || fail "exit code $rc"
+echo "ok: the window stops at its smallest size (${w}x$h)"
+
+# 5. and 6. A broken installation ends Quillor with the error box and exit code 3, saving nothing.
 close_confirmed() {  # closes Quillor and confirms; waits for its end
   keys_to '^Quillor 1\.0 - \[bereit\]$' alt+F4
   keys_to '^Bestätigung$' Return
@@ -108,38 +140,7 @@ grep -q 'QFont' "$work/out.txt" && fail "size: $(grep QFont "$work/out.txt")"
 grep -q $'^SchriftGroesse=-2147483648\r$' "$cfg/Quillor.ini" || fail "size not written back: $(cat "$cfg/Quillor.ini")"
 echo "ok: SchriftGroesse=-2147483648 is shown and written back"
 
-# 3. A degree typed into the field (Shift+Tab from Start selects its text) stays
-# "no degree" when the confirmation takes the focus, and is stored as -1.
-cfg=$work/cfg3; mkdir -p "$cfg"
-start "$src/data" "$cfg"
-keys_to '^Quillor 1\.0 - \[bereit\]$' shift+Tab 7 alt+F4
-keys_to '^Bestätigung$' Return
-finish; [ "$rc" = 0 ] || fail "exit code $rc"
-tr -d '\r' < "$cfg/Quillor.ini" | grep -qx 'Approximationsgrad=-1' \
-  || fail "typed degree 7 stored as: $(grep Approximationsgrad "$cfg/Quillor.ini")"
-echo "ok: a typed degree is stored as -1"
-
-# 4. Widened, then made far smaller than it can be: the window stops at its
-# smallest size (client area 631 x 300 below the menu bar), where Start and Stop
-# stay in view.
-cfg=$work/cfg4; mkdir -p "$cfg"
-start "$src/data" "$cfg"
-wait_window '^Quillor 1\.0 - \[bereit\]$'
-id=$(find_window '^Quillor 1\.0 - \[bereit\]$')
-size_of() { xwininfo -id "$1" | awk '/^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print w "x" h}'; }
-width_is() { [ "$(size_of "$1" | cut -dx -f1)" = "$2" ]; }
-xdotool windowsize "$id" 1000 600
-poll width_is "$id" 1000 || fail "the window did not widen: $(size_of "$id")"
-xdotool windowsize "$id" 300 150
-poll width_is "$id" 631 || fail "window made smaller is $(size_of "$id")"
-IFS=x read -r w h <<<"$(size_of "$id")"
-[ "$h" -ge 300 ] && [ "$h" -lt 360 ] || fail "window made smaller is ${w}x$h"
-keys_to '^Quillor 1\.0 - \[bereit\]$' alt+F4
-keys_to '^Bestätigung$' Return
-finish; [ "$rc" = 0 ] || fail "exit code $rc"
-echo "ok: the window stops at its smallest size (${w}x$h)"
-
-# 5. to 7. A broken installation ends Quillor with the error box and exit code 3, saving nothing;
+# 3. to 5. A broken installation ends Quillor with the error box and exit code 3, saving nothing;
 # a FIFO in place of a text is no text (it would block the open, and the window with it).
 broken_run() {  # $1: what to break
   local texts=$work/texts-$1 cfg=$work/cfg-$1

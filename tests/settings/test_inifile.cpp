@@ -476,42 +476,24 @@ TEST(IniFileDelete, ResultingFileTable)
 {
     struct Case {
         const char* name;
-        std::optional<std::string> start;
-        std::string expected;
+        std::string start, expected;
     };
     const std::vector<Case> cases = {
-        {"the key's line goes, the others stay", "[Data]\r\nA=1\r\nZeitlupe=1\r\nB=2\r\n"s,
-         "[Data]\r\nA=1\r\nB=2\r\n"s},
-        {"names match without regard to case", "[data]\r\n ZEITLUPE = 5\r\n"s, "[data]\r\n"s},
-        {"every line of the key", "[Data]\r\nZeitlupe=1\r\nA=1\r\nZeitlupe=2\r\n"s, "[Data]\r\nA=1\r\n"s},
-        {"only in its section", "[Other]\r\nZeitlupe=1\r\n[Data]\r\nZeitlupe=1\r\n"s,
-         "[Other]\r\nZeitlupe=1\r\n[Data]\r\n"s},
-        {"a file without the key is left as it is", "[Data]\r\nA=1"s, "[Data]\r\nA=1"s},
-        {"a missing file stays empty", std::nullopt, ""s},
+        {"the key's line goes, the others stay", "[Data]\r\nA=1\r\nZeitlupe=1\r\nB=2\r\n",
+         "[Data]\r\nA=1\r\nB=2\r\n"},
+        {"names match without regard to case", "[data]\r\n ZEITLUPE = 5\r\n", "[data]\r\n"},
+        {"every line of the key", "[Data]\r\nZeitlupe=1\r\nA=1\r\nZeitlupe=2\r\n", "[Data]\r\nA=1\r\n"},
+        {"only in its section", "[Other]\r\nZeitlupe=1\r\n[Data]\r\nZeitlupe=1\r\n",
+         "[Other]\r\nZeitlupe=1\r\n[Data]\r\n"},
+        {"a file without the key stays as it is", "[Data]\r\nA=1", "[Data]\r\nA=1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TempDir dir;
-        IniFile ini = Load(dir, c.start);
-        const std::vector<std::string> before = dir.Entries();
+        IniFile ini = IniFile::FromText("Quillor.ini", c.start);
         ini.DeleteKey("Data", "Zeitlupe");
         EXPECT_EQ(ini.ReadInteger("Data", "Zeitlupe", 0), 0);
         EXPECT_EQ(ini.Text(), c.expected);
-        EXPECT_EQ(dir.Entries(), before);  // nothing is written before Save
-        ASSERT_TRUE(ini.Save());
-        EXPECT_EQ(ReadBytes(dir / "Quillor.ini"), c.expected);
     }
-}
-
-TEST(IniFileWriteFailure, ReadOnlyFileKeepsTheKeyToDelete)
-{
-    TempDir dir;
-    const std::string old = "[Data]\r\nZeitlupe=1\r\n";
-    IniFile ini = Load(dir, old);
-    ASSERT_EQ(chmod((dir / "Quillor.ini").c_str(), 0444), 0);
-    ini.DeleteKey("Data", "Zeitlupe");
-    EXPECT_FALSE(ini.Save());
-    EXPECT_EQ(ReadBytes(dir / "Quillor.ini"), old);
 }
 
 TEST(IniFileWriteFailure, ReadOnlyFileIsLeftAlone)

@@ -72,9 +72,9 @@ FontColorDialog::FontColorDialog(const QFont& font, const QColor& color, QWidget
     else if (grid)
         grid->addLayout(row, grid->rowCount(), 0, 1, -1);  // a Qt whose dialog is built otherwise
     SpeakGerman();
-    setCurrentColor(color);
+    SetCurrentColor(color);
     connect(colors_, &QComboBox::activated, this, &FontColorDialog::ColorChosen);
-    connect(this, &QFontDialog::currentFontChanged, this, [this] { ShowSampleIn(currentColor()); });
+    connect(this, &QFontDialog::currentFontChanged, this, [this] { ShowSampleIn(CurrentColor()); });
 }
 
 // German whether Qt's own German texts are installed or not, and with access
@@ -111,9 +111,9 @@ void FontColorDialog::SpeakGerman()
     }
 }
 
-QColor FontColorDialog::currentColor() const { return colors_->itemData(shown_).value<QColor>(); }
+QColor FontColorDialog::CurrentColor() const { return colors_->itemData(shown_).value<QColor>(); }
 
-void FontColorDialog::setCurrentColor(const QColor& color)
+void FontColorDialog::SetCurrentColor(const QColor& color)
 {
     int index = colors_->findData(color);
     if (index < 0) {
@@ -132,14 +132,14 @@ void FontColorDialog::ColorChosen(int index)
 {
     if (colors_->itemText(index) != MoreColors) {
         shown_ = index;
-        ShowSampleIn(currentColor());
+        ShowSampleIn(CurrentColor());
         return;
     }
-    QColorDialog more(currentColor(), this);
+    QColorDialog more(CurrentColor(), this);
     more.setWindowTitle(MoreColors.chopped(3));
     more.setOption(QColorDialog::DontUseNativeDialog);
     if (more.exec() == QDialog::Accepted)
-        setCurrentColor(more.selectedColor());
+        SetCurrentColor(more.selectedColor());
     else
         colors_->setCurrentIndex(shown_);
 }

@@ -15,8 +15,8 @@ class FontColorDialog : public QFontDialog {
 public:
     FontColorDialog(const QFont& font, const QColor& color, QWidget* parent = nullptr);
 
-    QColor currentColor() const;
-    void setCurrentColor(const QColor& color);
+    QColor CurrentColor() const;
+    void SetCurrentColor(const QColor& color);
 
 private:
     void SpeakGerman();

@@ -207,7 +207,7 @@ void TBtnBottomDlg::BitBtn1Click()
 
     FontColorDialog dialog(current, getColor_(), this);
     if (dialog.exec() != QDialog::Accepted) return;  // font and colour stay as they were
-    apply_(dialog.selectedFont(), dialog.currentColor());
+    apply_(dialog.selectedFont(), dialog.CurrentColor());
 }
 
 void TBtnBottomDlg::keyPressEvent(QKeyEvent* event)

@@ -28,30 +28,30 @@ CounterPlaces PlaceCounters(const CounterWidths& w, int innerTop, int innerBotto
     for (int half = 0; half < 2; ++half) {
         const int a = 2 * half, b = a + 1;
         const int caption = std::max(CaptionLeft[half], from);
-        const int passes = std::max(PassesLeft[half], caption + Widest(w.caption, a, b) + NumberGap);
-        const int hits = std::max(HitsLeft[half], passes + Widest(w.passes, a, b) + NumberGap);
-        from = hits + Widest(w.hits, a, b) + NumberGap;
+        const int passes = std::max(PassesLeft[half], caption + Widest(w.Caption, a, b) + NumberGap);
+        const int hits = std::max(HitsLeft[half], passes + Widest(w.Passes, a, b) + NumberGap);
+        from = hits + Widest(w.Hits, a, b) + NumberGap;
         for (int i : {a, b}) {
             const int top = RowTop[i - a];
-            places.caption[i] = {caption, top};
-            places.passes[i] = {passes, top};
-            places.hits[i] = {hits, top};
+            places.Caption[i] = {caption, top};
+            places.Passes[i] = {passes, top};
+            places.Hits[i] = {hits, top};
         }
-        fits = fits && hits + Widest(w.hits, a, b) <= innerRight;
+        fits = fits && hits + Widest(w.Hits, a, b) <= innerRight;
     }
     if (fits) return places;
 
     // One under the other: a single column each for captions, passes and hits.
     const auto widest = [](const std::array<int, 4>& v) { return *std::max_element(v.begin(), v.end()); };
     const int captionLeft = CaptionLeft[0];
-    const int passes = std::max(PassesLeft[0], captionLeft + widest(w.caption) + NumberGap);
-    const int hits = std::max(HitsLeft[0], passes + widest(w.passes) + NumberGap);
-    places.rowHeight = std::min(DesignRowHeight, (innerBottom - innerTop) / 4);
+    const int passes = std::max(PassesLeft[0], captionLeft + widest(w.Caption) + NumberGap);
+    const int hits = std::max(HitsLeft[0], passes + widest(w.Passes) + NumberGap);
+    places.RowHeight = std::min(DesignRowHeight, (innerBottom - innerTop) / 4);
     for (int i = 0; i < 4; ++i) {
-        const int top = innerTop + i * places.rowHeight;
-        places.caption[i] = {captionLeft, top};
-        places.passes[i] = {passes, top};
-        places.hits[i] = {hits, top};
+        const int top = innerTop + i * places.RowHeight;
+        places.Caption[i] = {captionLeft, top};
+        places.Passes[i] = {passes, top};
+        places.Hits[i] = {hits, top};
     }
     return places;
 }

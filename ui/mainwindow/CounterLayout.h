@@ -15,12 +15,12 @@ inline constexpr int NumberGap = 7;  // about one digit
 
 // Per base text, 0 to 3: the widths of its caption and of its two numbers.
 struct CounterWidths {
-    std::array<int, 4> caption{}, passes{}, hits{};
+    std::array<int, 4> Caption{}, Passes{}, Hits{};
 };
 
 struct CounterPlaces {
-    std::array<QPoint, 4> caption, passes, hits;
-    int rowHeight = 16;
+    std::array<QPoint, 4> Caption, Passes, Hits;
+    int RowHeight = 16;
 };
 
 // inner: the box's inside, where its frame and title leave room.

@@ -31,6 +31,7 @@
 #include "ui/help/HelpViewer.h"
 #include "ui/printing/Printing.h"
 #include "ui/widgets/Gauge.h"
+#include "ui/widgets/Accessible.h"
 #include "ui/widgets/TextArea.h"
 #include "CounterLayout.h"
 
@@ -86,16 +87,16 @@ void TForm1::PlaceCounterLabels()
     CounterWidths widths;
     for (int i = 0; i < 4; ++i) {
         if (CaptionLabels[i]->isHidden()) continue;  // a row of no text in use takes no room
-        widths.caption[i] = CaptionLabels[i]->sizeHint().width();
-        widths.passes[i] = PassLabels[i]->width();
-        widths.hits[i] = HitLabels[i]->width();
+        widths.Caption[i] = CaptionLabels[i]->sizeHint().width();
+        widths.Passes[i] = PassLabels[i]->width();
+        widths.Hits[i] = HitLabels[i]->width();
     }
     const QRect inside = GroupBox1->contentsRect();
     const CounterPlaces places = PlaceCounters(widths, inside.top() + 1, inside.bottom() + 1, inside.right() - 2);
     for (int i = 0; i < 4; ++i) {
-        CaptionLabels[i]->setGeometry({places.caption[i], QSize(widths.caption[i], places.rowHeight)});
-        PassLabels[i]->setGeometry({places.passes[i], QSize(widths.passes[i], places.rowHeight)});
-        HitLabels[i]->setGeometry({places.hits[i], QSize(widths.hits[i], places.rowHeight)});
+        CaptionLabels[i]->setGeometry({places.Caption[i], QSize(widths.Caption[i], places.RowHeight)});
+        PassLabels[i]->setGeometry({places.Passes[i], QSize(widths.Passes[i], places.RowHeight)});
+        HitLabels[i]->setGeometry({places.Hits[i], QSize(widths.Hits[i], places.RowHeight)});
     }
 }
 
@@ -148,6 +149,7 @@ void TForm1::CreateControls(QWidget* client)
     Memo1->setFont(memoFont);
     Memo1->setTextColor(Qt::black);
     Memo1->setEnabled(false);
+    Memo1->setAccessibleName(QStringLiteral("Erzeugter Text"));
 
     Panel2 = new QWidget(client);
     Panel2->setObjectName(QStringLiteral("Panel2"));
@@ -167,6 +169,9 @@ void TForm1::CreateControls(QWidget* client)
 
     ComboBox1 = new QComboBox(GroupBox3);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    // On Linux a combo box is named by the label it stands with.
+    ComboBox1->setAccessibleName(QStringLiteral("Approximationsgrad"));
+    Label19->setBuddy(ComboBox1);
     ComboBox1->setGeometry(168, 22, 59, 24);
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
@@ -189,10 +194,12 @@ void TForm1::CreateControls(QWidget* client)
 
     Label1 = MakeLabel(GroupBox3, "Label1", QStringLiteral("Textlänge :"), 261, 26, 80);
     Label2 = MakeLabel(GroupBox3, "Label2", QStringLiteral("0"), 345, 26, ValueLabelMinWidth);
+    MakeValueLabel(Label2, QStringLiteral("Textlänge"));
     FitValueLabel(Label2);
 
     Gauge1 = new Gauge(GroupBox3);
     Gauge1->setObjectName(QStringLiteral("Gauge1"));
+    Gauge1->setAccessibleName(QStringLiteral("Anteil der maximalen Textlänge"));
     Gauge1->setGeometry(Gauge1Left, 25, Gauge1Right - Gauge1Left, 18);
 
     GroupBox2 = new QGroupBox(QStringLiteral("Analyseeinheit"), Panel3);
@@ -200,6 +207,7 @@ void TForm1::CreateControls(QWidget* client)
     GroupBox2->setGeometry(17, 76, 119, 85);
     Panel1 = new QLabel(GroupBox2);
     Panel1->setObjectName(QStringLiteral("Panel1"));
+    MakeValueLabel(Panel1, QStringLiteral("Analyseeinheit"));
     Panel1->setGeometry(17, 29, 85, 38);
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Panel1->setAlignment(Qt::AlignCenter);
@@ -216,6 +224,8 @@ void TForm1::CreateControls(QWidget* client)
         CaptionLabels[i] = MakeLabel(GroupBox1, names[i][0], QString(), 0, 0, 0);
         PassLabels[i] = MakeLabel(GroupBox1, names[i][1], QStringLiteral("0"), 0, 0, ValueLabelMinWidth);
         HitLabels[i] = MakeLabel(GroupBox1, names[i][2], QStringLiteral("0"), 0, 0, ValueLabelMinWidth);
+        MakeValueLabel(PassLabels[i], QString());  // named with their row by ShowTextSet
+        MakeValueLabel(HitLabels[i], QString());
         FitValueLabel(PassLabels[i]);
         FitValueLabel(HitLabels[i]);
     }

@@ -135,6 +135,7 @@ private:
     // Own texts (Quillor1Texts.cpp): the counter rows and the group title for
     // the texts in use, the choice only while no run is held, the check at Start.
     void ShowTextSet();
+    void NameRow(std::size_t row, const QString& name);
     void EnableTextChoice();
     bool TextsServeTheDegree();
     void UseStoredOwnTexts(const std::vector<std::string>& paths);

@@ -78,14 +78,17 @@ void TForm1::ShowTextSet()
         QLabel* caption = CaptionLabels[i];
         const bool shown = !own || i < ownTexts_.size();
         if (!own) {
-            caption->setText(QStringLiteral("Basistext %1").arg(i + 1) + separator);
+            const QString row = QStringLiteral("Basistext %1").arg(i + 1);
+            caption->setText(row + separator);
             caption->setToolTip(QString());
+            NameRow(i, row);
         } else if (shown) {
             // The end of a name tells "Aufsatz 1.txt" from "Aufsatz 2.txt": the middle gives way.
             const QFontMetrics metrics(caption->font());
             const int room = CounterCaptionRoom() - metrics.horizontalAdvance(separator);
             caption->setText(metrics.elidedText(ownTexts_[i].FileName(), Qt::ElideMiddle, room) + separator);
             caption->setToolTip(ownTexts_[i].Path);
+            NameRow(i, ownTexts_[i].FileName());
         }
         // Numbers of the texts used before say nothing of these.
         for (QLabel* label : {caption, PassLabels[i], HitLabels[i]}) label->setHidden(!shown);
@@ -111,6 +114,13 @@ void TForm1::ShowTextSet()
         GroupBox3->setToolTip(QString());
     }
     EnableTextChoice();
+}
+
+// What a screen reader says of the row's numbers.
+void TForm1::NameRow(std::size_t row, const QString& name)
+{
+    PassLabels[row]->setAccessibleName(name + QStringLiteral(", Durchläufe"));
+    HitLabels[row]->setAccessibleName(name + QStringLiteral(", Treffer"));
 }
 
 void TForm1::EnableTextChoice()

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "Accessible.h"
 #include "texts.h"
 #include "ui/common/Cp1252.h"
 
@@ -15,7 +16,7 @@ const QColor BarColor(0, 0, 255);
 
 }  // namespace
 
-Gauge::Gauge(QWidget* parent) : QWidget(parent) {}
+Gauge::Gauge(QWidget* parent) : QWidget(parent) { InstallAccessibleInterfaces(); }
 
 QString Gauge::RangeMessage() { return FromCp1252(text::GaugeRange); }
 

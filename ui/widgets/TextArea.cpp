@@ -1,5 +1,6 @@
 #include "TextArea.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFontMetrics>
@@ -15,12 +16,16 @@
 #include <cmath>
 #include <limits>
 
+#include "Accessible.h"
+
 namespace quillor {
 
 namespace {
 
 constexpr int SideMargin = 3;
 constexpr int TopMargin = 2;
+constexpr int AnnounceInterval = 500;  // ms
+constexpr int FocusFrameWidth = 2;
 
 }  // namespace
 
@@ -35,12 +40,19 @@ TextArea::TextArea(QWidget* parent) : QAbstractScrollArea(parent), layout_(CharA
     viewport()->setCursor(Qt::IBeamCursor);
     verticalScrollBar()->setSingleStep(1);
     applyFont();
+    InstallAccessibleInterfaces();
 }
 
 qreal TextArea::wrapWidth() const { return qreal(viewport()->width() - 2 * SideMargin); }
 
 void TextArea::clear()
 {
+    announce_.stop();
+    if (announced_ > 0 && QAccessible::isActive()) {
+        QAccessibleTextRemoveEvent removed(this, 0, text().left(announced_));
+        QAccessible::updateAccessibility(&removed);
+    }
+    announced_ = 0;
     layout_.clear();
     caret_ = anchor_ = 0;
     updateScrollRange();
@@ -56,6 +68,7 @@ void TextArea::insertText(const QString& s)
     if (count == 0 && start == length()) {
         const int lines = lineCount();
         layout_.append(s);
+        if (QAccessible::isActive() && !announce_.isActive()) announce_.start(AnnounceInterval, this);
         caret_ = anchor_ = length();
         updateScrollRange();
         if (!ensureCaretVisible()) {
@@ -65,7 +78,14 @@ void TextArea::insertText(const QString& s)
             else updateLines(std::max(0, lines - 1), lineCount() - 1);
         }
     } else {
+        announceInserted();  // what came before, then the change itself
+        const QString removed = text().mid(start, count);
         layout_.replace(start, count, s);
+        if (QAccessible::isActive() && start < announced_) {
+            QAccessibleTextUpdateEvent changed(this, start, removed, s);
+            QAccessible::updateAccessibility(&changed);
+        }
+        announced_ = length();
         caret_ = anchor_ = start + int(s.size());
         updateScrollRange();
         ensureCaretVisible();
@@ -78,6 +98,7 @@ void TextArea::setCaretPosition(int pos)
 {
     caret_ = anchor_ = std::clamp(pos, 0, length());
     viewport()->update();
+    announceCaret();
 }
 
 void TextArea::selectAll() { setSelection(0, length()); }
@@ -87,6 +108,50 @@ void TextArea::setSelection(int start, int length)
     anchor_ = std::clamp(start, 0, this->length());
     caret_ = int(std::clamp<qint64>(qint64(anchor_) + length, 0, this->length()));
     viewport()->update();
+    announceCaret();
+}
+
+QRect TextArea::characterRect(int pos) const
+{
+    if (pos < 0 || pos >= length()) return {};
+    const int line = layout_.lineAt(pos);
+    const qreal left = SideMargin + layout_.advance(layout_.lineStart(line), pos);
+    return QRect(int(std::floor(left)), lineTop(line), std::max(1, int(std::ceil(layout_.advanceOf(pos)))),
+                 lineHeight_);
+}
+
+void TextArea::scrollToPosition(int pos)
+{
+    if (lineCount() == 0) return;
+    QScrollBar* bar = verticalScrollBar();
+    const int line = layout_.lineAt(std::clamp(pos, 0, length()));
+    if (line < bar->value() || line >= bar->value() + visibleLineCount()) bar->setValue(line);
+}
+
+// Appended text not yet told, in one piece.
+void TextArea::announceInserted()
+{
+    announce_.stop();
+    if (announced_ >= length()) return;
+    if (QAccessible::isActive()) {
+        QAccessibleTextInsertEvent inserted(this, announced_, text().mid(announced_));
+        QAccessible::updateAccessibility(&inserted);
+    }
+    announced_ = length();
+}
+
+void TextArea::announceCaret()
+{
+    if (!QAccessible::isActive()) return;
+    announceInserted();
+    if (selectionLength() > 0) {
+        QAccessibleTextSelectionEvent selected(this, selectionStart(), selectionStart() + selectionLength());
+        selected.setCursorPosition(caret_);
+        QAccessible::updateAccessibility(&selected);
+    } else {
+        QAccessibleTextCursorEvent moved(this, caret_);
+        QAccessible::updateAccessibility(&moved);
+    }
 }
 
 void TextArea::copy()
@@ -187,6 +252,7 @@ void TextArea::moveCaret(int pos, bool extend)
     ensureCaretVisible();
     viewport()->update();
     restartBlink();
+    announceCaret();
 }
 
 void TextArea::restartBlink()
@@ -235,6 +301,15 @@ void TextArea::paintEvent(QPaintEvent* e)
     QPainter p(viewport());
     const QRect exposed = e->rect();
     p.fillRect(exposed, Qt::white);
+    if (hasFocus()) {
+        // The focus mark: a frame in the highlight colour just inside the border.
+        const QRect inside = viewport()->rect();
+        const QColor mark = palette().color(QPalette::Highlight);
+        p.fillRect(QRect(inside.topLeft(), QSize(inside.width(), FocusFrameWidth)), mark);
+        p.fillRect(QRect(inside.left(), inside.bottom() - FocusFrameWidth + 1, inside.width(), FocusFrameWidth), mark);
+        p.fillRect(QRect(inside.topLeft(), QSize(FocusFrameWidth, inside.height())), mark);
+        p.fillRect(QRect(inside.right() - FocusFrameWidth + 1, inside.top(), FocusFrameWidth, inside.height()), mark);
+    }
     if (lineCount() == 0 && !(caretActive_ && caretShown_)) return;
     p.setFont(paintFont_);
 
@@ -383,16 +458,22 @@ void TextArea::focusInEvent(QFocusEvent* e)
 {
     QAbstractScrollArea::focusInEvent(e);
     restartBlink();
+    viewport()->update();  // the focus mark
 }
 
 void TextArea::focusOutEvent(QFocusEvent* e)
 {
     QAbstractScrollArea::focusOutEvent(e);
     restartBlink();
+    viewport()->update();
 }
 
 void TextArea::timerEvent(QTimerEvent* e)
 {
+    if (e->timerId() == announce_.timerId()) {
+        announceInserted();
+        return;
+    }
     if (e->timerId() != blink_.timerId()) {
         QAbstractScrollArea::timerEvent(e);
         return;

@@ -42,6 +42,14 @@ public:
     // The display lines as wrapped at the current width.
     int lineCount() const { return layout_.lineCount(); }
     QString line(int i) const { return layout_.line(i); }
+    int lineStart(int i) const { return layout_.lineStart(i); }
+    int lineAt(int pos) const { return lineCount() > 0 ? layout_.lineAt(pos) : 0; }
+    // Where a character stands in the viewport (a null rectangle past the end),
+    // the position nearest to a point of the viewport, and scrolling a position
+    // into view: for screen readers and magnifiers.
+    QRect characterRect(int pos) const;
+    int positionAtPoint(QPoint point) const { return positionAt(point); }
+    void scrollToPosition(int pos);
     int lineHeight() const { return lineHeight_; }
     qreal wrapWidth() const;
 
@@ -76,6 +84,8 @@ private:
     int positionAt(QPointF point) const;
     int lineTop(int line) const;
     void restartBlink();
+    void announceCaret();
+    void announceInserted();
 
     TextLayout layout_;
     int caret_ = 0;
@@ -88,6 +98,10 @@ private:
     bool caretActive_ = false;  // focused and enabled
     bool caretShown_ = true;    // the blink's phase
     QBasicTimer blink_;
+    // A screen reader is told of appended text at most every AnnounceInterval, all
+    // of it at once: a character at a time would be more than it can speak.
+    int announced_ = 0;  // how much of the text it has been told of
+    QBasicTimer announce_;
 };
 
 }  // namespace quillor

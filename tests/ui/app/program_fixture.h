@@ -14,6 +14,20 @@
 
 #include "ui/app/Program.h"
 
+// A settings file as the test writes it, and as the program left it.
+inline void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+inline QByteArray ReadFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 // Answers modal boxes as they come up, one scripted answer after another; with no
 // script left, it presses a box's "OK" (or closes any other dialog), so no test
 // can hang on a box nobody expected.

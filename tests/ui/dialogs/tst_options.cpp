@@ -677,7 +677,7 @@ void TestOptions::withoutTargetTheDialogKeepsItsOwnFont()
               [](QDialog* d) {
                   auto* fd = static_cast<quillor::FontColorDialog*>(d);
                   fd->setCurrentFont(QFont(QStringLiteral("Liberation Serif"), 20));
-                  fd->setCurrentColor(Qt::red);
+                  fd->SetCurrentColor(Qt::red);
                   d->accept();
               })
         .Then("QFontDialog", [&](QDialog* d) {

@@ -1,6 +1,7 @@
 #include "ui/widgets/TextArea.h"
 #include "ui/widgets/TextLayout.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QFontMetricsF>
 #include <QScreen>
@@ -585,6 +586,88 @@ private slots:
             QVERIFY2(shown == whole, qPrintable(QString("differs after character %1").arg(i)));
         }
         QVERIFY(area->verticalScrollBar()->value() >= 2);  // it scrolled on the way
+    }
+
+    // The focus mark: a frame in the highlight colour inside the border while the
+    // text area has the focus, and only then.
+    void focusMarkShowsWhileFocused()
+    {
+        auto area = ShownArea(QSize(400, 200));
+        QVERIFY(QTest::qWaitForWindowExposed(area.get()));
+        area->setEnabled(true);
+        area->insertText(QStringLiteral("Ein Text"));
+        QWidget other;
+        other.setFocusPolicy(Qt::StrongFocus);
+        other.show();
+        other.activateWindow();
+        other.setFocus();
+        QTRY_VERIFY(!area->hasFocus());
+        const QColor mark = area->palette().color(QPalette::Highlight);
+        const auto edges = [&] {
+            const QImage shown = area->viewport()->grab().toImage();
+            const int w = shown.width(), h = shown.height();
+            return QList<QColor>{shown.pixelColor(0, h / 2), shown.pixelColor(w - 1, h / 2),
+                                 shown.pixelColor(w / 2, 1), shown.pixelColor(w / 2, h - 1)};
+        };
+        const QList<QColor> white(4, QColor(Qt::white));
+        QCOMPARE(edges(), white);
+        area->activateWindow();
+        area->setFocus();
+        QTRY_VERIFY(area->hasFocus());
+        QCOMPARE(edges(), QList<QColor>(4, mark));
+        other.activateWindow();
+        other.setFocus();
+        QTRY_VERIFY(!area->hasFocus());
+        QCOMPARE(edges(), white);
+    }
+
+    // What a screen reader asks the text area: the text, its display lines, where
+    // a character stands, caret and selection.
+    void accessibleInterfaceReadsTheText()
+    {
+        auto area = ShownArea(QSize(300, 400));  // all of it in view
+        const QString text = RandomText(7, 400);
+        area->insertText(text);
+        QVERIFY(area->lineCount() > 3);
+        QCOMPARE(area->verticalScrollBar()->value(), 0);
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(area.get());
+        QVERIFY(iface);
+        QCOMPARE(iface->role(), QAccessible::EditableText);
+        QVERIFY(iface->state().readOnly && iface->state().multiLine);
+        QAccessibleTextInterface* t = iface->textInterface();
+        QVERIFY(t);
+        QCOMPARE(t->characterCount(), int(text.size()));
+        QCOMPARE(t->text(0, -1), text);
+        QCOMPARE(iface->text(QAccessible::Value), text);
+        for (int i = 0; i < area->lineCount(); ++i) {
+            int start = -2, end = -2;
+            const int inside = area->lineStart(i) + int(area->line(i).size()) / 2;
+            QCOMPARE(t->textAtOffset(inside, QAccessible::LineBoundary, &start, &end), area->line(i));
+            QCOMPARE(start, area->lineStart(i));
+            QCOMPARE(end, start + int(area->line(i).size()));
+            const QString before = t->textBeforeOffset(inside, QAccessible::LineBoundary, &start, &end);
+            QCOMPARE(before, i > 0 ? area->line(i - 1) : QString());
+            const QString after = t->textAfterOffset(inside, QAccessible::LineBoundary, &start, &end);
+            QCOMPARE(after, i + 1 < area->lineCount() ? area->line(i + 1) : QString());
+        }
+        for (int offset : {0, 1, 57, int(text.size()) - 1}) {
+            const QRect r = t->characterRect(offset);
+            QVERIFY2(r.width() > 0 && r.height() == area->lineHeight(), qPrintable(QString::number(offset)));
+            QCOMPARE(t->offsetAtPoint(r.center() - QPoint(r.width() / 4, 0)), offset);
+        }
+        QVERIFY(t->characterRect(int(text.size())).isNull());
+
+        t->setSelection(0, 5, 12);
+        QCOMPARE(area->selectionStart(), 5);
+        QCOMPARE(area->selectionLength(), 7);
+        int start = -1, end = -1;
+        t->selection(0, &start, &end);
+        QCOMPARE(std::pair(start, end), std::pair(5, 12));
+        QCOMPARE(t->selectionCount(), 1);
+        t->setCursorPosition(30);
+        QCOMPARE(area->caretPosition(), 30);
+        QCOMPARE(t->selectionCount(), 0);
+        QCOMPARE(t->cursorPosition(), 30);
     }
 
     void textColorIsKept()
