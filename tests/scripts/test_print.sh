@@ -155,7 +155,8 @@ run_phase() {  # mode, test functions...
         QUILLOR_PDF_DIR=$tmp/pdf timeout -k 5 150 "$exe" "$@" 2>&1 | tee "$log" >&2 || rc=$?
     [ "$rc" -eq 0 ] || fail "tst_print ($mode) exited with $rc"
     for t in "$@"; do
-        grep -q "^PASS   : TestPrint::$t()" "$log" || fail "tst_print ($mode): $t did not pass"
+        # "$t()", or "$t(row)" for each row of a table; a row that fails sets rc.
+        grep -q "^PASS   : TestPrint::$t(" "$log" || fail "tst_print ($mode): $t did not pass"
     done
 }
 

@@ -56,6 +56,12 @@ CounterPlaces PlaceCounters(const CounterWidths& w, int innerTop, int innerBotto
     return places;
 }
 
-int CounterCaptionRoom() { return PassesLeft[0] - CaptionLeft[0] - NumberGap; }
+int CounterCaptionRoom(bool leftColumnOnly, int innerRight, int widestNumber)
+{
+    const int designed = PassesLeft[0] - CaptionLeft[0] - NumberGap;
+    if (!leftColumnOnly) return designed;
+    const int numbers = 2 * (NumberGap + widestNumber);
+    return std::max(designed, std::min(PassesLeft[1] - CaptionLeft[0] - NumberGap, innerRight - CaptionLeft[0] - numbers));
+}
 
 }  // namespace quillor

@@ -85,7 +85,9 @@ void TForm1::ShowTextSet()
         } else if (shown) {
             // The end of a name tells "Aufsatz 1.txt" from "Aufsatz 2.txt": the middle gives way.
             const QFontMetrics metrics(caption->font());
-            const int room = CounterCaptionRoom() - metrics.horizontalAdvance(separator);
+            const int widestNumber = PassLabels[i]->fontMetrics().horizontalAdvance(QStringLiteral("2147483647"));
+            const int room = CounterCaptionRoom(ownTexts_.size() <= 2, GroupBox1->contentsRect().right() - 2, widestNumber) -
+                             metrics.horizontalAdvance(separator);
             caption->setText(metrics.elidedText(ownTexts_[i].FileName(), Qt::ElideMiddle, room) + separator);
             caption->setToolTip(ownTexts_[i].Path);
             NameRow(i, ownTexts_[i].FileName());

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -96,7 +97,8 @@ private:
     QTimer timer_;
     std::deque<Answer> script_;
     std::vector<Seen> seen_;
-    QWidget* last_ = nullptr;
+    // Guarded: a box made where the last one stood (on the stack) is another box.
+    QPointer<QWidget> last_;
 };
 
 // The program, its settings file in configDir (read at the first showing,

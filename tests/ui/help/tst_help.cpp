@@ -54,6 +54,15 @@ class HelpTest : public QObject {
 private:
     QTemporaryDir empty_;
     void InDataFolder() { QVERIFY(QDir::setCurrent(QUILLOR_DATA_DIR)); }
+    // The text of topic 2 as the viewer shows it, opened by its context.
+    QString TopicTwo()
+    {
+        InDataFolder();
+        if (!WinHelp(nullptr, HelpFile, HELP_CONTEXT, 2)) return {};
+        const QString text = ActiveHelpViewer()->Browser()->document()->toPlainText();
+        const qsizetype from = text.indexOf(QStringLiteral("2. Das Hauptfenster"));
+        return from < 0 ? QString() : text.mid(from, text.indexOf(QStringLiteral("3. Die Buchmethode"), from) - from);
+    }
 
 private slots:
     void initTestCase() { QVERIFY(empty_.isValid()); }
@@ -121,14 +130,22 @@ private slots:
     // The main window's topic tells what Zeitlupe does and how its pace is changed.
     void topicTwoDescribesSlowMotion()
     {
-        InDataFolder();
-        QVERIFY(WinHelp(nullptr, HelpFile, HELP_CONTEXT, 2));
-        const QString text = ActiveHelpViewer()->Browser()->document()->toPlainText();
-        const qsizetype from = text.indexOf(QStringLiteral("2. Das Hauptfenster"));
-        const QString topic2 = text.mid(from, text.indexOf(QStringLiteral("3. Die Buchmethode"), from) - from);
-        QVERIFY(from >= 0 && topic2.size() > 1000);
+        const QString topic2 = TopicTwo();
+        QVERIFY(topic2.size() > 1000);
         for (const char* said : {"Zeitlupe (ein Haken", "etwa 15 Zeichen in der Sekunde", "Zeitlupe=1",
                                  "von 2 bis 60", "Stop, Weiter, Neu, die Menüs und das Schließfeld wirken"})
+            QVERIFY2(topic2.contains(QString::fromUtf8(said)), said);
+    }
+
+    // The main window's topic tells how own texts are chosen, read, rotated and kept.
+    void topicTwoDescribesOwnTexts()
+    {
+        const QString topic2 = TopicTwo();
+        for (const char* said : {"Eigene Texte...", "Mitgelieferte Texte", "einer bis vier",
+                                 "Bei drei oder vier Texten ist er stets ein anderer als der aktuelle und der vorige",
+                                 "zwei Texte wechseln sich ab", "ein einzelner Text folgt auf sich selbst",
+                                 "mindestens eine Zeile mit mehr als n Zeichen", "EigeneTexte=",
+                                 "Windows-1252", "gedicht.txt :"})
             QVERIFY2(topic2.contains(QString::fromUtf8(said)), said);
     }
 

@@ -134,6 +134,22 @@ TEST(PageLayout, HeaderAndFooterStandAtTheMarginsInCourierNew10Then8)
     EXPECT_EQ(s.heightQueries[0].second, PrintFont::From(BodyFont(), BodyColor));
 }
 
+// A text made from own texts names them where the product line stands.
+TEST(PageLayout, OwnTextsAreNamedInTheFooter)
+{
+    EXPECT_EQ(PrintFooter({}), QString::fromUtf8("Generiert mit Quillor 1.0 für Windows"));
+    const QString footer = PrintFooter({QStringLiteral("Gedicht.txt"), QString::fromUtf8("Märchen 2.txt")});
+    EXPECT_EQ(footer, QString::fromUtf8("Eigene Texte: Gedicht.txt, Märchen 2.txt"));
+
+    RecordingSurface s(50);
+    LayoutPage(s, 800, 1200, 4, QStringLiteral("20.12.26"), QString(), BodyFont(), BodyColor, Lines(1), footer);
+    ASSERT_EQ(s.drawn.size(), 3u);
+    EXPECT_EQ(s.drawn[1].text, footer);
+    EXPECT_EQ(s.drawn[1].x, 100);
+    EXPECT_EQ(s.drawn[1].y, 1100);
+    EXPECT_EQ(s.drawn[1].font.pointSize, 8);
+}
+
 TEST(PageLayout, HeaderCarriesTheDegreePassedAndEndsWithTheBlankWhenTitleIsEmpty)
 {
     struct Case {

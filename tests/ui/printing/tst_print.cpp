@@ -26,6 +26,7 @@
 
 #include "ui/printing/Printing.h"
 #include "ui/widgets/TextArea.h"
+#include "tests/ui/app/own_texts_fixture.h"
 #include "tests/ui/app/program_fixture.h"
 
 using namespace quillor;
@@ -162,12 +163,13 @@ private:
     }
 
     // The page reads: the header, the body lines in order, the footer last.
-    static void ExpectPage(const QString& text, const QString& header, const QStringList& body)
+    static void ExpectPage(const QString& text, const QString& header, const QStringList& body,
+                           const QString& footer = QStringLiteral("Generiert mit Quillor 1.0 für Windows"))
     {
         const QStringList seen = NonEmptyLines(text);
         QStringList expected{header.simplified()};
         for (const QString& line : body) expected << line.simplified();
-        expected << QStringLiteral("Generiert mit Quillor 1.0 für Windows");
+        expected << footer;
         QCOMPARE(seen, expected);
     }
 
@@ -249,24 +251,44 @@ private slots:
         QCOMPARE(printer.printerName(), queue);  // the chosen printer stays current
     }
 
-    // A finished run printed through the window's own command.
+    // A finished run printed through the window's own command. The header keeps
+    // the run's degree, the footer names the own texts it was made from, also
+    // once the shipped texts are chosen again; a text of degree 1 read none.
+    void MainWindowPrintsAFinishedRun_data()
+    {
+        QTest::addColumn<bool>("ownTexts");
+        QTest::addColumn<int>("degree");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("footer");
+        const QString product = QStringLiteral("Generiert mit Quillor 1.0 für Windows");
+        QTest::newRow("shipped texts") << false << 4 << QStringLiteral("Klasse 7b") << product;
+        QTest::newRow("own texts") << true << 4 << QString() << QStringLiteral("Eigene Texte: tiere.txt, leute.txt");
+        QTest::newRow("own texts, degree 1") << true << 1 << QString() << product;
+    }
     void MainWindowPrintsAFinishedRun()
     {
         if (!InCupsPhase("print")) QSKIP("needs the CUPS queue of tests/scripts/test_print.sh");
-        QTemporaryDir config;
+        QFETCH(bool, ownTexts);
+        QFETCH(int, degree);
+        QFETCH(QString, title);
+        QFETCH(QString, footer);
+        QTemporaryDir config, texts;
         QDir::setCurrent(QUILLOR_DATA_DIR);
         ProgramUnderTest program(config.path());
         TForm1& f = program.form;
         auto robot = std::make_unique<ModalRobot>();
         f.show();
         QTRY_VERIFY(!robot->seen().empty());  // the about box
-        f.ComboBox1->setCurrentIndex(4);
+        const TwoOwnTexts own(texts);
+        if (ownTexts) QCOMPARE(f.UseOwnTextFiles(own.paths), QString());
+        f.ComboBox1->setCurrentIndex(degree);
         program.options.SetMaxLengthText(QStringLiteral("300"));
-        program.options.SetPrintTitle(QStringLiteral("Klasse 7b"));
+        program.options.SetPrintTitle(title);
         f.Button1Click();
         QCOMPARE(robot->Count(QStringLiteral("Die Textgenerierung ist beendet.")), 1);
         robot.reset();  // from here on the print dialog is the only box, and it is accepted
-        f.ComboBox1->setCurrentIndex(9);  // the header keeps the run's degree
+        f.ComboBox1->setCurrentIndex(9);
+        if (ownTexts) f.MitgelieferteTexte1->trigger();
 
         QStringList lines;
         for (int i = 0; i < f.Memo1->lineCount(); ++i) lines << f.Memo1->line(i);
@@ -276,7 +298,7 @@ private slots:
         PrintAndReadBack([&] { f.Drucken1Click(); }, &text, &dialog);
         if (QTest::currentTestFailed()) return;
         ExpectDialogOffers(dialog);
-        ExpectPage(text, QStringLiteral("AP4 - ") + Today() + QStringLiteral(" Klasse 7b"), lines);
+        ExpectPage(text, QStringLiteral("AP%1 - ").arg(degree) + Today() + u' ' + title, lines, footer);
     }
 
     void MainWindowRefusesWithoutADefaultPrinter()

@@ -1,0 +1,418 @@
+// Own texts in the main window: chosen in the file dialog and run, shown on the
+// counter rows and in the group title, refused with a message that keeps the
+// texts in use, checked at Start, kept in the settings file, and back to the
+// shipped texts.
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+
+#include "ui/mainwindow/CounterLayout.h"
+#include "ui/widgets/TextArea.h"
+#include "tests/ui/app/own_texts_fixture.h"
+#include "tests/ui/app/program_fixture.h"
+
+using namespace quillor;
+
+namespace {
+
+const QString EndMessage = QStringLiteral("Die Textgenerierung ist beendet.");
+
+QStringList Captions(const TForm1& f)
+{
+    QStringList shown;
+    for (QLabel* l : f.CaptionLabels)
+        if (!l->isHidden()) shown << l->text();
+    return shown;
+}
+
+// The rows of the texts in use, and no other, with their numbers.
+void ExpectRows(const TForm1& f, const QStringList& captions)
+{
+    QCOMPARE(Captions(f), captions);
+    for (std::size_t i = 0; i < f.CaptionLabels.size(); ++i) {
+        const bool shown = i < std::size_t(captions.size());
+        QCOMPARE(!f.PassLabels[i]->isHidden(), shown);
+        QCOMPARE(!f.HitLabels[i]->isHidden(), shown);
+    }
+}
+
+const QStringList ShippedCaptions{"Basistext 1 :", "Basistext 2 :", "Basistext 3 :", "Basistext 4 :"};
+
+}  // namespace
+
+class OwnTextsTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir config_;
+    QTemporaryDir texts_;
+    std::unique_ptr<ProgramUnderTest> program_;
+    std::unique_ptr<ModalRobot> robot_;
+
+    TForm1& Form() { return program_->form; }
+    QString IniPath() const { return config_.filePath("Quillor.ini"); }
+
+    // Starts the program; returns once the about box (and whatever came after it)
+    // has gone, the robot having seen them.
+    void Show()
+    {
+        program_.reset();
+        robot_ = std::make_unique<ModalRobot>();
+        program_ = std::make_unique<ProgramUnderTest>(config_.path());
+        Form().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&Form()));
+        QTRY_VERIFY(!robot_->seen().empty());
+        QTest::qWait(50);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+    }
+    void Close()
+    {
+        robot_->ThenPress("OK");
+        QVERIFY(Form().close());
+        program_.reset();
+    }
+    void Run(int degree, const QString& length)
+    {
+        Form().ComboBox1->setCurrentIndex(degree);
+        program_->options.SetMaxLengthText(length);
+        robot_->Forget();
+        Form().Button1Click();
+    }
+    // Own texts chosen through the seam the menu command uses; none refused.
+    void Use(const QStringList& paths) { QCOMPARE(Form().UseOwnTextFiles(paths), QString()); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(config_.isValid() && texts_.isValid());
+        QDir::setCurrent(QUILLOR_DATA_DIR);  // the shipped texts
+    }
+    void init() { Show(); }
+    void cleanup()
+    {
+        program_.reset();
+        robot_.reset();
+        QFile::remove(IniPath());
+    }
+
+    // The whole way: the menu, the file dialog, a run of degree 4 made of the two
+    // texts' words alone, each row named by its file, and back to the shipped texts.
+    void twoTextsChosenInTheDialogMakeTheRun()
+    {
+        TForm1& f = Form();
+        const TwoOwnTexts own(texts_);
+        robot_->Forget();
+        robot_->Then([&](QWidget* w) { ChooseInFileDialog(w, own.folder, own.names); });
+        f.EigeneTexte1->trigger();
+        QCOMPARE(robot_->seen().size(), size_t(1));
+        QCOMPARE(robot_->seen()[0].text, QStringLiteral("EigeneTexteDialog"));
+
+        ExpectRows(f, {"tiere.txt :", "leute.txt :"});
+        QCOMPARE(f.CaptionLabels[0]->toolTip(), own.paths[0]);
+        QCOMPARE(f.CaptionLabels[1]->toolTip(), own.paths[1]);
+        QCOMPARE(f.PassLabels[1]->accessibleName(), QStringLiteral("leute.txt, Durchläufe"));
+        QCOMPARE(f.HitLabels[0]->accessibleName(), QStringLiteral("tiere.txt, Treffer"));
+        QCOMPARE(f.GroupBox3->title(), QStringLiteral("Texteigenschaften – eigene Texte: tiere.txt, leute.txt"));
+        QCOMPARE(f.windowTitle(), QStringLiteral("Quillor 1.0 - [bereit]"));  // the caption stays as it was
+        QVERIFY(f.MitgelieferteTexte1->isEnabled());
+
+        // Neither set can be changed while a run holds its texts.
+        bool lockedWhileRunning = false, lockedWhilePaused = false;
+        Script s;
+        s.Then([&] {
+            lockedWhileRunning = !f.EigeneTexte1->isEnabled() && !f.MitgelieferteTexte1->isEnabled();
+            f.Button2->click();
+        });
+        s.When([&] { return f.Engine().RunState() == rsPaused; }, [&] {
+            lockedWhilePaused = !f.EigeneTexte1->isEnabled() && !f.MitgelieferteTexte1->isEnabled();
+            program_->options.SetMaxLengthText(QStringLiteral("1"));
+            f.Button2->click();
+        });
+        s.Start(5);
+        Run(4, QStringLiteral("100000000"));
+        QVERIFY(s.Done());
+        QVERIFY(lockedWhileRunning && lockedWhilePaused);
+        QVERIFY(f.EigeneTexte1->isEnabled() && f.MitgelieferteTexte1->isEnabled());
+
+        Run(4, QStringLiteral("3000"));
+        QCOMPARE(robot_->Count(EndMessage), 1);
+        const QString text = f.Memo1->text();
+        QCOMPARE(text.size(), 2999);  // the count is one ahead of the text
+        QString stranger;
+        QVERIFY2(TwoOwnTexts::MadeOfTheirWords(text, &stranger), qPrintable(stranger + " in: " + text.left(200)));
+        const int hits1 = f.HitLabels[0]->text().toInt(), hits2 = f.HitLabels[1]->text().toInt();
+        QVERIFY(hits1 > 0 && hits2 > 0);  // each text gave characters
+        QCOMPARE(hits1 + hits2, 2999 - 3);  // the opening's three characters are no hit
+
+        // Back: four rows as designed, their numbers zero, the title as it was.
+        f.MitgelieferteTexte1->trigger();
+        ExpectRows(f, ShippedCaptions);
+        for (QLabel* l : f.HitLabels) QCOMPARE(l->text(), QStringLiteral("0"));
+        QCOMPARE(f.CaptionLabels[0]->toolTip(), QString());
+        QCOMPARE(f.PassLabels[0]->accessibleName(), QStringLiteral("Basistext 1, Durchläufe"));
+        QCOMPARE(f.GroupBox3->title(), QStringLiteral("Texteigenschaften"));
+        QVERIFY(!f.MitgelieferteTexte1->isEnabled());
+        QCOMPARE(f.CaptionLabels[3]->pos(), QPoint(194, 51));
+        Run(4, QStringLiteral("300"));
+        QVERIFY(!TwoOwnTexts::MadeOfTheirWords(f.Memo1->text(), &stranger));
+        QCOMPARE(f.Engine().Hits().size(), size_t(4));
+    }
+
+    // A long name gives way in its middle, so that names alike still differ at
+    // their end; with three texts or four the numbers stay where they were designed.
+    void longNamesAreShortenedInTheMiddle()
+    {
+        TForm1& f = Form();
+        QStringList paths;
+        for (const char* name : {"Aufsatz der Klasse 7b über den Herbst 1.txt", "Aufsatz der Klasse 7b über den Herbst 2.txt",
+                                 "c.txt"}) {
+            paths << texts_.filePath(QString::fromUtf8(name));
+            WriteFile(paths.back(), "Der Herbst ist da, die Blätter fallen.\n");
+        }
+        Use(paths);
+        const QStringList captions = Captions(f);
+        QCOMPARE(captions.size(), 3);
+        QVERIFY2(captions[0].contains(u'…') && captions[0].endsWith(QStringLiteral("1.txt :")), qPrintable(captions[0]));
+        QVERIFY2(captions[1].endsWith(QStringLiteral("2.txt :")), qPrintable(captions[1]));
+        QVERIFY(captions[0].startsWith(QStringLiteral("Auf")));
+        QCOMPARE(captions[2], QStringLiteral("c.txt :"));
+        QCOMPARE(f.CaptionLabels[1]->toolTip(), paths[1]);
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(f.CaptionLabels[i]->sizeHint().width() <= CounterCaptionRoom(false));
+            QCOMPARE(f.PassLabels[i]->x(), i < 2 ? 118 : 295);
+        }
+        QVERIFY(f.GroupBox3->fontMetrics().horizontalAdvance(f.GroupBox3->title()) < f.GroupBox3->width());
+
+        // Two texts leave the right column free: a name takes its room too.
+        const QString poem = texts_.filePath(QStringLiteral("Herbstgedicht.txt"));
+        WriteFile(poem, "Der Wind weht kalt über die Felder.\n");
+        Use({poem, paths[0]});
+        QCOMPARE(Captions(f)[0], QStringLiteral("Herbstgedicht.txt :"));
+        QVERIFY2(Captions(f)[1].contains(u'…') && Captions(f)[1].endsWith(QStringLiteral("1.txt :")),
+                 qPrintable(Captions(f)[1]));
+        // Numbers of any size still stand apart and inside the box.
+        const int max = 2147483647;
+        for (const Counters& shown : {Counters{0, 0}, Counters{max, max}}) {
+            program_->program.Host().ShowPasses(shown);
+            program_->program.Host().ShowHits(shown);
+            for (int i = 0; i < 2; ++i) {
+                const QString row = QStringLiteral("row %1 at %2").arg(i).arg(shown[0]);
+                QVERIFY2(f.PassLabels[i]->x() > f.CaptionLabels[i]->geometry().right(), qPrintable(row));
+                QVERIFY2(f.HitLabels[i]->x() > f.PassLabels[i]->geometry().right(), qPrintable(row));
+                QVERIFY2(f.GroupBox1->contentsRect().contains(f.HitLabels[i]->geometry()), qPrintable(row));
+                QVERIFY2(f.HitLabels[i]->width() >= f.HitLabels[i]->sizeHint().width(), qPrintable(row));
+            }
+        }
+    }
+
+    // What cannot serve is said, and the texts in use stay (here one own text).
+    void refusedChoicesKeepTheTextsInUse_data()
+    {
+        QTest::addColumn<QStringList>("files");  // written with Content, or "/" for a folder, "-" for none
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("said");
+        const QByteArray plain = "Ein Text, der passt.\n";
+        QTest::newRow("a character Windows-1252 lacks")
+            << QStringList{"gut.txt", "kyrillisch.txt"} << QByteArray("Erste Zeile\nZweite: \xD0\x96uk\n")
+            << QStringLiteral("In „kyrillisch.txt“ steht in Zeile 2, Spalte 9 das Zeichen „Ж“ (U+0416), das es in "
+                              "Windows-1252 nicht gibt. Bitte ersetzen Sie es im Text durch ein anderes.");
+        QTest::newRow("Ctrl-Z") << QStringList{"z.txt"} << QByteArray("ab\x1A" "cd\n")
+                                << QStringLiteral("In „z.txt“ steht in Zeile 1, Spalte 3 das Steuerzeichen Strg+Z "
+                                                  "(U+001A), das den Text dort beenden würde. Bitte entfernen Sie es "
+                                                  "aus dem Text.");
+        QTest::newRow("a line too long") << QStringList{"lang.txt"} << QByteArray("kurz\n") + QByteArray(70000, 'a')
+                                         << QStringLiteral("In „lang.txt“ ist Zeile 2 länger als 65535 Zeichen; so "
+                                                           "lange Zeilen nimmt Quillor nicht als Text.");
+        QTest::newRow("no such file") << QStringList{"gut.txt", "-fehlt.txt"} << plain
+                                      << QStringLiteral("Die Datei „%1/fehlt.txt“ gibt es nicht.");
+        QTest::newRow("a folder") << QStringList{"/ordner"} << plain << QStringLiteral("„%1/ordner“ ist keine Datei.");
+        QTest::newRow("five texts") << QStringList{"1.txt", "2.txt", "3.txt", "4.txt", "5.txt"} << plain
+                                    << QStringLiteral("Quillor kann einen bis vier eigene Texte verwenden; gewählt "
+                                                      "waren 5.");
+        QTest::newRow("a bar in the name")
+            << QStringList{"a|b.txt"} << plain
+            << QStringLiteral("Den Pfad „%1/a|b.txt“ kann Quillor sich nicht merken: Er enthält „|“, einen "
+                              "Zeilenumbruch oder Leerzeichen am Ende. Bitte benennen Sie die Datei oder ihren "
+                              "Ordner um.");
+    }
+    void refusedChoicesKeepTheTextsInUse()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, said);
+        TForm1& f = Form();
+        QTemporaryDir dir;
+        const QString kept = dir.filePath("bisher.txt");
+        WriteFile(kept, "Die bisherigen Texte bleiben.\n");
+        Use({kept});
+        QStringList paths;
+        for (QString name : files) {
+            if (name.startsWith(u'/')) {
+                QVERIFY(QDir(dir.path()).mkdir(name.mid(1)));
+                name = name.mid(1);
+            } else if (name.startsWith(u'-')) {
+                name = name.mid(1);
+            } else {
+                WriteFile(dir.filePath(name), name == "gut.txt" ? QByteArray("Ein guter Text.\n") : content);
+            }
+            paths << dir.filePath(name);
+        }
+        QCOMPARE(f.UseOwnTextFiles(paths), said.contains(QStringLiteral("%1")) ? said.arg(dir.path()) : said);
+        ExpectRows(f, {"bisher.txt :"});
+        QCOMPARE(f.OwnTexts().size(), size_t(1));
+        QCOMPARE(f.Engine().TextCount(), size_t(1));
+        QCOMPARE(f.GroupBox3->title(), QStringLiteral("Texteigenschaften – eigene Texte: bisher.txt"));
+    }
+
+    // Through the menu the reason comes in a box that says what stays.
+    void aRefusalInTheMenuIsSaidInABox()
+    {
+        TForm1& f = Form();
+        QTemporaryDir dir;
+        WriteFile(dir.filePath("bad.txt"), "\xE2\x82\xAC und \xE2\x84\x96\n");  // "€" has a place, "№" none
+        robot_->Forget();
+        robot_->Then([&](QWidget* w) { ChooseInFileDialog(w, dir.path(), {"bad.txt"}); });
+        f.EigeneTexte1->trigger();
+        QTRY_COMPARE(robot_->seen().size(), size_t(2));
+        QCOMPARE(robot_->seen()[1].title, QStringLiteral("Fehler"));
+        QCOMPARE(robot_->seen()[1].text,
+                 QStringLiteral("In „bad.txt“ steht in Zeile 1, Spalte 7 das Zeichen „№“ (U+2116), das es in "
+                                "Windows-1252 nicht gibt. Bitte ersetzen Sie es im Text durch ein anderes.\n\n"
+                                "Es bleibt bei den bisherigen Texten."));
+        ExpectRows(f, ShippedCaptions);
+        QVERIFY(!f.Engine().OwnTextsInUse());
+
+        // A cancelled dialog changes nothing either.
+        robot_->Forget();
+        robot_->Then([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+        f.EigeneTexte1->trigger();
+        QCOMPARE(robot_->seen().size(), size_t(1));
+        ExpectRows(f, ShippedCaptions);
+    }
+
+    // At Start, texts too small for the degree are said and no run begins;
+    // degrees 0 and 1 read no text.
+    void textsTooSmallForTheDegreeRefuseTheStart_data()
+    {
+        QTest::addColumn<QByteArray>("second");  // beside a text that serves every degree
+        QTest::addColumn<int>("degree");
+        QTest::addColumn<QString>("said");  // empty: the run goes
+        const QByteArray shortLines = "abc\nde\nabc\n";
+        QTest::newRow("degree 4, lines of 3") << shortLines << 4
+                                             << QStringLiteral("Für den Approximationsgrad 4 reichen die eigenen Texte "
+                                                               "nicht aus.\n\nIn „zwei.txt“ hat die längste Zeile 3 "
+                                                               "Zeichen; nötig ist eine Zeile mit mehr als 4 Zeichen."
+                                                               "\n\nWählen Sie einen kleineren Grad oder andere Texte.");
+        QTest::newRow("degree 3, a line of 3") << shortLines << 3
+                                              << QStringLiteral("Für den Approximationsgrad 3 reichen die eigenen "
+                                                                "Texte nicht aus.\n\nIn „zwei.txt“ hat die längste "
+                                                                "Zeile 3 Zeichen; nötig ist eine Zeile mit mehr als 3 "
+                                                                "Zeichen.\n\nWählen Sie einen kleineren Grad oder "
+                                                                "andere Texte.");
+        QTest::newRow("degree 2, a line of 3") << shortLines << 2 << QString();
+        QTest::newRow("empty, degree 5") << QByteArray("\n\n") << 5
+                                        << QStringLiteral("Für den Approximationsgrad 5 reichen die eigenen Texte "
+                                                          "nicht aus.\n\n„zwei.txt“ enthält keinen Text.\n\n"
+                                                          "Wählen Sie andere Texte.");
+        QTest::newRow("empty, no degree") << QByteArray() << -1
+                                         << QStringLiteral("Die eigenen Texte reichen für einen Text nicht aus.\n\n"
+                                                           "„zwei.txt“ enthält keinen Text.\n\nWählen Sie andere "
+                                                           "Texte.");
+        QTest::newRow("empty, degree 1") << QByteArray() << 1 << QString();
+        QTest::newRow("empty, degree 0") << QByteArray() << 0 << QString();
+    }
+    void textsTooSmallForTheDegreeRefuseTheStart()
+    {
+        QFETCH(QByteArray, second);
+        QFETCH(int, degree);
+        QFETCH(QString, said);
+        TForm1& f = Form();
+        QTemporaryDir dir;
+        WriteFile(dir.filePath("eins.txt"), QByteArray("Ein Satz mit einer langen Zeile, lang genug.\n").repeated(30));
+        WriteFile(dir.filePath("zwei.txt"), second);
+        Use({dir.filePath("eins.txt"), dir.filePath("zwei.txt")});
+        if (degree < 0) {  // typed, not chosen: no item
+            f.ComboBox1->setCurrentIndex(-1);
+            program_->options.SetMaxLengthText(QStringLiteral("20"));
+            robot_->Forget();
+            f.Button1Click();
+        } else {
+            Run(degree, QStringLiteral("20"));
+        }
+        if (said.isEmpty()) {
+            QCOMPARE(robot_->Count(EndMessage), 1);
+            QVERIFY(f.Memo1->length() > 0);
+            return;
+        }
+        QCOMPARE(robot_->seen().size(), size_t(1));
+        QCOMPARE(robot_->seen()[0].title, QStringLiteral("Fehler"));
+        QCOMPARE(robot_->seen()[0].text, said);
+        QCOMPARE(f.windowTitle(), QStringLiteral("Quillor 1.0 - [bereit]"));
+        QCOMPARE(f.Engine().RunState(), rsReady);
+        QCOMPARE(f.Memo1->length(), 0);
+        QVERIFY(f.Button1->isEnabled() && !f.Button2->isEnabled() && f.EigeneTexte1->isEnabled());
+    }
+
+    // "Neu" in a pause with a degree the texts cannot serve: the paused run stays.
+    void newInAPauseWithADegreeTooHighKeepsThePause()
+    {
+        TForm1& f = Form();
+        WriteFile(texts_.filePath("klein.txt"), QByteArray("abcdef ghi\nghi abcdef\n").repeated(5));
+        Use({texts_.filePath("klein.txt")});
+        Script s;
+        s.Then([&] { f.Button2->click(); });
+        s.When([&] { return f.Engine().RunState() == rsPaused; }, [&] {
+            f.ComboBox1->setCurrentIndex(12);
+            f.Button1->click();  // "Neu": refused with its box, answered by the robot
+        });
+        s.When([&] { return robot_->seen().size() == 1; }, [&] {
+            QCOMPARE(f.Engine().RunState(), rsPaused);
+            QCOMPARE(f.Button1->text(), QStringLiteral("Neu"));
+            f.ComboBox1->setCurrentIndex(3);
+            f.Button2->click();  // Weiter
+            program_->options.SetMaxLengthText(QString::number(f.Engine().CharCount() + 10));
+        });
+        s.Start(10);
+        Run(3, QStringLiteral("100000000"));
+        QVERIFY(s.Done());
+        QVERIFY(robot_->seen()[0].text.startsWith(QStringLiteral("Für den Approximationsgrad 12 reichen")));
+        QCOMPARE(robot_->Count(EndMessage), 1);
+        QCOMPARE(f.Engine().Order(), 3);
+    }
+
+    // The choice is kept as "EigeneTexte=" with the paths between bars; a text
+    // gone since then leaves the shipped texts in use, with a message after the
+    // about box, and the file as it is without own texts.
+    void storedTextsComeBackOrGiveWayToTheShippedOnes()
+    {
+        const TwoOwnTexts own(texts_);
+        Use(own.paths);
+        Close();
+        const QByteArray file = ReadFile(IniPath());
+        QVERIFY2(file.endsWith("SchriftGroesse=14\r\nEigeneTexte=" + QFile::encodeName(own.paths.join(u'|')) + "\r\n"),
+                 file.constData());
+
+        Show();
+        QVERIFY(robot_->seen().size() == 1);  // the about box alone
+        ExpectRows(Form(), {"tiere.txt :", "leute.txt :"});
+        QCOMPARE(Form().Engine().TextCount(), size_t(2));
+        Close();
+
+        QVERIFY(QFile::remove(own.paths[1]));
+        Show();
+        QTRY_COMPARE(robot_->seen().size(), size_t(2));
+        QCOMPARE(robot_->seen()[1].title, QStringLiteral("Information"));
+        QCOMPARE(robot_->seen()[1].text, QStringLiteral("Die Datei „%1“ gibt es nicht.\n\nQuillor verwendet die "
+                                                        "mitgelieferten Texte.")
+                                             .arg(own.paths[1]));
+        ExpectRows(Form(), ShippedCaptions);
+        QVERIFY(!Form().Engine().OwnTextsInUse());
+        Close();
+        QCOMPARE(ReadFile(IniPath()), QByteArray("[Data]\r\nApproximationsgrad=3\r\nTextlaenge=250\r\nMitPunkt=0\r\n"
+                                                 "Grossbuchstaben=1\r\nDrucktitel=\r\nSchriftArt=Arial\r\n"
+                                                 "SchriftFarbe=0\r\nSchriftGroesse=14\r\n"));
+    }
+};
+
+QTEST_MAIN(OwnTextsTest)
+#include "tst_owntexts.moc"
