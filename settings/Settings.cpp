@@ -7,6 +7,29 @@ namespace quillor {
 namespace {
 
 constexpr const char* Section = "Data";
+constexpr char OwnTextSeparator = '|';
+
+std::vector<std::string> SplitOwnTexts(const std::string& value)
+{
+    std::vector<std::string> paths;
+    for (std::size_t from = 0; from <= value.size();) {
+        std::size_t to = value.find(OwnTextSeparator, from);
+        if (to == std::string::npos) to = value.size();
+        if (to > from) paths.push_back(value.substr(from, to - from));
+        from = to + 1;
+    }
+    return paths;
+}
+
+std::string JoinOwnTexts(const std::vector<std::string>& paths)
+{
+    std::string value;
+    for (const std::string& path : paths) {
+        if (!value.empty()) value += OwnTextSeparator;
+        value += path;
+    }
+    return value;
+}
 
 }  // namespace
 
@@ -25,6 +48,7 @@ Settings LoadSettings(const std::string& path)
     s.FontColor = ini.ReadInteger(Section, "SchriftFarbe", defaults.FontColor);
     s.FontSize = ini.ReadInteger(Section, "SchriftGroesse", defaults.FontSize);
     s.SlowMotion = ini.ReadInteger(Section, "Zeitlupe", defaults.SlowMotion);
+    s.OwnTexts = SplitOwnTexts(ini.ReadString(Section, "EigeneTexte", ""));
     return s;
 }
 
@@ -43,7 +67,23 @@ bool SaveSettings(const std::string& path, const Settings& s)
         ini.WriteInteger(Section, "Zeitlupe", s.SlowMotion);
     else
         ini.DeleteKey(Section, "Zeitlupe");
+    if (!s.OwnTexts.empty())
+        ini.WriteString(Section, "EigeneTexte", JoinOwnTexts(s.OwnTexts));
+    else
+        ini.DeleteKey(Section, "EigeneTexte");
     return ini.Save();
+}
+
+bool OwnTextsStorable(const std::vector<std::string>& paths)
+{
+    for (const std::string& path : paths)
+        if (path.empty() || path.find_first_of("|\r\n") != std::string::npos) return false;
+    const std::string value = JoinOwnTexts(paths);
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    const auto quote = [](char c) { return c == '"' || c == '\''; };
+    if (value.size() > IniFile::MaxStringLength) return false;
+    if (!value.empty() && (blank(value.front()) || blank(value.back()))) return false;
+    return value.size() < 2 || !quote(value.front()) || value.back() != value.front();
 }
 
 int SlowMotionPace(int slowMotion)

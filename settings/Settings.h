@@ -7,6 +7,7 @@
 #include <climits>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quillor {
 
@@ -20,6 +21,9 @@ struct Settings {
     int FontColor = 0;                // SchriftFarbe: a Windows colour value, see ColorFromRef
     int FontSize = 14;                // SchriftGroesse: points; negative, a height in pixels; 0 keeps the size
     int SlowMotion = 0;               // Zeitlupe: 0 off; see SlowMotionPace
+    // EigeneTexte: the own texts' paths as the file system spells them (bytes,
+    // not Windows-1252), "|" between them; none: the shipped texts.
+    std::vector<std::string> OwnTexts{};
 };
 
 // Characters a second in slow motion: 2 to 60 as stored, any other value but 0
@@ -36,10 +40,14 @@ Settings LoadSettings(const std::string& path);
 
 // Writes the eight keys in their order, all in one replace of the file; false
 // when it fails, and the file is then as it was. "Zeitlupe" follows while slow
-// motion is on and is taken out when it is off, so the file of a user who never
-// chose it is as it always was. Other sections, keys and lines of the file stay
-// as they are.
+// motion is on and "EigeneTexte" while own texts are chosen; each is taken out
+// otherwise, so a file of a user who never chose them is as it always was.
+// Other sections, keys and lines of the file stay as they are.
 bool SaveSettings(const std::string& path, const Settings& settings);
+
+// Whether these own texts' paths come back from the file as they went in: no
+// "|" or line break in a path, nothing the reading trims, not too long.
+bool OwnTextsStorable(const std::vector<std::string>& paths);
 
 // How the text area shows a stored size: in points when it is positive, as a
 // height in pixels when negative (the Windows way), not at all for 0, which

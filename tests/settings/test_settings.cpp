@@ -48,6 +48,7 @@ void ExpectEqual(const Settings& got, const Settings& want)
     EXPECT_EQ(got.FontColor, want.FontColor);
     EXPECT_EQ(got.FontSize, want.FontSize);
     EXPECT_EQ(got.SlowMotion, want.SlowMotion);
+    EXPECT_EQ(got.OwnTexts, want.OwnTexts);
 }
 
 TEST(Settings, WithoutAFileTheDefaults)
@@ -79,6 +80,11 @@ TEST(Settings, StoredValuesLoad)
          {3, "250", false, true, "", longName.substr(0, 31), 0, 14}},
         {"slow motion at a pace of its own", "Zeitlupe=0x1E\r\n", {3, "250", false, true, "", "Arial", 0, 14, 30}},
         {"unreadable slow motion is off", "Zeitlupe=ja\r\n", {3, "250", false, true, "", "Arial", 0, 14, 0}},
+        {"own texts, in their order", "EigeneTexte=/home/a/Gedicht.txt|/b c/M\xC3\xB6rike.txt\r\n",
+         {3, "250", false, true, "", "Arial", 0, 14, 0, {"/home/a/Gedicht.txt", "/b c/M\xC3\xB6rike.txt"}}},
+        {"empty pieces are no texts", "EigeneTexte=|/a.txt||/b.txt|\r\n",
+         {3, "250", false, true, "", "Arial", 0, 14, 0, {"/a.txt", "/b.txt"}}},
+        {"an empty key means the shipped texts", "EigeneTexte=\r\n", {3, "250", false, true, "", "Arial", 0, 14}},
         {"system colour, size 0", "SchriftFarbe=-2147483640\r\nSchriftGroesse=0\r\n",
          {3, "250", false, true, "", "Arial", -2147483640, 0}},
     };
@@ -121,6 +127,61 @@ TEST(Settings, SlowMotionKeyOnlyWhileOn)
     ASSERT_TRUE(quillor::SaveSettings(dir.File("Quillor.ini"), s));
     EXPECT_EQ(ReadText(dir / "Quillor.ini"), eight);
     EXPECT_EQ(quillor::LoadSettings(dir.File("Quillor.ini")).SlowMotion, 0);
+}
+
+// Own texts add their key only while chosen; back to the shipped texts, the
+// file is as it always was.
+TEST(Settings, OwnTextsKeyOnlyWhileChosen)
+{
+    TempDir dir;
+    const std::string eight =
+        "[Data]\r\nApproximationsgrad=3\r\nTextlaenge=250\r\nMitPunkt=0\r\nGrossbuchstaben=1\r\n"
+        "Drucktitel=\r\nSchriftArt=Arial\r\nSchriftFarbe=0\r\nSchriftGroesse=14\r\n";
+    Settings s;
+    s.OwnTexts = {"/t/eins.txt", "/t/zwei und drei.txt"};
+    ASSERT_TRUE(quillor::SaveSettings(dir.File("Quillor.ini"), s));
+    EXPECT_EQ(ReadText(dir / "Quillor.ini"), eight + "EigeneTexte=/t/eins.txt|/t/zwei und drei.txt\r\n");
+    EXPECT_EQ(quillor::LoadSettings(dir.File("Quillor.ini")).OwnTexts, s.OwnTexts);
+
+    s.OwnTexts.clear();
+    ASSERT_TRUE(quillor::SaveSettings(dir.File("Quillor.ini"), s));
+    EXPECT_EQ(ReadText(dir / "Quillor.ini"), eight);
+}
+
+// What would not come back as it was is refused before it is stored: the
+// separator or a line break in a path, what the reading trims or unquotes, a
+// value longer than a read returns.
+TEST(Settings, OwnTextsStorableOnlyWhenTheyComeBackTheSame)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> paths;
+        bool storable;
+    };
+    const std::vector<Case> cases = {
+        {"plain", {"/a/b.txt", "/c/d e.txt"}, true},
+        {"umlauts as UTF-8", {"/Sch\xC3\xBCler/\xC3\x9C" "bung.txt"}, true},
+        {"bar in a name", {"/a/x|y.txt"}, false},
+        {"line break in a name", {"/a/x\ny.txt"}, false},
+        {"carriage return in a name", {"/a/x\ry.txt"}, false},
+        {"blank at the end", {"/a/b.txt", "/a/c.txt "}, false},
+        {"tab at the start", {"\t/a/b.txt"}, false},
+        {"quoted whole", {"\"/a.txt", "b\""}, false},
+        {"a quote inside", {"/a/\"b\".txt"}, true},
+        {"empty path", {"/a.txt", ""}, false},
+        {"as long as a read returns", {"/" + std::string(2046, 'x')}, true},
+        {"one longer", {"/" + std::string(2047, 'x')}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(quillor::OwnTextsStorable(c.paths), c.storable);
+        // Each refusal is one that the file would not have kept.
+        TempDir dir;
+        Settings s;
+        s.OwnTexts = c.paths;
+        ASSERT_TRUE(quillor::SaveSettings(dir.File("Quillor.ini"), s));
+        EXPECT_EQ(quillor::LoadSettings(dir.File("Quillor.ini")).OwnTexts == c.paths, c.storable);
+    }
 }
 
 TEST(Settings, SlowMotionPace)

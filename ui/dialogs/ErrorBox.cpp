@@ -13,8 +13,12 @@ QString WithErrorPeriod(const QString& message)
 
 void ShowErrorBox(QWidget* parent, const QString& message)
 {
-    QMessageBox box(QMessageBox::Critical, ApplicationTitle, WithErrorPeriod(message),
-                    QMessageBox::NoButton, parent);
+    ShowOkBox(parent, QMessageBox::Critical, ApplicationTitle, WithErrorPeriod(message));
+}
+
+void ShowOkBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text)
+{
+    QMessageBox box(icon, title, text, QMessageBox::NoButton, parent);
     box.addButton(OkButtonText, QMessageBox::AcceptRole);
     box.exec();
 }

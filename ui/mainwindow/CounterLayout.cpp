@@ -56,4 +56,6 @@ CounterPlaces PlaceCounters(const CounterWidths& w, int innerTop, int innerBotto
     return places;
 }
 
+int CounterCaptionRoom() { return PassesLeft[0] - CaptionLeft[0] - NumberGap; }
+
 }  // namespace quillor

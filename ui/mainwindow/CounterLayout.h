@@ -26,4 +26,7 @@ struct CounterPlaces {
 // inner: the box's inside, where its frame and title leave room.
 CounterPlaces PlaceCounters(const CounterWidths& widths, int innerTop, int innerBottom, int innerRight);
 
+// How wide a caption may be and leave its numbers where designed.
+int CounterCaptionRoom();
+
 }  // namespace quillor

@@ -18,6 +18,7 @@
 #include <QValidator>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "maxlength.h"
 #include "ui/common/Cp1252.h"
@@ -85,6 +86,7 @@ void TForm1::PlaceCounterLabels()
 {
     CounterWidths widths;
     for (int i = 0; i < 4; ++i) {
+        if (CaptionLabels[i]->isHidden()) continue;  // a row of no text in use takes no room
         widths.Caption[i] = CaptionLabels[i]->sizeHint().width();
         widths.Passes[i] = PassLabels[i]->width();
         widths.Hits[i] = HitLabels[i]->width();
@@ -119,6 +121,7 @@ TForm1::TForm1(quillor::Engine& engine, TAboutBox& aboutBox, TBtnBottomDlg& opti
     client_->setMinimumSize(MinClientWidth, MinClientHeight);
     CreateControls(client_);
     CreateMenus();
+    ShowTextSet();
     client_->installEventFilter(this);
 
     Timer1 = new QTimer(this);
@@ -159,7 +162,7 @@ void TForm1::CreateControls(QWidget* client)
     Panel3->setObjectName(QStringLiteral("Panel3"));
     Panel3->setGeometry(1, 8, Panel3Width, Panel3Height);
 
-    GroupBox3 = new QGroupBox(QStringLiteral("Texteigenschaften"), Panel3);
+    GroupBox3 = new QGroupBox(Panel3);  // its title tells the texts in use (ShowTextSet)
     GroupBox3->setObjectName(QStringLiteral("GroupBox3"));
     GroupBox3->setGeometry(17, 8, 590, 60);
     Label19 = MakeLabel(GroupBox3, "Label19", QStringLiteral("Approximationsgrad :"), 8, 25, 150);
@@ -213,20 +216,19 @@ void TForm1::CreateControls(QWidget* client)
     GroupBox1 = new QGroupBox(QStringLiteral("Durchläufe und Treffer"), Panel3);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     GroupBox1->setGeometry(143, 76, 372, 85);
-    // Named as designed; their places come from PlaceCounterLabels.
+    // Named as designed; their places come from PlaceCounterLabels, their captions from ShowTextSet.
     const char* const names[4][3] = {
         {"Label3", "Label4", "Label11"}, {"Label5", "Label6", "Label12"},
         {"Label7", "Label8", "Label13"}, {"Label9", "Label10", "Label14"}};
     for (int i = 0; i < 4; ++i) {
-        CaptionLabels[i] = MakeLabel(GroupBox1, names[i][0], QStringLiteral("Basistext %1 :").arg(i + 1), 0, 0, 0);
+        CaptionLabels[i] = MakeLabel(GroupBox1, names[i][0], QString(), 0, 0, 0);
         PassLabels[i] = MakeLabel(GroupBox1, names[i][1], QStringLiteral("0"), 0, 0, ValueLabelMinWidth);
         HitLabels[i] = MakeLabel(GroupBox1, names[i][2], QStringLiteral("0"), 0, 0, ValueLabelMinWidth);
-        MakeValueLabel(PassLabels[i], QStringLiteral("Basistext %1, Durchläufe").arg(i + 1));
-        MakeValueLabel(HitLabels[i], QStringLiteral("Basistext %1, Treffer").arg(i + 1));
+        MakeValueLabel(PassLabels[i], QString());  // named with their row by ShowTextSet
+        MakeValueLabel(HitLabels[i], QString());
         FitValueLabel(PassLabels[i]);
         FitValueLabel(HitLabels[i]);
     }
-    PlaceCounterLabels();
 
     auto button = [this](const char* name, const QString& caption, const QRect& place, void (TForm1::*handler)()) {
         auto* b = new QPushButton(caption, Panel3);
@@ -268,6 +270,10 @@ void TForm1::CreateMenus()
     Stop1 = action(Datei1, "Stop1", QStringLiteral("S&top"), &TForm1::Button2Click);
     Stop1->setEnabled(false);
     separator(Datei1, "N1");
+    EigeneTexte1 = action(Datei1, "EigeneTexte1", QStringLiteral("&Eigene Texte..."), &TForm1::EigeneTexte1Click);
+    MitgelieferteTexte1 = action(Datei1, "MitgelieferteTexte1", QStringLiteral("&Mitgelieferte Texte"),
+                                 &TForm1::MitgelieferteTexte1Click);
+    separator(Datei1, "N6");
     Drucken1 = action(Datei1, "Drucken1", QStringLiteral("&Drucken..."), &TForm1::Drucken1Click);
     Drucken1->setEnabled(false);
     separator(Datei1, "N2");
@@ -328,6 +334,8 @@ void TForm1::Timer1Timer()
 {
     Timer1->stop();
     AboutBox_.exec();
+    if (!startupNotice_.isEmpty())
+        ShowOkBox(this, QMessageBox::Information, InformationTitle, std::exchange(startupNotice_, QString()));
 }
 
 // F1 belongs to the menu's help contents; Shift+F1 asks for help on the control
@@ -392,10 +400,13 @@ void TForm1::FormResize()
 
 void TForm1::Button1Click()
 {
+    if (!TextsServeTheDegree()) return;
     ++runDepth_;
+    EnableTextChoice();
     const Installation installation = engine_.StartGeneration();
     if (installation != Installation::Intact) FatalInstallError(InstallationMessage(installation));
     --runDepth_;
+    EnableTextChoice();
     if (runDepth_ == 0 && closeConfirmed_) close();  // the run has unwound: now Quillor ends
 }
 
@@ -455,7 +466,7 @@ void TForm1::Drucken1Click()
     QFont font = Memo1->font();
     if (font.pointSize() <= 0) font.setPointSizeF(font.pixelSize() * 72.0 / logicalDpiY());
     PrintTextPage(this, PrintDialog1Printer, engine_.Order(), BtnBottomDlg_.PrintTitle(), font,
-                  Memo1->textColor(), lines);
+                  Memo1->textColor(), lines, PrintFooter(printedTexts_));
 }
 
 void TForm1::FatalInstallError(const std::string& message)

@@ -5,8 +5,10 @@
 #include <QMainWindow>
 #include <QPrinter>
 #include <array>
+#include <vector>
 
 #include "engine.h"
+#include "OwnTextFiles.h"
 
 class QAction;
 class QComboBox;
@@ -67,6 +69,8 @@ public:
     QMenu* Hilfe1;           // "&Hilfe"
     QAction* Start1;         // "&Start" / "&Neu": Button1's command
     QAction* Stop1;          // "S&top" / "&Weiter": Button2's command
+    QAction* EigeneTexte1;   // "&Eigene Texte...": one to four files of the user's instead of the shipped texts
+    QAction* MitgelieferteTexte1;  // "&Mitgelieferte Texte": back to the shipped texts
     QAction* Drucken1;       // "&Drucken...": the text on one page
     QAction* Beenden1;       // "&Beenden": closes the window, as its close button does
     QAction* Kopieren1;      // "Text &kopieren": the selection, or all the text, to the clipboard
@@ -80,6 +84,8 @@ public:
     // Handlers, named by the component and the event.
     void Button1Click();     // Start / Neu, and Start1
     void Button2Click();     // Stop / Weiter, and Stop1
+    void EigeneTexte1Click();         // the file dialog, then UseOwnTextFiles (Quillor1Texts.cpp)
+    void MitgelieferteTexte1Click();
     void ComboBox1Change();  // a degree chosen or typed
     void Kopieren1Click();
     void Beenden1Click();
@@ -105,6 +111,13 @@ public:
     int SlowMotionPerSecond() const;
     void OpenHelpContext(int context);
 
+    // The own texts at these paths, one to four, instead of the texts in use;
+    // when they cannot serve, the German reason, and the texts stay as they were.
+    QString UseOwnTextFiles(const QStringList& paths);
+    const std::vector<ChosenText>& OwnTexts() const { return ownTexts_; }
+    // The text area begins a run's text: its print names the texts it comes from.
+    void TextSourceBegins();
+
 signals:
     // The window has closed for good: the program may end.
     void Closed();
@@ -119,6 +132,13 @@ private:
     void CreateMenus();
     void CreateControls(QWidget* client);
     void FormShow();
+    // Own texts (Quillor1Texts.cpp): the counter rows and the group title for
+    // the texts in use, the choice only while no run is held, the check at Start.
+    void ShowTextSet();
+    void NameRow(std::size_t row, const QString& name);
+    void EnableTextChoice();
+    bool TextsServeTheDegree();
+    void UseStoredOwnTexts(const std::vector<std::string>& paths);
 
     quillor::Engine& engine_;
     TAboutBox& AboutBox_;          // "Info"
@@ -127,6 +147,9 @@ private:
     int runDepth_ = 0;             // > 0 while a Start command's handler is on the stack
     bool closeConfirmed_ = false;  // the close went through; the run is unwinding
     int slowMotionStored_ = 0;     // Zeitlupe as the file had it, kept while it stays on
+    std::vector<ChosenText> ownTexts_;  // empty: the shipped texts
+    QStringList printedTexts_;     // the own texts the text area's text came from, if any
+    QString startupNotice_;        // shown after the about box: why the stored own texts are not used
     struct LoadedFont {
         int colorRef = 0;   // SchriftFarbe as stored
         QColor shownColor;  // what the text area made of it

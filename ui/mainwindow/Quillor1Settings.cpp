@@ -55,6 +55,7 @@ void TForm1::LoadSettings()
     Memo1->setFont(font);
     Memo1->setTextColor(color);
     loaded_ = {s.FontColor, color, s.FontSize, SizeOf(font)};
+    UseStoredOwnTexts(s.OwnTexts);
 }
 
 int TForm1::SlowMotionPerSecond() const { return SlowMotionPace(slowMotionStored_); }
@@ -74,6 +75,7 @@ bool TForm1::SaveSettings()
     // size 0) goes back unchanged as long as the user has not chosen another.
     s.FontColor = Memo1->textColor() == loaded_.shownColor ? loaded_.colorRef : ColorRefOf(Memo1->textColor());
     s.FontSize = SizeOf(font) == loaded_.shownSize ? loaded_.size : SizeOf(font);
+    s.OwnTexts = StoredPaths(ownTexts_);
     const bool ok = quillor::SaveSettings(SettingsFilePath(), s);
     if (!ok)
         ShowErrorBox(this, QStringLiteral("nach %1 kann nicht geschrieben werden").arg(QLatin1String(SettingsFileName)));

@@ -55,6 +55,7 @@ void WindowHost::FocusStopButton() { window_.Button2->setFocus(); }
 void WindowHost::ClearText()
 {
     window_.Memo1->clear();
+    window_.TextSourceBegins();
     slowMotion_.Restart();
 }
 

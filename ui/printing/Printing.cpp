@@ -53,8 +53,13 @@ void PainterSurface::DrawText(int x, int y, const QString& text)
     painter_.drawText(x, y + painter_.fontMetrics().ascent(), text);
 }
 
+QString PrintFooter(const QStringList& ownTexts)
+{
+    return ownTexts.isEmpty() ? PrintFooterText : QStringLiteral("Eigene Texte: ") + ownTexts.join(QStringLiteral(", "));
+}
+
 void LayoutPage(PrintSurface& s, int W, int H, int order, const QString& date, const QString& title,
-                const QFont& bodyFont, const QColor& bodyColor, const QStringList& lines)
+                const QFont& bodyFont, const QColor& bodyColor, const QStringList& lines, const QString& footer)
 {
     const int L = W / 8;
     const int T = H / 12;
@@ -66,7 +71,7 @@ void LayoutPage(PrintSurface& s, int W, int H, int order, const QString& date, c
 
     font.setPointSize(8);
     s.SetFont(font, Qt::black);
-    s.DrawText(L, H - T, PrintFooterText);
+    s.DrawText(L, H - T, footer);
 
     s.SetFont(bodyFont, bodyColor);
     const int h = s.TextHeight(QStringLiteral("A"));
@@ -90,7 +95,7 @@ bool HasDefaultPrinter()
 }
 
 void PrintTextPage(QWidget* parent, QPrinter& printer, int order, const QString& title,
-                   const QFont& bodyFont, const QColor& bodyColor, const QStringList& lines)
+                   const QFont& bodyFont, const QColor& bodyColor, const QStringList& lines, const QString& footer)
 {
     OnePagePrintDialog dialog(&printer, parent);
     dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize
@@ -104,7 +109,7 @@ void PrintTextPage(QWidget* parent, QPrinter& printer, int order, const QString&
     PainterSurface surface(painter);
     LayoutPage(surface, printer.width(), printer.height(), order,
                QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat), title,
-               bodyFont, bodyColor, lines);
+               bodyFont, bodyColor, lines, footer);
     painter.end();
 }
 

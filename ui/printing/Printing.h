@@ -50,11 +50,14 @@ private:
 };
 
 inline const QString PrintFooterText = QStringLiteral("Generiert mit ") + ApplicationTitle + QStringLiteral(" für Windows");
+// A text made from own texts names them in the footer instead.
+QString PrintFooter(const QStringList& ownTexts);
 
 // Header, footer and body on one page of W x H device pixels. Lines that do not
 // fit are dropped: there is only ever one page.
 void LayoutPage(PrintSurface& s, int W, int H, int order, const QString& date, const QString& title,
-                const QFont& bodyFont, const QColor& bodyColor, const QStringList& lines);
+                const QFont& bodyFont, const QColor& bodyColor, const QStringList& lines,
+                const QString& footer = PrintFooterText);
 
 // Without a trailing period: the error box adds it.
 QString NoDefaultPrinterMessage();
@@ -66,6 +69,7 @@ bool HasDefaultPrinter();
 // one QPrinter per window so the chosen printer stays current; construct it as
 // QPrinter(QPrinter::HighResolution), which gives 1200 dpi on CUPS printers.
 void PrintTextPage(QWidget* parent, QPrinter& printer, int order, const QString& title,
-                   const QFont& bodyFont, const QColor& bodyColor, const QStringList& lines);
+                   const QFont& bodyFont, const QColor& bodyColor, const QStringList& lines,
+                   const QString& footer = PrintFooterText);
 
 }  // namespace quillor

@@ -202,7 +202,10 @@ private slots:
         QCOMPARE(shown, menus);
         QStringList items;
         for (QAction* a : f.Datei1->actions()) items << (a->isSeparator() ? QStringLiteral("-") : a->text());
-        QCOMPARE(items, QStringList({"&Start", "S&top", "-", "&Drucken...", "-", "&Beenden"}));
+        QCOMPARE(items, QStringList({"&Start", "S&top", "-", "&Eigene Texte...", "&Mitgelieferte Texte", "-",
+                                     "&Drucken...", "-", "&Beenden"}));
+        // The shipped texts are in use: there is nothing to go back to.
+        QVERIFY(f.EigeneTexte1->isEnabled() && !f.MitgelieferteTexte1->isEnabled());
         items.clear();
         for (QAction* a : f.Extras1->actions()) items << (a->isSeparator() ? QStringLiteral("-") : a->text());
         QCOMPARE(items, QStringList({"Text &kopieren", "-", "&Optionen...", "-", "&Zeitlupe"}));

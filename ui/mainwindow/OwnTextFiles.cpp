@@ -1,0 +1,157 @@
+#include "OwnTextFiles.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "settings/Settings.h"
+
+namespace quillor {
+
+namespace {
+
+QString Quoted(const QString& s) { return u'„' + s + u'“'; }
+
+std::string FileSystemName(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+// The conversion names the place of what it refuses as "file:line:column: ",
+// the file as it was given; the rest says what it found there.
+QString ConversionRefusal(const QString& path, const std::string& given, const std::string& error)
+{
+    const QString name = Quoted(QFileInfo(path).fileName());
+    int line = 0, column = 0, consumed = 0;
+    const std::string prefix = given + ":";
+    if (error.rfind(prefix, 0) == 0 &&
+        std::sscanf(error.c_str() + prefix.size(), "%d:%d: %n", &line, &column, &consumed) == 2 && consumed > 0) {
+        const std::string what = error.substr(prefix.size() + static_cast<std::size_t>(consumed));
+        if (what.rfind("character U+", 0) == 0) {
+            const char32_t cp = static_cast<char32_t>(std::strtoul(what.c_str() + 12, nullptr, 16));
+            const QString number = QStringLiteral("U+%1").arg(static_cast<uint>(cp), 4, 16, QChar(u'0')).toUpper();
+            if (cp == 0x1A)
+                return QStringLiteral("In %1 steht in Zeile %2, Spalte %3 das Steuerzeichen Strg+Z (%4), das den "
+                                      "Text dort beenden würde. Bitte entfernen Sie es aus dem Text.")
+                    .arg(name).arg(line).arg(column).arg(number);
+            const QString shown = QString::fromUcs4(&cp, 1);
+            const QString character = shown.at(0).isPrint() ? Quoted(shown) + u' ' : QString();
+            return QStringLiteral("In %1 steht in Zeile %2, Spalte %3 das Zeichen %4(%5), das es in Windows-1252 "
+                                  "nicht gibt. Bitte ersetzen Sie es im Text durch ein anderes.")
+                .arg(name).arg(line).arg(column).arg(character, number);
+        }
+        if (what.rfind("line longer than", 0) == 0)
+            return QStringLiteral("In %1 ist Zeile %2 länger als %3 Zeichen; so lange Zeilen nimmt Quillor nicht "
+                                  "als Text.")
+                .arg(name).arg(line).arg(OwnTextMaxLine);
+    }
+    return QStringLiteral("%1 lässt sich nicht lesen (%2).").arg(name, QString::fromLocal8Bit(error));
+}
+
+// What a path given alone says about a file before it is read.
+QString Unreadable(const QString& path)
+{
+    const QFileInfo file(path);
+    if (!file.exists()) return QStringLiteral("Die Datei %1 gibt es nicht.").arg(Quoted(path));
+    if (!file.isFile()) return QStringLiteral("%1 ist keine Datei.").arg(Quoted(path));
+    if (!file.isReadable()) return QStringLiteral("Die Datei %1 darf Quillor nicht lesen.").arg(Quoted(path));
+    if (static_cast<std::size_t>(file.size()) > OwnTextMaxBytes)
+        return QStringLiteral("%1 ist größer als %2 MiB; so große Dateien nimmt Quillor nicht als Text.")
+            .arg(Quoted(file.fileName()))
+            .arg(OwnTextMaxBytes >> 20);
+    return {};
+}
+
+// The settings file keeps the paths in one line, "|" between them.
+QString NotStorable(const QStringList& paths)
+{
+    std::vector<std::string> names;
+    for (const QString& path : paths) {
+        if (!OwnTextsStorable({FileSystemName(path)}))
+            return QStringLiteral("Den Pfad %1 kann Quillor sich nicht merken: Er enthält „|“, einen "
+                                  "Zeilenumbruch oder Leerzeichen am Ende. Bitte benennen Sie die Datei oder "
+                                  "ihren Ordner um.")
+                .arg(Quoted(path));
+        names.push_back(FileSystemName(path));
+    }
+    if (!OwnTextsStorable(names))
+        return QStringLiteral("Die Pfade der gewählten Texte sind zusammen zu lang, als dass Quillor sie sich "
+                              "merken könnte.");
+    return {};
+}
+
+}  // namespace
+
+QString ChosenText::FileName() const { return QFileInfo(Path).fileName(); }
+
+std::vector<std::string> StoredPaths(const std::vector<ChosenText>& texts)
+{
+    std::vector<std::string> stored;
+    for (const ChosenText& t : texts) stored.push_back(FileSystemName(t.Path));
+    return stored;
+}
+
+QStringList PathsFromStore(const std::vector<std::string>& stored)
+{
+    QStringList paths;
+    for (const std::string& s : stored) paths << QFile::decodeName(QByteArray::fromStdString(s));
+    return paths;
+}
+
+QString ReadOwnTexts(const QStringList& paths, std::vector<OwnText>& texts, std::vector<ChosenText>& chosen)
+{
+    texts.clear();
+    chosen.clear();
+    if (paths.isEmpty() || paths.size() > MaxOwnTexts)
+        return QStringLiteral("Quillor kann einen bis vier eigene Texte verwenden; gewählt waren %1.")
+            .arg(paths.size());
+    if (const QString problem = NotStorable(paths); !problem.isEmpty()) return problem;
+    for (const QString& path : paths) {
+        if (const QString problem = Unreadable(path); !problem.isEmpty()) return problem;
+        const std::string given = FileSystemName(path);
+        OwnText text;
+        std::string error;
+        if (!LoadOwnText(given, text, error)) return ConversionRefusal(path, given, error);
+
+        ChosenText c;
+        c.Path = path;
+        for (std::uint32_t length : text.LineLengths) c.LongestLine = std::max(c.LongestLine, length);
+        for (int degree = -1; degree <= 12; ++degree)
+            c.TooSmall[degree + 1] = degree != 0 && degree != 1 && !OwnTextTooSmall(text, degree).empty();
+        texts.push_back(std::move(text));
+        chosen.push_back(std::move(c));
+    }
+    return {};
+}
+
+QString TooSmallMessage(const std::vector<ChosenText>& texts, int degree)
+{
+    if (degree < -1 || degree > 12) return {};
+    QStringList said;
+    bool anyText = false;  // a smaller degree can help a text that is not empty
+    for (const ChosenText& t : texts) {
+        if (!t.TooSmall[degree + 1]) continue;
+        const QString name = Quoted(t.FileName());
+        if (t.LongestLine == 0) {
+            said << QStringLiteral("%1 enthält keinen Text.").arg(name);
+            continue;
+        }
+        anyText = true;
+        if (degree >= 0 && t.LongestLine <= static_cast<std::uint32_t>(degree))
+            said << QStringLiteral("In %1 hat die längste Zeile %2 Zeichen; nötig ist eine Zeile mit mehr als %3 "
+                                   "Zeichen.")
+                        .arg(name)
+                        .arg(t.LongestLine)
+                        .arg(degree);
+        else
+            said << QStringLiteral("%1 reicht dafür nicht aus.").arg(name);
+    }
+    if (said.isEmpty()) return {};
+    const QString head = degree >= 2
+                             ? QStringLiteral("Für den Approximationsgrad %1 reichen die eigenen Texte nicht aus.").arg(degree)
+                             : QStringLiteral("Die eigenen Texte reichen für einen Text nicht aus.");
+    const QString advice = anyText && degree >= 2 ? QStringLiteral("Wählen Sie einen kleineren Grad oder andere Texte.")
+                                                  : QStringLiteral("Wählen Sie andere Texte.");
+    return head + QStringLiteral("\n\n") + said.join(u'\n') + QStringLiteral("\n\n") + advice;
+}
+
+}  // namespace quillor

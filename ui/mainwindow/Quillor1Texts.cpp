@@ -1,0 +1,149 @@
+// The main window's part of own texts: choosing them and going back to the
+// shipped ones, the counter rows and the group title that show which are in
+// use, the check at Start, and the choice kept in the settings file.
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+
+#include "Quillor1.h"
+#include "CounterLayout.h"
+#include "ui/common/Texts.h"
+#include "ui/dialogs/ErrorBox.h"
+
+namespace quillor {
+
+void TForm1::EigeneTexte1Click()
+{
+    if (runDepth_ > 0) return;
+    QFileDialog dialog(this, QStringLiteral("Eigene Texte wählen (einen bis vier)"));
+    dialog.setObjectName(QStringLiteral("EigeneTexteDialog"));
+    // Qt's own dialog everywhere, so that it looks and answers the same on every desktop.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setNameFilters({QStringLiteral("Texte (*.txt)"), QStringLiteral("Alle Dateien (*)")});
+    dialog.setDirectory(ownTexts_.empty() ? QDir::homePath() : QFileInfo(ownTexts_.front().Path).absolutePath());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    const QString problem = UseOwnTextFiles(dialog.selectedFiles());
+    if (!problem.isEmpty())
+        ShowOkBox(this, QMessageBox::Warning, ErrorTitle,
+                problem + QStringLiteral("\n\nEs bleibt bei den bisherigen Texten."));
+}
+
+void TForm1::MitgelieferteTexte1Click()
+{
+    if (runDepth_ > 0 || ownTexts_.empty()) return;
+    engine_.UseShippedTexts();
+    ownTexts_.clear();
+    ShowTextSet();
+}
+
+QString TForm1::UseOwnTextFiles(const QStringList& paths)
+{
+    // A held run reads the texts it began with to its end.
+    if (runDepth_ > 0)
+        return QStringLiteral("Die Texte lassen sich nur wechseln, wenn kein Text entsteht oder angehalten ist.");
+    std::vector<OwnText> texts;
+    std::vector<ChosenText> chosen;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    QString problem = ReadOwnTexts(paths, texts, chosen);
+    std::string error;
+    if (problem.isEmpty() && !engine_.UseOwnTexts(texts, error))
+        problem = QStringLiteral("Quillor kann die Texte nicht bereithalten (%1).").arg(QString::fromLocal8Bit(error));
+    QGuiApplication::restoreOverrideCursor();
+    if (!problem.isEmpty()) return problem;
+    ownTexts_ = std::move(chosen);
+    ShowTextSet();
+    return {};
+}
+
+// At start-up the shipped texts are in use; stored own texts that cannot serve
+// leave them so, and say why once the about box has gone.
+void TForm1::UseStoredOwnTexts(const std::vector<std::string>& paths)
+{
+    if (paths.empty()) return;
+    const QString problem = UseOwnTextFiles(PathsFromStore(paths));
+    if (!problem.isEmpty()) startupNotice_ = problem + QStringLiteral("\n\nQuillor verwendet die mitgelieferten Texte.");
+}
+
+void TForm1::ShowTextSet()
+{
+    const bool own = !ownTexts_.empty();
+    const QString separator = QStringLiteral(" :");
+    for (std::size_t i = 0; i < CaptionLabels.size(); ++i) {
+        QLabel* caption = CaptionLabels[i];
+        const bool shown = !own || i < ownTexts_.size();
+        if (!own) {
+            const QString row = QStringLiteral("Basistext %1").arg(i + 1);
+            caption->setText(row + separator);
+            caption->setToolTip(QString());
+            NameRow(i, row);
+        } else if (shown) {
+            // The end of a name tells "Aufsatz 1.txt" from "Aufsatz 2.txt": the middle gives way.
+            const QFontMetrics metrics(caption->font());
+            const int room = CounterCaptionRoom() - metrics.horizontalAdvance(separator);
+            caption->setText(metrics.elidedText(ownTexts_[i].FileName(), Qt::ElideMiddle, room) + separator);
+            caption->setToolTip(ownTexts_[i].Path);
+            NameRow(i, ownTexts_[i].FileName());
+        }
+        // Numbers of the texts used before say nothing of these.
+        for (QLabel* label : {caption, PassLabels[i], HitLabels[i]}) label->setHidden(!shown);
+        for (QLabel* number : {PassLabels[i], HitLabels[i]}) {
+            number->setText(QStringLiteral("0"));
+            FitValueLabel(number);
+        }
+    }
+    PlaceCounterLabels();
+
+    const QString title = QStringLiteral("Texteigenschaften");
+    if (own) {
+        QStringList names, paths;
+        for (const ChosenText& t : ownTexts_) {
+            names << t.FileName();
+            paths << t.Path;
+        }
+        const QString full = title + QStringLiteral(" – eigene Texte: ") + names.join(QStringLiteral(", "));
+        GroupBox3->setTitle(QFontMetrics(GroupBox3->font()).elidedText(full, Qt::ElideRight, GroupBox3->width() - 24));
+        GroupBox3->setToolTip(QStringLiteral("Eigene Texte:\n") + paths.join(u'\n'));
+    } else {
+        GroupBox3->setTitle(title);
+        GroupBox3->setToolTip(QString());
+    }
+    EnableTextChoice();
+}
+
+// What a screen reader says of the row's numbers.
+void TForm1::NameRow(std::size_t row, const QString& name)
+{
+    PassLabels[row]->setAccessibleName(name + QStringLiteral(", Durchläufe"));
+    HitLabels[row]->setAccessibleName(name + QStringLiteral(", Treffer"));
+}
+
+void TForm1::EnableTextChoice()
+{
+    EigeneTexte1->setEnabled(runDepth_ == 0);
+    MitgelieferteTexte1->setEnabled(runDepth_ == 0 && !ownTexts_.empty());
+}
+
+// Degrees 0 and 1 read no text; the others need texts that can serve them.
+bool TForm1::TextsServeTheDegree()
+{
+    if (engine_.RunState() != rsReady && engine_.RunState() != rsPaused) return true;  // Start does nothing then
+    const QString problem = TooSmallMessage(ownTexts_, ComboBox1->currentIndex());
+    if (problem.isEmpty()) return true;
+    ShowOkBox(this, QMessageBox::Warning, ErrorTitle, problem);
+    return false;
+}
+
+void TForm1::TextSourceBegins()
+{
+    printedTexts_.clear();
+    if (engine_.Order() == 0 || engine_.Order() == 1) return;
+    for (const ChosenText& t : ownTexts_) printedTexts_ << t.FileName();
+}
+
+}  // namespace quillor
