@@ -30,8 +30,7 @@ void TForm1::EigeneTexte1Click()
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
     const QString problem = UseOwnTextFiles(dialog.selectedFiles());
     if (!problem.isEmpty())
-        ShowOkBox(this, QMessageBox::Warning, ErrorTitle,
-                problem + QStringLiteral("\n\nEs bleibt bei den bisherigen Texten."));
+        ShowOkBox(this, QMessageBox::Warning, ErrorTitle, problem + QStringLiteral("\n\nEs bleibt bei den bisherigen Texten."));
 }
 
 void TForm1::MitgelieferteTexte1Click()
