@@ -59,11 +59,16 @@ std::string CodePoint(long cp)
 
 }  // namespace
 
-bool ConvertOwnText(const std::string& name, std::string_view raw, OwnText& out, std::string& error)
+bool ConvertOwnText(const std::string& name, std::string_view raw, OwnText& out, std::string& error,
+                    OwnTextRefusal* refusal)
 {
+    OwnTextRefusal ignored;
+    OwnTextRefusal& why = refusal ? *refusal : ignored;
+    why = {};
     out = OwnText{};
     out.Name = name;
     if (raw.size() > OwnTextMaxBytes) {
+        why.What = OwnTextRefusal::Kind::TooLarge;
         error = name + ": larger than " + std::to_string(OwnTextMaxBytes >> 20) + " MiB, not taken as a text";
         return false;
     }
@@ -94,6 +99,7 @@ bool ConvertOwnText(const std::string& name, std::string_view raw, OwnText& out,
         if (cp == '\t') cp = ' ';
         const int b = cp == 26 || cp > 0xFFFF ? -1 : UnicodeToCp1252(static_cast<char16_t>(cp));
         if (b < 0) {
+            why = {OwnTextRefusal::Kind::Character, line, column, static_cast<std::uint32_t>(cp)};
             error = Position(name, line, column) + "character " + CodePoint(cp) +
                     (cp == 26 ? " (it would end the text there)" : " does not exist in Windows-1252") +
                     "; change it in the text";
@@ -101,6 +107,7 @@ bool ConvertOwnText(const std::string& name, std::string_view raw, OwnText& out,
         }
         bytes += static_cast<char>(b);
         if (bytes.size() - lineStart > OwnTextMaxLine) {
+            why = {OwnTextRefusal::Kind::LongLine, line, column, 0};
             error = Position(name, line, column) + "line longer than " + std::to_string(OwnTextMaxLine) +
                     " characters, not taken as a text";
             return false;
@@ -130,8 +137,9 @@ int OwnTextSkipRange(const OwnText& text, int order)
     return last;
 }
 
-bool LoadOwnText(const std::string& path, OwnText& out, std::string& error)
+bool LoadOwnText(const std::string& path, OwnText& out, std::string& error, OwnTextRefusal* refusal)
 {
+    if (refusal) *refusal = {};
     // Without blocking, so that a FIFO in a file's place cannot hold the program.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
@@ -159,7 +167,7 @@ bool LoadOwnText(const std::string& path, OwnText& out, std::string& error)
         if (raw.size() > OwnTextMaxBytes) break;  // the conversion says why
     }
     ::close(fd);
-    return ConvertOwnText(path, raw, out, error);
+    return ConvertOwnText(path, raw, out, error, refusal);
 }
 
 }  // namespace quillor

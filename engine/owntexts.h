@@ -20,10 +20,21 @@ struct OwnText {
 inline constexpr std::size_t OwnTextMaxBytes = 64u << 20;
 inline constexpr std::size_t OwnTextMaxLine = 65535;
 
+// What a conversion refused and where, so that a program can say it in its own
+// words; `error` says the same in English for the command line.
+struct OwnTextRefusal {
+    enum class Kind { None, TooLarge, Character, LongLine };
+    Kind What = Kind::None;
+    int Line = 0;  // 1-based, counted in characters
+    int Column = 0;
+    std::uint32_t CodePoint = 0;  // the refused character
+};
+
 // Converts the file contents `raw`. Line ends may be LF, CR LF or CR; a tab
 // becomes a blank. A character Windows-1252 lacks is refused, not replaced:
 // false, with `error` naming the file, line and column.
-bool ConvertOwnText(const std::string& name, std::string_view raw, OwnText& out, std::string& error);
+bool ConvertOwnText(const std::string& name, std::string_view raw, OwnText& out, std::string& error,
+                    OwnTextRefusal* refusal = nullptr);
 
 // Why the text cannot serve a run of the book method of this degree (-1 or 2
 // to 12), or empty when it can: the opening needs a line longer than the degree.
@@ -34,6 +45,6 @@ std::string OwnTextTooSmall(const OwnText& text, int order);
 int OwnTextSkipRange(const OwnText& text, int order);
 
 // Reads and converts the regular file at `path`.
-bool LoadOwnText(const std::string& path, OwnText& out, std::string& error);
+bool LoadOwnText(const std::string& path, OwnText& out, std::string& error, OwnTextRefusal* refusal = nullptr);
 
 }  // namespace quillor

@@ -44,21 +44,32 @@ TEST(OwnTexts, ConvertedToWindows1252WithCrLf)
 
 TEST(OwnTexts, CharacterWindows1252LacksIsRefusedWithItsPlace)
 {
+    using Kind = OwnTextRefusal::Kind;
     struct Case {
         std::string raw;
         std::string error;
+        OwnTextRefusal refusal;
     };
     const Case cases[] = {
-        {"eins\nzw\xE2\x86\x92i\n", "poem.txt:2:3: character U+2192 does not exist in Windows-1252; change it in the text"},
-        {"\xC3\xA4\xF0\x9F\x98\x80\n", "poem.txt:1:2: character U+1F600 does not exist in Windows-1252; change it in the text"},
-        {"a\r\nb\r\nc\x1A", "poem.txt:3:2: character U+001A (it would end the text there); change it in the text"},
-        {std::string(70000, 'x'), "poem.txt:1:65536: line longer than 65535 characters, not taken as a text"},
+        {"eins\nzw\xE2\x86\x92i\n", "poem.txt:2:3: character U+2192 does not exist in Windows-1252; change it in the text",
+         {Kind::Character, 2, 3, 0x2192}},
+        {"\xC3\xA4\xF0\x9F\x98\x80\n", "poem.txt:1:2: character U+1F600 does not exist in Windows-1252; change it in the text",
+         {Kind::Character, 1, 2, 0x1F600}},
+        {"a\r\nb\r\nc\x1A", "poem.txt:3:2: character U+001A (it would end the text there); change it in the text",
+         {Kind::Character, 3, 2, 0x1A}},
+        {std::string(70000, 'x'), "poem.txt:1:65536: line longer than 65535 characters, not taken as a text",
+         {Kind::LongLine, 1, 65536, 0}},
     };
     for (const Case& c : cases) {
         OwnText t;
         std::string error;
-        EXPECT_FALSE(ConvertOwnText("poem.txt", c.raw, t, error));
+        OwnTextRefusal refusal;
+        EXPECT_FALSE(ConvertOwnText("poem.txt", c.raw, t, error, &refusal));
         EXPECT_EQ(error, c.error);
+        EXPECT_EQ(refusal.What, c.refusal.What);
+        EXPECT_EQ(refusal.Line, c.refusal.Line);
+        EXPECT_EQ(refusal.Column, c.refusal.Column);
+        EXPECT_EQ(refusal.CodePoint, c.refusal.CodePoint);
     }
 }
 

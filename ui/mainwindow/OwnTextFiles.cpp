@@ -3,8 +3,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 
 #include "settings/Settings.h"
 
@@ -16,33 +14,37 @@ QString Quoted(const QString& s) { return u'„' + s + u'“'; }
 
 std::string FileSystemName(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
-// The conversion names the place of what it refuses as "file:line:column: ",
-// the file as it was given; the rest says what it found there.
-QString ConversionRefusal(const QString& path, const std::string& given, const std::string& error)
+QString TooLarge(const QString& name)
+{
+    return QStringLiteral("%1 ist größer als %2 MiB; so große Dateien nimmt Quillor nicht als Text.")
+        .arg(name)
+        .arg(OwnTextMaxBytes >> 20);
+}
+
+// What the conversion refused, said in German; anything else as the reader said it.
+QString ConversionRefusal(const QString& path, const OwnTextRefusal& refusal, const std::string& error)
 {
     const QString name = Quoted(QFileInfo(path).fileName());
-    int line = 0, column = 0, consumed = 0;
-    const std::string prefix = given + ":";
-    if (error.rfind(prefix, 0) == 0 &&
-        std::sscanf(error.c_str() + prefix.size(), "%d:%d: %n", &line, &column, &consumed) == 2 && consumed > 0) {
-        const std::string what = error.substr(prefix.size() + static_cast<std::size_t>(consumed));
-        if (what.rfind("character U+", 0) == 0) {
-            const char32_t cp = static_cast<char32_t>(std::strtoul(what.c_str() + 12, nullptr, 16));
-            const QString number = QStringLiteral("U+%1").arg(static_cast<uint>(cp), 4, 16, QChar(u'0')).toUpper();
-            if (cp == 0x1A)
-                return QStringLiteral("In %1 steht in Zeile %2, Spalte %3 das Steuerzeichen Strg+Z (%4), das den "
-                                      "Text dort beenden würde. Bitte entfernen Sie es aus dem Text.")
-                    .arg(name).arg(line).arg(column).arg(number);
-            const QString shown = QString::fromUcs4(&cp, 1);
-            const QString character = shown.at(0).isPrint() ? Quoted(shown) + u' ' : QString();
-            return QStringLiteral("In %1 steht in Zeile %2, Spalte %3 das Zeichen %4(%5), das es in Windows-1252 "
-                                  "nicht gibt. Bitte ersetzen Sie es im Text durch ein anderes.")
-                .arg(name).arg(line).arg(column).arg(character, number);
-        }
-        if (what.rfind("line longer than", 0) == 0)
-            return QStringLiteral("In %1 ist Zeile %2 länger als %3 Zeichen; so lange Zeilen nimmt Quillor nicht "
-                                  "als Text.")
-                .arg(name).arg(line).arg(OwnTextMaxLine);
+    switch (refusal.What) {
+    case OwnTextRefusal::Kind::Character: {
+        const char32_t cp = refusal.CodePoint;
+        const QString number = QStringLiteral("U+%1").arg(static_cast<uint>(cp), 4, 16, QChar(u'0')).toUpper();
+        if (cp == 0x1A)
+            return QStringLiteral("In %1 steht in Zeile %2, Spalte %3 das Steuerzeichen Strg+Z (%4), das den "
+                                  "Text dort beenden würde. Bitte entfernen Sie es aus dem Text.")
+                .arg(name).arg(refusal.Line).arg(refusal.Column).arg(number);
+        const QString shown = QString::fromUcs4(&cp, 1);
+        const QString character = shown.at(0).isPrint() ? Quoted(shown) + u' ' : QString();
+        return QStringLiteral("In %1 steht in Zeile %2, Spalte %3 das Zeichen %4(%5), das es in Windows-1252 "
+                              "nicht gibt. Bitte ersetzen Sie es im Text durch ein anderes.")
+            .arg(name).arg(refusal.Line).arg(refusal.Column).arg(character, number);
+    }
+    case OwnTextRefusal::Kind::LongLine:
+        return QStringLiteral("In %1 ist Zeile %2 länger als %3 Zeichen; so lange Zeilen nimmt Quillor nicht "
+                              "als Text.")
+            .arg(name).arg(refusal.Line).arg(OwnTextMaxLine);
+    case OwnTextRefusal::Kind::TooLarge: return TooLarge(name);
+    case OwnTextRefusal::Kind::None: break;
     }
     return QStringLiteral("%1 lässt sich nicht lesen (%2).").arg(name, QString::fromLocal8Bit(error));
 }
@@ -55,9 +57,7 @@ QString Unreadable(const QString& path)
     if (!file.isFile()) return QStringLiteral("%1 ist keine Datei.").arg(Quoted(path));
     if (!file.isReadable()) return QStringLiteral("Die Datei %1 darf Quillor nicht lesen.").arg(Quoted(path));
     if (static_cast<std::size_t>(file.size()) > OwnTextMaxBytes)
-        return QStringLiteral("%1 ist größer als %2 MiB; so große Dateien nimmt Quillor nicht als Text.")
-            .arg(Quoted(file.fileName()))
-            .arg(OwnTextMaxBytes >> 20);
+        return TooLarge(Quoted(file.fileName()));
     return {};
 }
 
@@ -110,7 +110,8 @@ QString ReadOwnTexts(const QStringList& paths, std::vector<OwnText>& texts, std:
         const std::string given = FileSystemName(path);
         OwnText text;
         std::string error;
-        if (!LoadOwnText(given, text, error)) return ConversionRefusal(path, given, error);
+        OwnTextRefusal refusal;
+        if (!LoadOwnText(given, text, error, &refusal)) return ConversionRefusal(path, refusal, error);
 
         ChosenText c;
         c.Path = path;
