@@ -18,7 +18,7 @@ one() {
   fi
   end=$(date +%s.%N)
   [ -n "$err" ] && echo "NOTE seed $seed degree $degree $flag: $err"
-  printf 'TIME %.2f seed %s degree %s %s\n' "$(echo "$end - $start" | bc)" "$seed" "$degree" "$flag"
+  printf 'TIME %s seed %s degree %s %s\n' "$(awk "BEGIN { printf \"%.2f\", $end - $start }")" "$seed" "$degree" "$flag"
 }
 export -f one
 seq 1 "$runs" | xargs -P "$jobs" -I{} bash -c 'one {}' > /tmp/runs_end.$$
