@@ -48,33 +48,21 @@ bool WholePassWindows::ContextOccurs(const std::vector<BaseTextReader>& readers,
     };
     const auto lookAhead = [n](const std::string& line) { return line.substr(0, n + 1); };
 
-    bool anEmptyText = false;
-    for (const Text& t : texts_) anEmptyText = anEmptyText || t.lines.empty();
-
-    for (std::size_t i = 0; i < texts_.size(); ++i) {
-        const auto& lines = texts_[i].lines;
-        if (lines.empty()) continue;
+    std::vector<TextEnd> ends;
+    for (const Text& t : texts_) {
+        const auto& lines = t.lines;
         for (std::size_t k = 0; k + 1 < lines.size(); ++k) {
             window_ = lines[k];
             window_ += ' ';
             window_ += lookAhead(lines[k + 1]);
             if (matches(window_)) return true;
         }
-        // The text's last line: searched alone when empty lines follow it, or when
-        // the search rotates into a text with nothing to read; otherwise joined
-        // with the first line of the text rotated to. Searched alone, it leaves an
-        // empty buffer, so the next window is a blank and the next text's start.
-        const bool alone = texts_[i].endsWithEmptyLine || anEmptyText;
-        if (alone && matches(lines.back())) return true;
-        for (std::size_t j = 0; j < texts_.size(); ++j) {
-            // A text follows itself only when it is the only one.
-            if ((j == i && texts_.size() > 1) || texts_[j].lines.empty()) continue;
-            const std::string start = lookAhead(texts_[j].lines.front());
-            if (!texts_[i].endsWithEmptyLine && matches(lines.back() + ' ' + start)) return true;
-            if (alone && matches(' ' + start)) return true;
-        }
+        if (lines.empty())
+            ends.push_back({});
+        else
+            ends.push_back({lines.back(), lookAhead(lines.front()), t.endsWithEmptyLine});
     }
-    return false;
+    return AnyEndWindow(ends, matches);
 }
 
 }  // namespace quillor

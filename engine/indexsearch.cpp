@@ -81,38 +81,29 @@ bool Engine::ContextOccursInBook(const std::string& context, bool caseSensitive)
     const std::string& stream = book_.Stream();
     Book::Finder finder;
     finder.Reset(book_, context, caseSensitive);
-    bool anEmptyText = false;
-    for (int i = 1; i <= book_.TextCount(); ++i) anEmptyText = anEmptyText || book_.Text(i).Lines() == 0;
     const auto line = [&](const BookText& t, std::uint32_t j, std::uint32_t length) {
         return stream.substr(t.Start[j], std::min(length, t.Length[j]));
     };
     const auto matches = [&](const std::string& window) {
         return MatchInWindow(window, context, foldedContext_, caseSensitive, folded_) != std::string::npos;
     };
+    std::vector<TextEnd> ends;
     for (int i = 1; i <= book_.TextCount(); ++i) {
         const BookText& t = book_.Text(i);
         const std::uint32_t m = t.Lines();
-        if (m == 0) continue;
+        if (m == 0) {
+            ends.push_back({});
+            continue;
+        }
         for (std::uint32_t j = 0; j + 2 <= m;) {
             const JumpResult jump = Jump(t, j, m - 2, n, finder);
             if (jump.found) return true;
             if (jump.line == m - 2) break;
             j = jump.line + 1;
         }
-        const bool emptyLinesAtEnd = t.Raw[m - 1] + 1 < t.RawCount;
-        const bool alone = emptyLinesAtEnd || anEmptyText;
-        const std::string last = line(t, m - 1, t.Length[m - 1]);
-        if (alone && matches(last)) return true;
-        for (int j = 1; j <= book_.TextCount(); ++j) {
-            const BookText& other = book_.Text(j);
-            // A text follows itself only when it is the only one.
-            if ((j == i && book_.TextCount() > 1) || other.Lines() == 0) continue;
-            const std::string start = line(other, 0, n + 1);
-            if (!emptyLinesAtEnd && matches(last + ' ' + start)) return true;
-            if (alone && matches(' ' + start)) return true;
-        }
+        ends.push_back({line(t, m - 1, t.Length[m - 1]), line(t, 0, n + 1), t.Raw[m - 1] + 1 < t.RawCount});
     }
-    return false;
+    return AnyEndWindow(ends, matches);
 }
 
 bool Engine::BookHasLine() const

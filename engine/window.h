@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "letters.h"
 
@@ -53,6 +54,38 @@ inline std::size_t MatchInWindow(const std::string& window, const std::string& c
     }
     // An occurrence that ends at the window's last character has nothing behind it.
     return p != std::string::npos && p + context.size() < window.size() ? p : std::string::npos;
+}
+
+// A text's end as a search that has rewound every text sees it.
+struct TextEnd {
+    std::string LastLine;       // its last non-empty line; empty when it has none
+    std::string Start;          // the first n + 1 characters of its first non-empty line
+    bool EmptyLinesAtEnd = false;
+};
+
+// Whether `matches` takes one of the windows at the texts' ends. The last line
+// is searched alone when empty lines follow it, or when the search rotates into
+// a text with nothing to read; otherwise it is joined with the start of the
+// text rotated to. Searched alone, it leaves an empty buffer, so the next window
+// is a blank and the next text's start. A text follows itself only when it is
+// the only one.
+template <class Matches>
+bool AnyEndWindow(const std::vector<TextEnd>& ends, Matches matches)
+{
+    bool anEmptyText = false;
+    for (const TextEnd& t : ends) anEmptyText = anEmptyText || t.LastLine.empty();
+    for (std::size_t i = 0; i < ends.size(); ++i) {
+        const TextEnd& t = ends[i];
+        if (t.LastLine.empty()) continue;
+        const bool alone = t.EmptyLinesAtEnd || anEmptyText;
+        if (alone && matches(t.LastLine)) return true;
+        for (std::size_t j = 0; j < ends.size(); ++j) {
+            if ((j == i && ends.size() > 1) || ends[j].LastLine.empty()) continue;
+            if (!t.EmptyLinesAtEnd && matches(t.LastLine + ' ' + ends[j].Start)) return true;
+            if (alone && matches(' ' + ends[j].Start)) return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace quillor

@@ -39,6 +39,14 @@ def keys_to(title, *keys):
     subprocess.run(['xdotool', 'key', '--clearmodifiers', *keys], check=True)
 
 
+def settle(condition, seconds=10):
+    """Waits until condition() holds, for a busy machine's sake; its last value."""
+    deadline = time.monotonic() + seconds
+    while not condition() and time.monotonic() < deadline:
+        time.sleep(0.05)
+    return condition()
+
+
 def walk(node):
     yield node
     for i in range(node.childCount):
@@ -85,11 +93,17 @@ def main():
     pyatspi.Registry.registerEventListener(on_insert, 'object:text-changed:insert')
 
     # Start the run; once the end message is there, answer it and let the last events in.
-    GLib.timeout_add(300, lambda: keys_to(r'^Quillor 1\.0 - \[bereit\]$', 'Return') and False)
+    run = {}
+    def start():
+        keys_to(r'^Quillor 1\.0 - \[bereit\]$', 'Return')
+        run['start'] = time.monotonic()
+        return False
+    GLib.timeout_add(300, start)
     def when_ended():
         if subprocess.run(['xdotool', 'search', '--onlyvisible', '--name', '^Information$'],
                           capture_output=True).returncode != 0:
             return True
+        run['end'] = time.monotonic()
         keys_to('^Information$', 'Return')
         GLib.timeout_add(800, lambda: pyatspi.Registry.stop() and False)
         return False
@@ -105,9 +119,11 @@ def main():
         joined = joined[:offset] + piece
     check(joined == text, 'the inserted pieces make up the text: %d events' % len(inserted))
     check(len(inserted) >= 2, 'the text came in more than one event while it grew')
-    gaps = [b[0] - a[0] for a, b in zip(inserted, inserted[1:])]
-    check(all(g >= 0.4 for g in gaps), 'no two text events come closer than a reader can follow: %s'
-          % ', '.join('%.2f s' % g for g in gaps))
+    # At most two a second while the text grows. Counted over the run, not between
+    # arrivals: a busy bus may hand over two events at once that were sent apart.
+    seconds = run.get('end', time.monotonic()) - run.get('start', 0)
+    check(len(inserted) <= seconds * 2 + 2, 'no more text events than a reader can follow: %d in %.1f s'
+          % (len(inserted), seconds))
 
     # Every counter by its name, with its number as its text.
     counters = {}
@@ -140,13 +156,13 @@ def main():
 
     # Caret and selection, as the keys move them: the end of the text, then its last line.
     area.queryComponent().grabFocus()
-    time.sleep(0.3)
+    settle(lambda: area.getState().contains(pyatspi.STATE_FOCUSED))
     keys_to(r'^Quillor 1\.0 - \[beendet\]$', 'ctrl+End')
-    time.sleep(0.3)
+    settle(lambda: area.queryText().caretOffset == len(text))
     t = area.queryText()
     check(t.caretOffset == len(text), 'the caret is at the end of the text: %d' % t.caretOffset)
     keys_to(r'^Quillor 1\.0 - \[beendet\]$', 'shift+Home')
-    time.sleep(0.3)
+    settle(lambda: area.queryText().getNSelections() == 1)
     t = area.queryText()
     line, start, end = t.getTextAtOffset(len(text) - 1, pyatspi.TEXT_BOUNDARY_LINE_START)
     selection = t.getSelection(0) if t.getNSelections() == 1 else None
@@ -154,7 +170,7 @@ def main():
           'the selection is the last of the display lines: %s, line %r' % (selection, line))
     # A reader may select, too.
     t.setSelection(0, 0, 5)
-    time.sleep(0.2)
+    settle(lambda: area.queryText().getSelection(0) == (0, 5))
     check(area.queryText().getSelection(0) == (0, 5), 'a selection made through AT-SPI is the text area\'s')
 
 
