@@ -65,9 +65,10 @@ int RunQuillorGen(const std::vector<std::string>& args, int out, std::ostream& e
                     err << "quillor-gen: " << error << '\n';
                     return ExitUsage;
                 }
-                if (o.Degree >= 2) error = OwnTextTooSmall(text, o.Degree);
-                if (!error.empty()) {
-                    err << "quillor-gen: " << error << '\n';
+                // Degrees 0 and 1 read no text.
+                const std::string tooSmall = o.Degree >= 2 ? OwnTextTooSmall(text, o.Degree) : std::string();
+                if (!tooSmall.empty()) {
+                    err << "quillor-gen: " << tooSmall << '\n';
                     return ExitUsage;
                 }
                 own.push_back(std::move(text));

@@ -176,6 +176,7 @@ private:
     std::vector<TextNumber> texts_;
     std::vector<std::string> textNames_;
     void SetTextCount(std::size_t count);
+    void CloseOwnTexts();
 
     bool memoEnabled_ = false;  // the text area's state as last set by the run control
     // Search buffers, kept between calls so a step allocates nothing.

@@ -12,13 +12,18 @@ namespace quillor {
 // shipped and own texts alike.
 struct Engine::OwnTextFile {
     int Fd = -1;
-    int LineCount = 0;
     std::vector<std::uint32_t> LineLengths;
 };
 
 Engine::Engine(Host& host) : host_(host) { UseShippedTexts(); }
 
-Engine::~Engine() { UseShippedTexts(); }
+Engine::~Engine() { CloseOwnTexts(); }
+
+void Engine::CloseOwnTexts()
+{
+    for (const OwnTextFile& own : ownTexts_) ::close(own.Fd);
+    ownTexts_.clear();
+}
 
 void Engine::SetTextCount(std::size_t count)
 {
@@ -36,8 +41,7 @@ void Engine::SetTextCount(std::size_t count)
 
 void Engine::UseShippedTexts()
 {
-    for (const OwnTextFile& own : ownTexts_) ::close(own.Fd);
-    ownTexts_.clear();
+    CloseOwnTexts();
     textNames_.clear();
     for (const BaseTextInfo& info : BaseTexts) textNames_.push_back(info.FileName);
     SetTextCount(BaseTexts.size());
@@ -58,7 +62,7 @@ bool Engine::UseOwnTexts(const std::vector<OwnText>& texts, std::string& error)
     for (const OwnText& text : texts) {
         const int fd = ::memfd_create("quillor-own-text", MFD_CLOEXEC);
         if (fd < 0) return fail(text.Name + ": cannot be held: " + std::strerror(errno));
-        files.push_back({fd, text.LineCount, text.LineLengths});
+        files.push_back({fd, text.LineLengths});
         for (std::size_t done = 0; done < text.Bytes.size();) {
             const ssize_t n = ::write(fd, text.Bytes.data() + done, text.Bytes.size() - done);
             if (n < 0 && errno == EINTR) continue;
@@ -84,9 +88,7 @@ std::string Engine::TextPath(TextNumber text) const
 int Engine::OpeningSkipRange() const
 {
     if (!OwnTextsInUse()) return BaseTextOf(curText_).LineCount - 21;
-    OwnText lengths;
-    lengths.LineLengths = ownTexts_[curText_.Index()].LineLengths;
-    return OwnTextSkipRange(lengths, order_);
+    return OwnTextSkipRange(ownTexts_[curText_.Index()].LineLengths, order_);
 }
 
 // As designed, a changed text closes every text read so far, itself included:

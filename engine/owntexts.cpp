@@ -84,7 +84,6 @@ bool ConvertOwnText(const std::string& name, std::string_view raw, OwnText& out,
     const auto endLine = [&] {
         out.LineLengths.push_back(static_cast<std::uint32_t>(bytes.size() - lineStart));
         bytes += "\r\n";
-        ++out.LineCount;
         ++line;
         column = 1;
         lineStart = bytes.size();
@@ -129,11 +128,11 @@ std::string OwnTextTooSmall(const OwnText& text, int order)
     return {};
 }
 
-int OwnTextSkipRange(const OwnText& text, int order)
+int OwnTextSkipRange(const std::vector<std::uint32_t>& lineLengths, int order)
 {
     int last = 0;
-    for (std::size_t i = 0; i < text.LineLengths.size(); ++i)
-        if (static_cast<long long>(text.LineLengths[i]) > order) last = static_cast<int>(i);
+    for (std::size_t i = 0; i < lineLengths.size(); ++i)
+        if (static_cast<long long>(lineLengths[i]) > order) last = static_cast<int>(i);
     return last;
 }
 

@@ -12,8 +12,8 @@ namespace quillor {
 struct OwnText {
     std::string Name;   // as the user named the file
     std::string Bytes;  // Windows-1252 lines, each ended by CR LF
-    int LineCount = 0;
-    std::vector<std::uint32_t> LineLengths;
+    std::vector<std::uint32_t> LineLengths;  // one for each line
+    int LineCount() const { return static_cast<int>(LineLengths.size()); }
 };
 
 // What an own text may hold at most; more means it is not a text.
@@ -42,7 +42,7 @@ std::string OwnTextTooSmall(const OwnText& text, int order);
 
 // How many lines the opening may skip at most, drawn from 0 to this: up to the
 // last line longer than the degree, so that one always follows.
-int OwnTextSkipRange(const OwnText& text, int order);
+int OwnTextSkipRange(const std::vector<std::uint32_t>& lineLengths, int order);
 
 // Reads and converts the regular file at `path`.
 bool LoadOwnText(const std::string& path, OwnText& out, std::string& error, OwnTextRefusal* refusal = nullptr);

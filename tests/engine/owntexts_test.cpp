@@ -37,7 +37,7 @@ TEST(OwnTexts, ConvertedToWindows1252WithCrLf)
         std::string error;
         ASSERT_TRUE(ConvertOwnText("t.txt", c.raw, t, error)) << error;
         EXPECT_EQ(t.Bytes, c.bytes);
-        EXPECT_EQ(t.LineCount, c.lines);
+        EXPECT_EQ(t.LineCount(), c.lines);
         EXPECT_EQ(t.Name, "t.txt");
     }
 }
@@ -114,7 +114,7 @@ TEST(OwnTexts, TooSmallForADegreeAndTheOpeningsReach)
         ASSERT_TRUE(ConvertOwnText("t.txt", c.raw, t, error));
         EXPECT_EQ(OwnTextTooSmall(t, c.order), c.problem);
         if (c.problem.empty()) {
-            EXPECT_EQ(OwnTextSkipRange(t, c.order), c.skipRange);
+            EXPECT_EQ(OwnTextSkipRange(t.LineLengths, c.order), c.skipRange);
         }
     }
 }
