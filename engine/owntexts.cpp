@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "codepage.h"
+#include "degrees.h"
 
 namespace quillor {
 
@@ -117,15 +118,20 @@ bool ConvertOwnText(const std::string& name, std::string_view raw, OwnText& out,
     return true;
 }
 
-std::string OwnTextTooSmall(const OwnText& text, int order)
+OwnTextShortfall OwnTextTooSmall(std::uint32_t longestLine, int degree)
 {
-    std::size_t longest = 0;
-    for (std::uint32_t length : text.LineLengths) longest = std::max<std::size_t>(longest, length);
-    if (longest == 0) return text.Name + ": there is no text in it";
-    if (order >= 0 && longest <= static_cast<std::size_t>(order))
-        return text.Name + ": degree " + std::to_string(order) + " needs a line of more than " +
-               std::to_string(order) + " characters, and the longest has " + std::to_string(longest);
+    if (!ReadsTexts(degree)) return {};
+    if (longestLine == 0) return {OwnTextShortfall::Kind::NoText, 0};
+    if (degree >= 0 && longestLine <= static_cast<std::uint32_t>(degree))
+        return {OwnTextShortfall::Kind::LinesTooShort, longestLine};
     return {};
+}
+
+std::uint32_t LongestLine(const OwnText& text)
+{
+    std::uint32_t longest = 0;
+    for (std::uint32_t length : text.LineLengths) longest = std::max(longest, length);
+    return longest;
 }
 
 int OwnTextSkipRange(const std::vector<std::uint32_t>& lineLengths, int order)

@@ -36,9 +36,20 @@ struct OwnTextRefusal {
 bool ConvertOwnText(const std::string& name, std::string_view raw, OwnText& out, std::string& error,
                     OwnTextRefusal* refusal = nullptr);
 
-// Why the text cannot serve a run of the book method of this degree (-1 or 2
-// to 12), or empty when it can: the opening needs a line longer than the degree.
-std::string OwnTextTooSmall(const OwnText& text, int order);
+// Why a text cannot serve a run of some degree, so that a program can say it in
+// its own words.
+struct OwnTextShortfall {
+    enum class Kind { None, NoText, LinesTooShort };
+    Kind What = Kind::None;
+    std::uint32_t LongestLine = 0;  // LinesTooShort: no longer than the degree
+    explicit operator bool() const { return What != Kind::None; }
+};
+
+// The opening of a run needs a line longer than its degree, and a run without a
+// degree any line; degrees 0 and 1 read no text. By the length of the text's
+// longest line, which is all the rule asks of it.
+OwnTextShortfall OwnTextTooSmall(std::uint32_t longestLine, int degree);
+std::uint32_t LongestLine(const OwnText& text);
 
 // How many lines the opening may skip at most, drawn from 0 to this: up to the
 // last line longer than the degree, so that one always follows.

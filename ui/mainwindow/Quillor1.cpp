@@ -176,7 +176,7 @@ void TForm1::CreateControls(QWidget* client)
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     ComboBox1->setCompleter(nullptr);
-    for (int i = 0; i <= 12; ++i) ComboBox1->addItem(QString::number(i));
+    for (int i = 0; i <= MaxDegree; ++i) ComboBox1->addItem(QString::number(i));
     ComboBox1->lineEdit()->setValidator(new OneCharValidator(ComboBox1));
     // Qt picks the item that matches the typed text when the field loses the focus
     // (Start moves it to Stop before the degree is read); a typed text selects nothing.
