@@ -1,3 +1,6 @@
+// The main window built: its controls and menus, their placing as the window's
+// size changes, and the commands behind them, each passed on to the engine or
+// the dialog it opens.
 #include "Quillor1.h"
 
 #include <QAction>
