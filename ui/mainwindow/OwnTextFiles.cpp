@@ -39,10 +39,20 @@ QString ConversionRefusal(const QString& path, const OwnTextRefusal& refusal, co
                               "nicht gibt. Bitte ersetzen Sie es im Text durch ein anderes.")
             .arg(name).arg(refusal.Line).arg(refusal.Column).arg(character, number);
     }
-    case OwnTextRefusal::Kind::LongLine:
-        return QStringLiteral("In %1 ist Zeile %2 länger als %3 Zeichen; so lange Zeilen nimmt Quillor nicht "
-                              "als Text.")
-            .arg(name).arg(refusal.Line).arg(OwnTextMaxLine);
+    case OwnTextRefusal::Kind::Control:
+        return QStringLiteral("In %1 steht in Zeile %2, Spalte %3 das Steuerzeichen %4, das in keinem Text steht. "
+                              "Ist die Datei vielleicht keine Textdatei?")
+            .arg(name).arg(refusal.Line).arg(refusal.Column)
+            .arg(QStringLiteral("U+%1").arg(refusal.CodePoint, 4, 16, QChar(u'0')).toUpper());
+    case OwnTextRefusal::Kind::NotUtf8:
+        return QStringLiteral("In %1 steht in Zeile %2, Spalte %3 das Byte %4, das nicht zu UTF-8 passt, obwohl der "
+                              "Text sonst in UTF-8 geschrieben ist. Bitte berichtigen Sie die Stelle im Text.")
+            .arg(name).arg(refusal.Line).arg(refusal.Column)
+            .arg(QStringLiteral("0x%1").arg(refusal.CodePoint, 2, 16, QChar(u'0')).toUpper().replace(u'X', u'x'));
+    case OwnTextRefusal::Kind::NotUtf16:
+        return QStringLiteral("In %1 steht in Zeile %2, Spalte %3 ein unvollständiges UTF-16-Zeichen. Bitte "
+                              "berichtigen Sie die Stelle im Text.")
+            .arg(name).arg(refusal.Line).arg(refusal.Column);
     case OwnTextRefusal::Kind::TooLarge: return TooLarge(name);
     case OwnTextRefusal::Kind::None: break;
     }
@@ -112,6 +122,8 @@ QString ReadOwnTexts(const QStringList& paths, std::vector<OwnText>& texts, std:
         std::string error;
         OwnTextRefusal refusal;
         if (!LoadOwnText(given, text, error, &refusal)) return ConversionRefusal(path, refusal, error);
+        if (OwnTextIsBlank(text))
+            return QStringLiteral("%1 enthält keinen Text.").arg(Quoted(QFileInfo(path).fileName()));
 
         ChosenText c;
         c.Path = path;
