@@ -188,10 +188,10 @@ namespace quillor {
 
 // Made by tools/make_basetexts.py from the texts in data/; a test keeps them in step.
 const std::array<BaseTextInfo, 4> BaseTexts = {{
-    {"Btxt1.bxt", 2173, 0xBDD2},
-    {"Btxt2.bxt", 2521, 0x311E},
-    {"Btxt3.bxt", 2804, 0x13D7},
-    {"Btxt4.bxt", 2366, 0x749D},
+    {"Btxt1.bxt", 2173, 0xA5BE},
+    {"Btxt2.bxt", 2521, 0x5036},
+    {"Btxt3.bxt", 2804, 0xC284},
+    {"Btxt4.bxt", 2366, 0x60C4},
 }};
 
 }  // namespace quillor
