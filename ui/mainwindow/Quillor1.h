@@ -139,6 +139,7 @@ private:
     void EnableTextChoice();
     bool TextsServeTheDegree();
     void UseStoredOwnTexts(const std::vector<std::string>& paths);
+    QString UseOwnTextPaths(const std::vector<std::string>& paths);  // the file system's bytes
 
     quillor::Engine& engine_;
     TAboutBox& AboutBox_;          // "Info"

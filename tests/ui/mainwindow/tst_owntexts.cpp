@@ -6,6 +6,9 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QScopeGuard>
+#include <cstdio>
+#include <unistd.h>
 
 #include "ui/mainwindow/CounterLayout.h"
 #include "ui/widgets/TextArea.h"
@@ -430,19 +433,56 @@ private slots:
         QCOMPARE(Form().Engine().TextCount(), size_t(2));
         Close();
 
+        // One text gone: the other stays in use, and the gone one is named.
         QVERIFY(QFile::remove(own.paths[1]));
         Show();
         QTRY_COMPARE(robot_->seen().size(), size_t(2));
         QCOMPARE(robot_->seen()[1].title, QStringLiteral("Information"));
         QCOMPARE(robot_->seen()[1].text, QStringLiteral("Die Datei „%1“ gibt es nicht.\n\nQuillor verwendet die "
-                                                        "mitgelieferten Texte.")
+                                                        "übrigen eigenen Texte.")
                                              .arg(own.paths[1]));
+        ExpectRows(Form(), {"tiere.txt :"});
+        QCOMPARE(Form().Engine().TextCount(), size_t(1));
+        Close();
+        QVERIFY(ReadFile(IniPath()).endsWith("EigeneTexte=" + QFile::encodeName(own.paths[0]) + "\r\n"));
+
+        // All gone: the shipped texts, and the file as it is without own texts.
+        QVERIFY(QFile::remove(own.paths[0]));
+        Show();
+        QTRY_COMPARE(robot_->seen().size(), size_t(2));
+        QCOMPARE(robot_->seen()[1].text, QStringLiteral("Die Datei „%1“ gibt es nicht.\n\nQuillor verwendet die "
+                                                        "mitgelieferten Texte.")
+                                             .arg(own.paths[0]));
         ExpectRows(Form(), ShippedCaptions);
         QVERIFY(!Form().Engine().OwnTextsInUse());
         Close();
         QCOMPARE(ReadFile(IniPath()), QByteArray("[Data]\r\nApproximationsgrad=3\r\nTextlaenge=250\r\nMitPunkt=0\r\n"
                                                  "Grossbuchstaben=1\r\nDrucktitel=\r\nSchriftArt=Arial\r\n"
                                                  "SchriftFarbe=0\r\nSchriftGroesse=14\r\n"));
+    }
+
+    // A file name that is not UTF-8 (a Latin-1 "ä", as an old archive leaves it)
+    // is found through the settings file, run, and kept byte for byte.
+    void aStoredNameThatIsNotUtf8IsUsed()
+    {
+        const TwoOwnTexts own(texts_);
+        const QByteArray name = QFile::encodeName(texts_.path()) + "/m\xE4rchen.txt";
+        QVERIFY(::rename(QFile::encodeName(own.paths[0]).constData(), name.constData()) == 0);
+        const auto removed = qScopeGuard([&] { ::unlink(name.constData()); });  // QDir cannot name it
+        const QByteArray stored = "EigeneTexte=" + name + "|" + QFile::encodeName(own.paths[1]) + "\r\n";
+        WriteFile(IniPath(), "[Data]\r\nApproximationsgrad=4\r\n" + stored);
+        Show();
+        QCOMPARE(robot_->seen().size(), size_t(1));  // the about box alone
+        TForm1& f = Form();
+        QCOMPARE(f.Engine().TextCount(), size_t(2));
+        QCOMPARE(f.CaptionLabels[0]->text(), QStringLiteral("m\uFFFDrchen.txt :"));
+        Run(4, QStringLiteral("500"));
+        QCOMPARE(robot_->Count(EndMessage), 1);
+        QString stranger;
+        QVERIFY2(TwoOwnTexts::MadeOfTheirWords(f.Memo1->text(), &stranger), qPrintable(stranger));
+        QVERIFY(f.HitLabels[0]->text().toInt() > 0);
+        Close();
+        QVERIFY2(ReadFile(IniPath()).contains("\r\n" + stored), ReadFile(IniPath()).constData());
     }
 };
 
