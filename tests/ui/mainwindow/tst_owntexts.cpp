@@ -442,7 +442,7 @@ private slots:
                                                         "übrigen eigenen Texte.")
                                              .arg(own.paths[1]));
         ExpectRows(Form(), {"tiere.txt :"});
-        QCOMPARE(Form().Engine().TextCount(), size_t(1));
+        QCOMPARE(Form().Engine().Texts().size(), size_t(1));
         Close();
         QVERIFY(ReadFile(IniPath()).endsWith("EigeneTexte=" + QFile::encodeName(own.paths[0]) + "\r\n"));
 
@@ -474,7 +474,7 @@ private slots:
         Show();
         QCOMPARE(robot_->seen().size(), size_t(1));  // the about box alone
         TForm1& f = Form();
-        QCOMPARE(f.Engine().TextCount(), size_t(2));
+        QCOMPARE(f.Engine().Texts().size(), size_t(2));
         QCOMPARE(f.CaptionLabels[0]->text(), QStringLiteral("m\uFFFDrchen.txt :"));
         Run(4, QStringLiteral("500"));
         QCOMPARE(robot_->Count(EndMessage), 1);
