@@ -28,7 +28,7 @@ void WriteStats(std::ostream& err, const std::string& folder, const TerminalHost
 
 std::string TooSmallMessage(const OwnText& text, int degree)
 {
-    const OwnTextShortfall shortfall = OwnTextTooSmall(LongestLine(text), degree);
+    const OwnTextShortfall shortfall = OwnTextTooSmall(MeasureOwnText(text), degree);
     switch (shortfall.What) {
     case OwnTextShortfall::Kind::NoText: return text.Name + ": there is no text in it";
     case OwnTextShortfall::Kind::LinesTooShort:
