@@ -85,7 +85,7 @@ void WebHost::FocusStopButton() { page_focus_stop(); }
 void WebHost::ClearText()
 {
     // The run has begun and drawn nothing yet: its seed reproduces it.
-    if (engine_) runSeed_ = engine_->Rng().Seed();
+    if (engine_) runSeed_ = engine_->Seed();
     page_clear_text();
     owed_ = false;
     lastShown_ = emscripten_get_now();
