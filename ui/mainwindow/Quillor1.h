@@ -150,6 +150,7 @@ private:
     void EnableTextChoice();
     bool TextsServeTheDegree();
     void UseStoredOwnTexts(const std::vector<std::string>& paths);
+    QString UseOwnTextPaths(const std::vector<std::string>& paths);  // the file system's bytes
 
     quillor::Engine& engine_;
     QActionGroup* slowMotionChoices_ = nullptr;  // the items of Zeitlupe1, each with its value of slowMotion_

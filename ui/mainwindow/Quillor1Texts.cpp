@@ -66,7 +66,9 @@ void TForm1::MitgelieferteTexte1Click()
     ShowTextSet();
 }
 
-QString TForm1::UseOwnTextFiles(const QStringList& paths)
+QString TForm1::UseOwnTextFiles(const QStringList& paths) { return UseOwnTextPaths(FileSystemPaths(paths)); }
+
+QString TForm1::UseOwnTextPaths(const std::vector<std::string>& paths)
 {
     // A held run reads the texts it began with to its end.
     if (runDepth_ > 0)
@@ -85,13 +87,24 @@ QString TForm1::UseOwnTextFiles(const QStringList& paths)
     return {};
 }
 
-// At start-up the shipped texts are in use; stored own texts that cannot serve
-// leave them so, and say why once the about box has gone.
+// At start-up the shipped texts are in use. Stored own texts still there take
+// their place, and a text gone since is named once the about box has gone;
+// texts that cannot serve leave the shipped ones in use, and say why.
 void TForm1::UseStoredOwnTexts(const std::vector<std::string>& paths)
 {
     if (paths.empty()) return;
-    const QString problem = UseOwnTextFiles(PathsFromStore(paths));
-    if (!problem.isEmpty()) startupNotice_ = problem + QStringLiteral("\n\nQuillor verwendet die mitgelieferten Texte.");
+    std::vector<std::string> there;
+    QStringList gone;
+    for (const std::string& path : paths) {
+        if (FileIsGone(path)) gone << GoneMessage(path);
+        else there.push_back(path);
+    }
+    const QString problem = there.empty() ? QString() : UseOwnTextPaths(there);
+    if (!problem.isEmpty()) gone << problem;
+    if (gone.isEmpty()) return;
+    startupNotice_ = gone.join(u'\n') + (ownTexts_.empty()
+                                             ? QStringLiteral("\n\nQuillor verwendet die mitgelieferten Texte.")
+                                             : QStringLiteral("\n\nQuillor verwendet die übrigen eigenen Texte."));
 }
 
 void TForm1::ShowTextSet()
@@ -169,7 +182,7 @@ bool TForm1::TextsServeTheDegree()
 void TForm1::TextSourceBegins()
 {
     printedTexts_.clear();
-    if (engine_.Order() == 0 || engine_.Order() == 1) return;
+    if (!ReadsTexts(engine_.Order())) return;
     for (const ChosenText& t : ownTexts_) printedTexts_ << t.FileName();
 }
 

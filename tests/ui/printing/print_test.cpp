@@ -351,4 +351,4 @@ private slots:
 };
 
 QTEST_MAIN(TestPrint)
-#include "tst_print.moc"
+#include "print_test.moc"

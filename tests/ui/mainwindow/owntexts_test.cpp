@@ -8,6 +8,9 @@
 #include <QHeaderView>
 #include <QTreeView>
 #include <QLabel>
+#include <QScopeGuard>
+#include <cstdio>
+#include <unistd.h>
 
 #include "ui/widgets/TextArea.h"
 #include "tests/ui/app/own_texts_fixture.h"
@@ -268,9 +271,25 @@ private slots:
                                 << QStringLiteral("In „z.txt“ steht in Zeile 1, Spalte 3 das Steuerzeichen Strg+Z "
                                                   "(U+001A), das den Text dort beenden würde. Bitte entfernen Sie es "
                                                   "aus dem Text.");
-        QTest::newRow("a line too long") << QStringList{"lang.txt"} << QByteArray("kurz\n") + QByteArray(70000, 'a')
-                                         << QStringLiteral("In „lang.txt“ ist Zeile 2 länger als 65535 Zeichen; so "
-                                                           "lange Zeilen nimmt Quillor nicht als Text.");
+        QTest::newRow("a binary file") << QStringList{"bild.txt"} << QByteArray("\x7F" "ELF\x02\x01\x01\0\0\0", 10)
+                                       << QStringLiteral("In „bild.txt“ steht in Zeile 1, Spalte 1 das Steuerzeichen "
+                                                         "U+007F, das in keinem Text steht. Ist die Datei vielleicht "
+                                                         "keine Textdatei?");
+        QTest::newRow("NUL in UTF-16") << QStringList{"nul.txt"} << QByteArray("\xFF\xFE" "a\0\n\0b\0\0\0", 10)
+                                       << QStringLiteral("In „nul.txt“ steht in Zeile 2, Spalte 2 das Steuerzeichen "
+                                                         "U+0000, das in keinem Text steht. Ist die Datei vielleicht "
+                                                         "keine Textdatei?");
+        QTest::newRow("a stray byte in UTF-8")
+            << QStringList{"utf8.txt"} << QByteArray("Gr\xC3\xBC\xC3\x9F" "e\nSch\xF6n\n")
+            << QStringLiteral("In „utf8.txt“ steht in Zeile 2, Spalte 4 das Byte 0xF6, das nicht zu UTF-8 passt, "
+                              "obwohl der Text sonst in UTF-8 geschrieben ist. Bitte berichtigen Sie die Stelle im Text.");
+        QTest::newRow("broken UTF-16") << QStringList{"halb.txt"} << QByteArray("\xFE\xFF\0a\xDC\x00", 6)
+                                       << QStringLiteral("In „halb.txt“ steht in Zeile 1, Spalte 2 ein unvollständiges "
+                                                         "UTF-16-Zeichen. Bitte berichtigen Sie die Stelle im Text.");
+        QTest::newRow("empty") << QStringList{"gut.txt", "leer.txt"} << QByteArray()
+                               << QStringLiteral("„leer.txt“ enthält keinen Text.");
+        QTest::newRow("blank lines only") << QStringList{"leer.txt"} << QByteArray("\n  \r\n\t\n")
+                                          << QStringLiteral("„leer.txt“ enthält keinen Text.");
         QTest::newRow("no such file") << QStringList{"gut.txt", "-fehlt.txt"} << plain
                                       << QStringLiteral("Die Datei „%1/fehlt.txt“ gibt es nicht.");
         QTest::newRow("a folder") << QStringList{"/ordner"} << plain << QStringLiteral("„%1/ordner“ ist keine Datei.");
@@ -310,6 +329,30 @@ private slots:
         QCOMPARE(f.OwnTexts().size(), size_t(1));
         QCOMPARE(f.Engine().Texts().size(), size_t(1));
         QCOMPARE(f.GroupBox3->title(), QStringLiteral("Texteigenschaften – eigene Texte: bisher.txt"));
+    }
+
+    // A text saved as "Unicode" by a Windows editor, and one with a line longer
+    // than the readers take at once, serve as any other: the run is made of
+    // their words.
+    void utf16AndLongLinesServeAsAnyText()
+    {
+        TForm1& f = Form();
+        QTemporaryDir dir;
+        QByteArray utf16 = "\xFF\xFE";
+        for (QChar c : QStringLiteral("dog fish lamb fish dog lamb\r\nlamb dog fish dog lamb fish\r\n").repeated(4))
+            utf16 += QByteArray(1, char(c.unicode() & 0xFF)) + QByteArray(1, char(c.unicode() >> 8));
+        WriteFile(dir.filePath("unicode.txt"), utf16);
+        WriteFile(dir.filePath("lang.txt"), QByteArray("crew fish lamb crew lamb crew fish ").repeated(3000) + "\n");
+        for (const char* file : {"unicode.txt", "lang.txt"}) {
+            Use({dir.filePath(file)});
+            robot_->Forget();
+            Run(4, QStringLiteral("2000"));
+            QCOMPARE(robot_->Count(EndMessage), 1);
+            const QString text = f.Memo1->text();
+            QCOMPARE(text.size(), 1999);
+            QString stranger;
+            QVERIFY2(TwoOwnTexts::MadeOfTheirWords(text, &stranger), qPrintable(stranger + " in: " + text.left(200)));
+        }
     }
 
     // Through the menu the reason comes in a box that says what stays.
@@ -358,16 +401,8 @@ private slots:
                                                                 "Zeichen.\n\nWählen Sie einen kleineren Grad oder "
                                                                 "andere Texte.");
         QTest::newRow("degree 2, a line of 3") << shortLines << 2 << QString();
-        QTest::newRow("empty, degree 5") << QByteArray("\n\n") << 5
-                                        << QStringLiteral("Für den Approximationsgrad 5 reichen die eigenen Texte "
-                                                          "nicht aus.\n\n„zwei.txt“ enthält keinen Text.\n\n"
-                                                          "Wählen Sie andere Texte.");
-        QTest::newRow("empty, no degree") << QByteArray() << -1
-                                         << QStringLiteral("Die eigenen Texte reichen für einen Text nicht aus.\n\n"
-                                                           "„zwei.txt“ enthält keinen Text.\n\nWählen Sie andere "
-                                                           "Texte.");
-        QTest::newRow("empty, degree 1") << QByteArray() << 1 << QString();
-        QTest::newRow("empty, degree 0") << QByteArray() << 0 << QString();
+        QTest::newRow("one line of 3, degree 1") << QByteArray("abc") << 1 << QString();
+        QTest::newRow("one line of 3, degree 0") << QByteArray("abc") << 0 << QString();
     }
     void textsTooSmallForTheDegreeRefuseTheStart()
     {
@@ -446,13 +481,26 @@ private slots:
         QCOMPARE(Form().Engine().Texts().size(), size_t(2));
         Close();
 
+        // One text gone: the other stays in use, and the gone one is named.
         QVERIFY(QFile::remove(own.paths[1]));
         Show();
         QTRY_COMPARE(robot_->seen().size(), size_t(2));
         QCOMPARE(robot_->seen()[1].title, QStringLiteral("Information"));
         QCOMPARE(robot_->seen()[1].text, QStringLiteral("Die Datei „%1“ gibt es nicht.\n\nQuillor verwendet die "
-                                                        "mitgelieferten Texte.")
+                                                        "übrigen eigenen Texte.")
                                              .arg(own.paths[1]));
+        ExpectRows(Form(), {"tiere.txt :"});
+        QCOMPARE(Form().Engine().Texts().size(), size_t(1));
+        Close();
+        QVERIFY(ReadFile(IniPath()).endsWith("EigeneTexte=" + QFile::encodeName(own.paths[0]) + "\r\n"));
+
+        // All gone: the shipped texts, and the file as it is without own texts.
+        QVERIFY(QFile::remove(own.paths[0]));
+        Show();
+        QTRY_COMPARE(robot_->seen().size(), size_t(2));
+        QCOMPARE(robot_->seen()[1].text, QStringLiteral("Die Datei „%1“ gibt es nicht.\n\nQuillor verwendet die "
+                                                        "mitgelieferten Texte.")
+                                             .arg(own.paths[0]));
         ExpectRows(Form(), ShippedCaptions);
         QVERIFY(!Form().Engine().OwnTextsInUse());
         Close();
@@ -460,7 +508,31 @@ private slots:
                                                  "Grossbuchstaben=1\r\nDrucktitel=\r\nSchriftArt=Arial\r\n"
                                                  "SchriftFarbe=0\r\nSchriftGroesse=14\r\n"));
     }
+
+    // A file name that is not UTF-8 (a Latin-1 "ä", as an old archive leaves it)
+    // is found through the settings file, run, and kept byte for byte.
+    void aStoredNameThatIsNotUtf8IsUsed()
+    {
+        const TwoOwnTexts own(texts_);
+        const QByteArray name = QFile::encodeName(texts_.path()) + "/m\xE4rchen.txt";
+        QVERIFY(::rename(QFile::encodeName(own.paths[0]).constData(), name.constData()) == 0);
+        const auto removed = qScopeGuard([&] { ::unlink(name.constData()); });  // QDir cannot name it
+        const QByteArray stored = "EigeneTexte=" + name + "|" + QFile::encodeName(own.paths[1]) + "\r\n";
+        WriteFile(IniPath(), "[Data]\r\nApproximationsgrad=4\r\n" + stored);
+        Show();
+        QCOMPARE(robot_->seen().size(), size_t(1));  // the about box alone
+        TForm1& f = Form();
+        QCOMPARE(f.Engine().Texts().size(), size_t(2));
+        QCOMPARE(f.CaptionLabels[0]->text(), QStringLiteral("m\uFFFDrchen.txt :"));
+        Run(4, QStringLiteral("500"));
+        QCOMPARE(robot_->Count(EndMessage), 1);
+        QString stranger;
+        QVERIFY2(TwoOwnTexts::MadeOfTheirWords(f.Memo1->text(), &stranger), qPrintable(stranger));
+        QVERIFY(f.HitLabels[0]->text().toInt() > 0);
+        Close();
+        QVERIFY2(ReadFile(IniPath()).contains("\r\n" + stored), ReadFile(IniPath()).constData());
+    }
 };
 
 QTEST_MAIN(OwnTextsTest)
-#include "tst_owntexts.moc"
+#include "owntexts_test.moc"

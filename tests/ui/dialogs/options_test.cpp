@@ -719,4 +719,4 @@ void TestOptions::fontDialogOpensOnTheFontShown()
 }
 
 QTEST_MAIN(TestOptions)
-#include "tst_options.moc"
+#include "options_test.moc"
