@@ -151,7 +151,7 @@ private:
     char FindInBook(const std::string& context);
     void WrapInBook();
     void PrepareBook(std::uint32_t n);
-    bool ContextOccursInBook(const std::string& context, bool caseSensitive);
+    bool ContextOccursInBook(const std::string& context, bool caseSensitive, const RotationReach& reach);
     bool BookHasLine() const;
 
     Host& host_;

@@ -75,7 +75,7 @@ JumpResult Jump(const BookText& t, std::uint32_t j, std::uint32_t last, std::uin
 // The dead-end check's question over the texts in memory, window for window as
 // WholePassWindows asks it of the files: the windows inside each text through
 // the index, the few at its end one by one.
-bool Engine::ContextOccursInBook(const std::string& context, bool caseSensitive)
+bool Engine::ContextOccursInBook(const std::string& context, bool caseSensitive, const RotationReach& reach)
 {
     const auto n = static_cast<std::uint32_t>(context.size());
     const std::string& stream = book_.Stream();
@@ -103,7 +103,7 @@ bool Engine::ContextOccursInBook(const std::string& context, bool caseSensitive)
         }
         ends.push_back({line(t, m - 1, t.Length[m - 1]), line(t, 0, n + 1), t.Raw[m - 1] + 1 < t.RawCount});
     }
-    return AnyEndWindow(ends, matches);
+    return AnyEndWindow(ends, reach, matches);
 }
 
 bool Engine::BookHasLine() const

@@ -11,10 +11,14 @@ bool Engine::SearchCannotEnd(const std::string& context, bool anyContext)
 {
     if (!RoundCompleted()) return false;
     StartRound();
+    // The round ended with a wrap: the text just ended and the one rotated to
+    // say where the rotation can still go.
+    const RotationReach reach(texts_.size(), prevText_.Index(), curText_.Index());
     if (anyContext) {
         if (bookActive_ ? BookHasLine() : wholePasses_.AnyLine(baseFiles_)) return false;
-    } else if (context.empty() || (bookActive_ ? ContextOccursInBook(context, host_.CaseSensitive())
-                                               : wholePasses_.ContextOccurs(baseFiles_, context, host_.CaseSensitive()))) {
+    } else if (context.empty() ||
+               (bookActive_ ? ContextOccursInBook(context, host_.CaseSensitive(), reach)
+                            : wholePasses_.ContextOccurs(baseFiles_, context, host_.CaseSensitive(), reach))) {
         return false;
     }
     deadEnd_ = true;

@@ -63,26 +63,78 @@ struct TextEnd {
     bool EmptyLinesAtEnd = false;
 };
 
-// Whether `matches` takes one of the windows at the texts' ends. The last line
-// is searched alone when empty lines follow it, or when the search rotates into
-// a text with nothing to read; otherwise it is joined with the start of the
-// text rotated to. Searched alone, it leaves an empty buffer, so the next window
-// is a blank and the next text's start. A text follows itself only when it is
-// the only one.
-template <class Matches>
-bool AnyEndWindow(const std::vector<TextEnd>& ends, Matches matches)
+// The rotation's rule, texts counted from 0 (`prev` out of range for none):
+// with three texts or more the next one differs from the current and the one
+// before; two alternate; a single text follows itself.
+constexpr bool MayFollow(std::size_t count, std::size_t prev, std::size_t cur, std::size_t next)
 {
-    bool anEmptyText = false;
-    for (const TextEnd& t : ends) anEmptyText = anEmptyText || t.LastLine.empty();
-    for (std::size_t i = 0; i < ends.size(); ++i) {
+    if (count == 1) return next == cur;
+    return next != cur && (count < 3 || next != prev);
+}
+
+// Where the rotation of `count` texts can still go once text `from` has ended
+// and `to` is read next. Three texts leave no choice: the order goes round the
+// way it first went, so only those joins come again. Two or four and more can
+// join any text to any other (four or more by their draws, in time).
+class RotationReach {
+public:
+    RotationReach(std::size_t count, std::size_t from, std::size_t to) : count_(count), from_(from), to_(to) {}
+
+    std::size_t Count() const { return count_; }
+    bool Joins(std::size_t a, std::size_t b) const
+    {
+        if (count_ != 3) return MayFollow(count_, count_, a, b);
+        const std::size_t third = 3 - from_ - to_;
+        return (a == from_ && b == to_) || (a == to_ && b == third) || (a == third && b == from_);
+    }
+
+private:
+    std::size_t count_, from_, to_;
+};
+
+// Whether `matches` takes one of the windows at the texts' ends that the
+// rotation can still bring. A last line is joined with the start of the text
+// rotated to; it is searched alone when empty lines follow it or the text
+// rotated to has nothing to read. Searched alone, it leaves an empty buffer, so
+// the next window is a blank and the start of the next text that has a line.
+template <class Matches>
+bool AnyEndWindow(const std::vector<TextEnd>& ends, const RotationReach& reach, Matches matches)
+{
+    const std::size_t count = ends.size();
+    const auto hasLine = [&](std::size_t t) { return !ends[t].LastLine.empty(); };
+    // The blank and a start after a last line searched alone, when the rotation
+    // went from `prev` to `cur`: through texts without a line to one with.
+    std::vector<char> seen;
+    const auto blankThenStart = [&](std::size_t prev, std::size_t cur) {
+        seen.assign(count * count, 0);
+        std::vector<std::pair<std::size_t, std::size_t>> todo{{prev, cur}};
+        while (!todo.empty()) {
+            const auto [p, c] = todo.back();
+            todo.pop_back();
+            if (seen[p * count + c]) continue;
+            seen[p * count + c] = 1;
+            if (hasLine(c)) {
+                if (matches(' ' + ends[c].Start)) return true;
+                continue;
+            }
+            for (std::size_t next = 0; next < count; ++next)
+                if (MayFollow(count, p, c, next) && reach.Joins(c, next)) todo.push_back({c, next});
+        }
+        return false;
+    };
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!hasLine(i)) continue;
         const TextEnd& t = ends[i];
-        if (t.LastLine.empty()) continue;
-        const bool alone = t.EmptyLinesAtEnd || anEmptyText;
-        if (alone && matches(t.LastLine)) return true;
-        for (std::size_t j = 0; j < ends.size(); ++j) {
-            if ((j == i && ends.size() > 1) || ends[j].LastLine.empty()) continue;
-            if (!t.EmptyLinesAtEnd && matches(t.LastLine + ' ' + ends[j].Start)) return true;
-            if (alone && matches(' ' + ends[j].Start)) return true;
+        bool aloneSearched = false;
+        for (std::size_t j = 0; j < count; ++j) {
+            if (!reach.Joins(i, j)) continue;
+            if (!t.EmptyLinesAtEnd && hasLine(j)) {
+                if (matches(t.LastLine + ' ' + ends[j].Start)) return true;
+                continue;
+            }
+            if (!aloneSearched && matches(t.LastLine)) return true;
+            aloneSearched = true;
+            if (blankThenStart(i, j)) return true;
         }
     }
     return false;
