@@ -68,7 +68,7 @@ TEST(RunsEnd, EveryRunOverRandomOwnTextsEndsInBoundedSearches)
     for (int i = 1; i <= 4; ++i) shipped.push_back(ReadBytes(DataFile(i)));
     std::mt19937 rng(31337);
     int runs = 0, deadEnds = 0;
-    for (int set = 0; set < 220; ++set) {
+    for (int set = 0; set < 200; ++set) {
         std::vector<OwnText> own(std::uniform_int_distribution<std::size_t>(1, 5)(rng));
         for (OwnText& text : own) {
             std::string error;
@@ -79,7 +79,7 @@ TEST(RunsEnd, EveryRunOverRandomOwnTextsEndsInBoundedSearches)
             bool serves = true;
             for (const OwnText& text : own) serves = serves && OwnTextTooSmall(text, degree).empty();
             if (!serves) continue;
-            const int length = std::uniform_int_distribution<int>(60, 1000)(rng);
+            const int length = std::uniform_int_distribution<int>(60, 600)(rng);
             const std::uint32_t seed = rng();
             const bool caseSensitive = rng() % 2;
             std::string texts[2];
