@@ -72,18 +72,19 @@ constexpr bool MayFollow(std::size_t count, std::size_t prev, std::size_t cur, s
     return next != cur && (count < 3 || next != prev);
 }
 
-// Where the rotation of `count` texts can still go once text `from` has ended
-// and `to` is read next. Three texts leave no choice: the order goes round the
-// way it first went, so only those joins come again. Two or four and more can
-// join any text to any other (four or more by their draws, in time).
+// Which text can still follow which once text `from` has ended and `to` is read
+// next. Three texts leave no choice: the order goes round the way it first went,
+// so only those joins come again. Two, or four and more, can join any text to
+// any other (four and more by their draws, in time).
 class RotationReach {
 public:
     RotationReach(std::size_t count, std::size_t from, std::size_t to) : count_(count), from_(from), to_(to) {}
+    // The joins of any run, whichever way it went first.
+    static RotationReach AnyRun(std::size_t count) { return RotationReach(count, count, count); }
 
-    std::size_t Count() const { return count_; }
     bool Joins(std::size_t a, std::size_t b) const
     {
-        if (count_ != 3) return MayFollow(count_, count_, a, b);
+        if (count_ != 3 || from_ >= count_) return MayFollow(count_, count_, a, b);
         const std::size_t third = 3 - from_ - to_;
         return (a == from_ && b == to_) || (a == to_ && b == third) || (a == third && b == from_);
     }
@@ -92,20 +93,32 @@ private:
     std::size_t count_, from_, to_;
 };
 
-// Whether `matches` takes one of the windows at the texts' ends that the
-// rotation can still bring. A last line is joined with the start of the text
-// rotated to; it is searched alone when empty lines follow it or the text
-// rotated to has nothing to read. Searched alone, it leaves an empty buffer, so
-// the next window is a blank and the start of the next text that has a line.
-template <class Matches>
-bool AnyEndWindow(const std::vector<TextEnd>& ends, const RotationReach& reach, Matches matches)
+// One of the windows at the texts' ends, by the index of the text whose end it
+// is: its last line alone, joined with the start of text `ahead`, or a blank and
+// that start after the last line was searched alone.
+struct EndWindow {
+    enum class Kind { Alone, Joined, Blank };
+    Kind kind;
+    std::size_t text;
+    std::size_t ahead;  // Joined, Blank: the text whose start follows
+};
+
+// Hands `visit` each window at the texts' ends that the rotation can bring,
+// until it returns true; true then. The last line is joined with the start of
+// the text rotated to; it is searched alone when empty lines follow it or the
+// text rotated to has nothing to read. Searched alone, it leaves an empty
+// buffer, so the next window is a blank and the start of the next text that has
+// a line.
+template <class Visit>
+bool ForEachEndWindow(const std::vector<TextEnd>& ends, const RotationReach& reach, Visit visit)
 {
+    using Kind = EndWindow::Kind;
     const std::size_t count = ends.size();
     const auto hasLine = [&](std::size_t t) { return !ends[t].LastLine.empty(); };
-    // The blank and a start after a last line searched alone, when the rotation
-    // went from `prev` to `cur`: through texts without a line to one with.
-    std::vector<char> seen;
-    const auto blankThenStart = [&](std::size_t prev, std::size_t cur) {
+    std::vector<char> seen, blanks;
+    // After text `i` was searched alone, the rotation gone from `prev` to `cur`:
+    // through texts without a line to the next one with.
+    const auto blanksAfter = [&](std::size_t i, std::size_t prev, std::size_t cur) {
         seen.assign(count * count, 0);
         std::vector<std::pair<std::size_t, std::size_t>> todo{{prev, cur}};
         while (!todo.empty()) {
@@ -114,7 +127,8 @@ bool AnyEndWindow(const std::vector<TextEnd>& ends, const RotationReach& reach, 
             if (seen[p * count + c]) continue;
             seen[p * count + c] = 1;
             if (hasLine(c)) {
-                if (matches(' ' + ends[c].Start)) return true;
+                if (!blanks[c] && visit(EndWindow{Kind::Blank, i, c})) return true;
+                blanks[c] = 1;
                 continue;
             }
             for (std::size_t next = 0; next < count; ++next)
@@ -124,20 +138,34 @@ bool AnyEndWindow(const std::vector<TextEnd>& ends, const RotationReach& reach, 
     };
     for (std::size_t i = 0; i < count; ++i) {
         if (!hasLine(i)) continue;
-        const TextEnd& t = ends[i];
-        bool aloneSearched = false;
+        bool alone = false;
+        blanks.assign(count, 0);
         for (std::size_t j = 0; j < count; ++j) {
             if (!reach.Joins(i, j)) continue;
-            if (!t.EmptyLinesAtEnd && hasLine(j)) {
-                if (matches(t.LastLine + ' ' + ends[j].Start)) return true;
+            if (!ends[i].EmptyLinesAtEnd && hasLine(j)) {
+                if (visit(EndWindow{Kind::Joined, i, j})) return true;
                 continue;
             }
-            if (!aloneSearched && matches(t.LastLine)) return true;
-            aloneSearched = true;
-            if (blankThenStart(i, j)) return true;
+            if (!alone && visit(EndWindow{Kind::Alone, i, i})) return true;
+            alone = true;
+            if (blanksAfter(i, i, j)) return true;
         }
     }
     return false;
+}
+
+// Whether `matches` takes one of the windows at the texts' ends that the rotation can bring.
+template <class Matches>
+bool AnyEndWindow(const std::vector<TextEnd>& ends, const RotationReach& reach, Matches matches)
+{
+    return ForEachEndWindow(ends, reach, [&](const EndWindow& w) {
+        switch (w.kind) {
+        case EndWindow::Kind::Alone: return matches(ends[w.text].LastLine);
+        case EndWindow::Kind::Blank: return matches(' ' + ends[w.ahead].Start);
+        case EndWindow::Kind::Joined: break;
+        }
+        return matches(ends[w.text].LastLine + ' ' + ends[w.ahead].Start);
+    });
 }
 
 }  // namespace quillor

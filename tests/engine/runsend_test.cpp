@@ -77,7 +77,7 @@ TEST(RunsEnd, EveryRunOverRandomOwnTextsEndsInBoundedSearches)
         for (int k = 0; k < 8; ++k) {
             const int degree = std::uniform_int_distribution<int>(2, 12)(rng);
             bool serves = true;
-            for (const OwnText& text : own) serves = serves && OwnTextTooSmall(text, degree).empty();
+            for (const OwnText& text : own) serves = serves && !OwnTextTooSmall(MeasureOwnText(text), degree);
             if (!serves) continue;
             const int length = std::uniform_int_distribution<int>(60, 600)(rng);
             const std::uint32_t seed = rng();
