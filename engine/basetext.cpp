@@ -87,7 +87,6 @@ bool BaseTextReader::Open(const std::string& path)
         return false;
     }
     fd_ = fd;
-    bytesRead_ = 0;
     buffer_.resize(bufferSize_);
     pos_ = len_ = 0;
     exhausted_ = false;
@@ -135,7 +134,6 @@ bool BaseTextReader::Fill()
         const ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
         if (n > 0) {
             len_ = static_cast<std::size_t>(n);
-            bytesRead_ += len_;
             // Ctrl-Z ends the data: the block is cut there and nothing more is read.
             if (const void* z = std::memchr(buffer_.data(), CtrlZ, len_)) {
                 len_ = static_cast<std::size_t>(static_cast<const char*>(z) - buffer_.data());
