@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <tuple>
@@ -152,9 +153,9 @@ const std::vector<Trap>& Traps()
              t[3].insert(t[3].begin() + 1, {B + " kurz, kurz, kurz, und " + C, D + " kurz, kurz, lang, kurz " + A});
          },
          FindingKind::Trap, 4, 2, Degrees(9, 12), " kurz, kurz", ", kurz", {}},
-        {"Junge und Junge, Junge und M\xE4dchen",
+        {"Junge und Junge, Junge und M\xE4" "dchen",
          [](Texts& t) {
-             t[0].insert(t[0].begin() + 2, {A + " Junge und Junge, Junge und M\xE4dchen " + B, C + " Junge und Alte " + D});
+             t[0].insert(t[0].begin() + 2, {A + " Junge und Junge, Junge und M\xE4" "dchen " + B, C + " Junge und Alte " + D});
          },
          FindingKind::Trap, 1, 3, Degrees(5, 12), " Junge und ", "Junge, Junge und ", {}},
         {"a word ending one line and standing again in the next",
@@ -195,8 +196,11 @@ TEST(TextCheck, CatchesAPhraseThatTrapsTheSearchInItsWindow)
             EXPECT_EQ(Fails(f), trap.kind == FindingKind::Trap);
         }
         // Where it traps, nothing else is found: its contexts have several successors.
-        for (const auto& f : findings)
-            if (trap.degrees.contains(f.degree)) EXPECT_EQ(f.kind, trap.kind) << Describe(f);
+        for (const auto& f : findings) {
+            if (trap.degrees.contains(f.degree)) {
+                EXPECT_EQ(f.kind, trap.kind) << Describe(f);
+            }
+        }
         const auto sample = std::find_if(traps.begin(), traps.end(), [&](const Finding& f) {
             return f.degree == *trap.degrees.rbegin() && f.context == trap.sampleContext;
         });
@@ -227,10 +231,10 @@ TEST(TextCheck, ATrapIsWhatTheEngineRepeats)
             peer.Rng().SetSeed(seed);
             std::string context = trap.sampleContext, written;
             for (std::size_t i = 0; i < 5 * trap.sampleRepeats.size(); ++i) {
-                const char next = peer.FindNextChar(context);
-                ASSERT_TRUE(engine.SearchFound());
-                written += next;
-                context = context.substr(1) + next;
+                const std::optional<char> next = peer.FindNextChar(context);
+                ASSERT_TRUE(next);
+                written += *next;
+                context = context.substr(1) + *next;
             }
             std::string expected;
             for (int i = 0; i < 5; ++i) expected += trap.sampleRepeats;
