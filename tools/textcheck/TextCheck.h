@@ -12,11 +12,13 @@
 #include <vector>
 
 #include "SearchWindows.h"
+#include "degrees.h"
 
 namespace quillor::textcheck {
 
-inline constexpr int MinDegree = 2;
-inline constexpr int MaxDegree = 12;
+// The degrees of the book method.
+inline constexpr int MinDegree = MinBookDegree;
+using quillor::MaxDegree;
 
 // A trap within one window or two neighbouring ones is a finding; one whose hits
 // lie further apart in its text (WideTrap) is reported as a note, as the rule
