@@ -91,6 +91,7 @@ bool BaseTextReader::Open(const std::string& path)
     buffer_.resize(bufferSize_);
     pos_ = len_ = 0;
     exhausted_ = false;
+    lineNumber_ = 0;
     return true;
 }
 
@@ -124,6 +125,7 @@ void BaseTextReader::Rewind()
     ::lseek(fd_, 0, SEEK_SET);
     pos_ = len_ = 0;
     exhausted_ = false;
+    lineNumber_ = 0;
 }
 
 bool BaseTextReader::Fill()
@@ -156,7 +158,9 @@ bool BaseTextReader::AtEnd() { return !Fill(); }
 void BaseTextReader::ReadLine(std::string& line)
 {
     line.clear();
-    while (Fill()) {
+    if (!Fill()) return;  // the end: no line
+    ++lineNumber_;
+    do {
         const char* begin = buffer_.data() + pos_;
         const std::size_t left = len_ - pos_;
         const std::size_t room = maxLineLength_ - line.size();
@@ -172,7 +176,7 @@ void BaseTextReader::ReadLine(std::string& line)
         const std::size_t take = std::min(left, room);
         line.append(begin, take);
         pos_ += take;
-    }
+    } while (Fill());
 }
 
 std::string BaseTextReader::ReadLine()

@@ -80,6 +80,8 @@ public:
     bool IsOpen() const { return fd_ >= 0; }
     // Bytes taken from the file since it was opened, rewinds included (for measuring).
     std::uint64_t BytesRead() const { return bytesRead_; }
+    // Lines handed out since the file was opened or rewound, empty ones included.
+    std::uint32_t LineNumber() const { return lineNumber_; }
 
 private:
     bool Fill();  // false when no byte is left in the file
@@ -92,6 +94,7 @@ private:
     std::size_t len_ = 0;
     bool exhausted_ = false;
     std::uint64_t bytesRead_ = 0;
+    std::uint32_t lineNumber_ = 0;
 };
 
 // Takes each line a reader hands out.

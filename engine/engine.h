@@ -11,8 +11,10 @@
 #include "basetext.h"
 #include "book.h"
 #include "deadend.h"
+#include "entropy.h"
 #include "host.h"
 #include "maxlength.h"
+#include "origin.h"
 #include "owntexts.h"
 #include "random.h"
 #include "texts.h"
@@ -81,6 +83,21 @@ public:
     void SetLineSearch(bool on) { lineSearch_ = on; }
     bool LineSearch() const { return lineSearch_; }
 
+    // Where each character of the run's text came from, in the order of the
+    // text: kept for the whole run and after it, until the next run begins or
+    // other texts are chosen. A host that writes the text away and keeps
+    // nothing (quillor-gen) turns the keeping off.
+    const std::vector<Origin>& Origins() const { return origins_; }
+    void SetKeepOrigins(bool on) { keepOrigins_ = on; }
+    // One line of a text in use (from 1, as the reader counts), read afresh; empty
+    // when it has no such line.
+    std::string ReadTextLine(TextNumber text, std::uint32_t line) const;
+
+    // The information per character, F0 to F12, of the texts in use as a run
+    // would search them in this case mode; the texts are read and verified as at
+    // a run's start, and a run held in a pause is left as it is.
+    [[nodiscard]] Installation MeasureInformation(bool caseSensitive, std::vector<EntropyRow>& rows);
+
     // --- The state, as the window and the command line read it --------------
     TRunState RunState() const { return runState_; }
     int Order() const { return order_; }
@@ -121,6 +138,8 @@ private:
 
     // --- Base texts --------------------------------------------------------
     [[nodiscard]] Installation OpenBaseTexts();
+    // Opens and verifies one text in reader, taking its lines into `into` when given.
+    Installation VerifyText(BaseTextReader& reader, TextNumber text, Book* into) const;
     void CloseBaseTexts();
     void NextBaseText();
     void WrapAtEnd();
@@ -131,7 +150,7 @@ private:
     // --- Book method (degrees 2 to 12, and -1) -------------------------------
     char FindNextChar(const std::string& context);
     [[nodiscard]] Installation GenerateFromContext();
-    std::string PickSeed();
+    std::string PickSeed(Origin* where = nullptr);  // where: the opening's place
     // Which texts the current search has read to their end.
     bool RoundCompleted() const { return wrappedCount_ == texts_.size(); }
     void MarkWrapped(TextNumber text);
@@ -139,7 +158,8 @@ private:
     // Once every text was read to its end in one search: whether the search can
     // no longer end (anyContext: no text has a line left at all).
     bool SearchCannotEnd(const std::string& context, bool anyContext);
-    void CountHit();
+    void CountHit(const Origin& origin);
+    WindowLine ReadCounted(TextNumber text, std::string& line);  // a reader's next line, counted
     char SearchResult(char result);
 
     // --- The indexed search ---------------------------------------------------
@@ -188,6 +208,10 @@ private:
     std::size_t wrappedCount_ = 0;
     bool found_ = false;
     bool deadEnd_ = false;
+    std::uint32_t linesRead_ = 0;  // by the current search
+    Origin hitOrigin_;              // of the current search's hit
+    bool keepOrigins_ = true;
+    std::vector<Origin> origins_;   // one for each character of the run's text
     WholePassWindows wholePasses_;
 
     bool lineSearch_ = false;

@@ -27,6 +27,14 @@ struct Buffer {
     std::uint32_t line = 0;
 };
 
+// The buffer's line as an origin names it.
+WindowLine Named(const Book& book, const Buffer& b)
+{
+    if (!b.text) return {};
+    const BookText& t = book.Text(b.text);
+    return {TextNumber(b.text), t.Raw[b.line] + 1, t.Length[b.line]};
+}
+
 // The last line whose step is regular: the look-ahead comes from the same text
 // and leaves its reader before the end. -1 when there is none.
 long long LastRegularLine(const BookText& t)
@@ -153,6 +161,12 @@ char Engine::FindInBook(const std::string& context)
         }
     };
 
+    // A reader's move on through its text, counted as the lines it reads.
+    const auto readTo = [this](std::uint32_t& r, std::uint32_t to) {
+        linesRead_ += to - r;
+        r = to;
+    };
+
     NextBaseText();
     Buffer B;
     for (;;) {
@@ -162,11 +176,11 @@ char Engine::FindInBook(const std::string& context)
         std::uint32_t& r = bookLine_[curText_.Index()];
         const std::uint32_t j = t.FirstAtOrAfter(r);
         if (j < t.Lines()) {
-            r = t.Raw[j] + 1;
+            readTo(r, t.Raw[j] + 1);
             B = {curText_.Number(), j};
             break;
         }
-        r = t.RawCount;  // only empty lines were left
+        readTo(r, t.RawCount);  // only empty lines were left
     }
 
     // The context's occurrences, set up again only when the case switch changes.
@@ -188,10 +202,12 @@ char Engine::FindInBook(const std::string& context)
             }
             const auto last = static_cast<std::uint32_t>(LastRegularLine(t));
             const JumpResult jump = Jump(t, B.line, last, n, finder);
-            r = t.Raw[jump.line + 1] + 1;
+            readTo(r, t.Raw[jump.line + 1] + 1);
             if (jump.found) {
                 result = stream[jump.position + n];
-                CountHit();
+                const Buffer b{curText_.Number(), jump.line};
+                CountHit(OriginInWindow(Named(book_, b), Named(book_, {b.text, b.line + 1}),
+                                        jump.position - t.Start[b.line], n));
                 break;
             }
             B = {curText_.Number(), jump.line + 1};
@@ -202,10 +218,10 @@ char Engine::FindInBook(const std::string& context)
         Buffer L;
         const std::uint32_t next = t.FirstAtOrAfter(r);
         if (next < t.Lines()) {
-            r = t.Raw[next] + 1;
+            readTo(r, t.Raw[next] + 1);
             L = {curText_.Number(), next};
         } else {
-            r = t.RawCount;
+            readTo(r, t.RawCount);
         }
         WrapInBook();
         std::string& window = buffer_;
@@ -217,7 +233,7 @@ char Engine::FindInBook(const std::string& context)
         const bool found = p != std::string::npos && p + n < window.size();
         if (found) {
             result = window[p + n];
-            CountHit();
+            CountHit(OriginInWindow(Named(book_, B), Named(book_, L), p, n));
         } else {
             B = L;
         }

@@ -194,6 +194,7 @@ struct RunResult {
     int charCount;
     TRunState state;
     bool deadEnd;
+    std::vector<Origin> origins;
 };
 
 RunResult Run(const Script& s, const std::string& folder, std::uint32_t seed, bool lineSearch,
@@ -210,7 +211,8 @@ RunResult Run(const Script& s, const std::string& folder, std::uint32_t seed, bo
     engine.SetLineSearch(lineSearch);
     engine.FormShow(seed);
     EXPECT_EQ(engine.StartGeneration(), Installation::Intact);
-    return {std::move(host.trace), engine.Rng().Seed(), engine.CharCount(), engine.RunState(), engine.EndedAtDeadEnd()};
+    return {std::move(host.trace), engine.Rng().Seed(), engine.CharCount(), engine.RunState(),
+            engine.EndedAtDeadEnd(), engine.Origins()};
 }
 
 std::string Describe(const Script& s, std::uint32_t seed)
@@ -247,6 +249,18 @@ void ExpectSameRun(const Script& s, const std::string& folder, std::uint32_t see
     EXPECT_EQ(line.charCount, index.charCount) << Describe(s, seed);
     EXPECT_EQ(line.state, index.state) << Describe(s, seed);
     EXPECT_EQ(line.deadEnd, index.deadEnd) << Describe(s, seed);
+    const auto [l, x] = std::mismatch(line.origins.begin(), line.origins.end(), index.origins.begin(), index.origins.end());
+    if (l != line.origins.end() || x != index.origins.end()) {
+        const auto at = l - line.origins.begin();
+        ADD_FAILURE() << Describe(s, seed) << "\norigins differ at character " << at << " of " << line.origins.size()
+                      << " (line search) and " << index.origins.size() << " (index)"
+                      << (l != line.origins.end() && x != index.origins.end()
+                              ? ": line " + std::to_string(l->line) + " column " + std::to_string(l->column) +
+                                    " read " + std::to_string(l->linesRead) + " against line " +
+                                    std::to_string(x->line) + " column " + std::to_string(x->column) + " read " +
+                                    std::to_string(x->linesRead)
+                              : std::string());
+    }
     endings.deadEnds += line.deadEnd;
     endings.stopped += line.state == rsReady && !line.trace.empty() && line.trace.back() != "end message" &&
                        !line.deadEnd;
