@@ -78,8 +78,6 @@ public:
     void Rewind();
     void Close();
     bool IsOpen() const { return fd_ >= 0; }
-    // Bytes taken from the file since it was opened, rewinds included (for measuring).
-    std::uint64_t BytesRead() const { return bytesRead_; }
     // Lines handed out since the file was opened or rewound, empty ones included.
     std::uint32_t LineNumber() const { return lineNumber_; }
 
@@ -93,7 +91,6 @@ private:
     std::size_t pos_ = 0;
     std::size_t len_ = 0;
     bool exhausted_ = false;
-    std::uint64_t bytesRead_ = 0;
     std::uint32_t lineNumber_ = 0;
 };
 

@@ -211,7 +211,7 @@ RunResult Run(const Script& s, const std::string& folder, std::uint32_t seed, bo
     engine.SetLineSearch(lineSearch);
     engine.FormShow(seed);
     EXPECT_EQ(engine.StartGeneration(), Installation::Intact);
-    return {std::move(host.trace), engine.Rng().Seed(), engine.CharCount(), engine.RunState(),
+    return {std::move(host.trace), Peer(engine).Rng().Seed(), engine.CharCount(), engine.RunState(),
             engine.EndedAtDeadEnd(), engine.Origins()};
 }
 
@@ -251,15 +251,8 @@ void ExpectSameRun(const Script& s, const std::string& folder, std::uint32_t see
     EXPECT_EQ(line.deadEnd, index.deadEnd) << Describe(s, seed);
     const auto [l, x] = std::mismatch(line.origins.begin(), line.origins.end(), index.origins.begin(), index.origins.end());
     if (l != line.origins.end() || x != index.origins.end()) {
-        const auto at = l - line.origins.begin();
-        ADD_FAILURE() << Describe(s, seed) << "\norigins differ at character " << at << " of " << line.origins.size()
-                      << " (line search) and " << index.origins.size() << " (index)"
-                      << (l != line.origins.end() && x != index.origins.end()
-                              ? ": line " + std::to_string(l->line) + " column " + std::to_string(l->column) +
-                                    " read " + std::to_string(l->linesRead) + " against line " +
-                                    std::to_string(x->line) + " column " + std::to_string(x->column) + " read " +
-                                    std::to_string(x->linesRead)
-                              : std::string());
+        ADD_FAILURE() << Describe(s, seed) << "\norigins differ at character " << (l - line.origins.begin()) << " of "
+                      << line.origins.size() << " (line search) and " << index.origins.size() << " (index)";
     }
     endings.deadEnds += line.deadEnd;
     endings.stopped += line.state == rsReady && !line.trace.empty() && line.trace.back() != "end message" &&
@@ -395,7 +388,7 @@ TEST(Differential, SearchesFromEveryPositionMatchTheLineSearch)
                 context = all.substr(at, n);
             }
             const bool caseSensitive = rng() % 2;
-            char results[2];
+            std::optional<char> results[2];
             Engine* engines[2] = {&line, &index};
             for (int k = 0; k < 2; ++k) {
                 Engine& e = *engines[k];
@@ -409,11 +402,11 @@ TEST(Differential, SearchesFromEveryPositionMatchTheLineSearch)
                          context + "'");
             ASSERT_EQ(results[0], results[1]);
             ASSERT_EQ(lineHost.trace, indexHost.trace);
-            ASSERT_EQ(line.Hits(), index.Hits());
-            ASSERT_EQ(line.Passes(), index.Passes());
-            ASSERT_EQ(line.CurText().Number(), index.CurText().Number());
-            ASSERT_EQ(line.PrevText().Number(), index.PrevText().Number());
-            ASSERT_EQ(line.Rng().Seed(), index.Rng().Seed());
+            ASSERT_EQ(Peer(line).Hits(), Peer(index).Hits());
+            ASSERT_EQ(Peer(line).Passes(), Peer(index).Passes());
+            ASSERT_EQ(Peer(line).CurText().Number(), Peer(index).CurText().Number());
+            ASSERT_EQ(Peer(line).PrevText().Number(), Peer(index).PrevText().Number());
+            ASSERT_EQ(Peer(line).Rng().Seed(), Peer(index).Rng().Seed());
             ASSERT_EQ(line.EndedAtDeadEnd(), index.EndedAtDeadEnd());
             deadEnds += line.EndedAtDeadEnd();
         }
@@ -448,7 +441,7 @@ TEST(Differential, ActionsInEventTurnsActAtTheSameStep)
         const std::uint32_t seed = rng();
 
         struct Outcome {
-            char first, second;
+            std::optional<char> first, second;
             Counters hits, passes;
             int cur, prev;
             std::uint32_t seed;
@@ -466,7 +459,7 @@ TEST(Differential, ActionsInEventTurnsActAtTheSameStep)
             peer.PrevText() = TextNumber();
             peer.RunState() = rsRunning;
             host.caseSensitive = true;
-            host.At([&] { return engine.Passes()[0] + engine.Passes()[1] + engine.Passes()[2] + engine.Passes()[3] >= atPasses; },
+            host.At([&] { return Peer(engine).Passes()[0] + Peer(engine).Passes()[1] + Peer(engine).Passes()[2] + Peer(engine).Passes()[3] >= atPasses; },
                     [&] {
                         if (stop)
                             host.PressStop();
@@ -478,11 +471,11 @@ TEST(Differential, ActionsInEventTurnsActAtTheSameStep)
             o.state = engine.RunState();
             peer.RunState() = rsRunning;
             o.second = peer.FindNextChar(context);
-            o.hits = engine.Hits();
-            o.passes = engine.Passes();
-            o.cur = engine.CurText().Number();
-            o.prev = engine.PrevText().Number();
-            o.seed = engine.Rng().Seed();
+            o.hits = Peer(engine).Hits();
+            o.passes = Peer(engine).Passes();
+            o.cur = Peer(engine).CurText().Number();
+            o.prev = Peer(engine).PrevText().Number();
+            o.seed = Peer(engine).Rng().Seed();
             return o;
         };
         const Outcome line = search(true);

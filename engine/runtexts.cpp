@@ -1,3 +1,5 @@
+// The texts of the runs: which ones (shipped or own), opening and verifying them
+// at a run's start, the search that reads them, and the rotation among them.
 #include <cerrno>
 #include <cstring>
 #include <sys/mman.h>
@@ -6,6 +8,7 @@
 #include <optional>
 
 #include "engine.h"
+#include "search.h"
 
 namespace quillor {
 
@@ -17,7 +20,14 @@ struct Engine::OwnTextFile {
     std::vector<std::uint32_t> LineLengths;
 };
 
-Engine::Engine(Host& host) : host_(host) { UseShippedTexts(); }
+Engine::Engine(Host& host)
+    : host_(host),
+      lineSearch_(std::make_unique<LineSearch>(*this)),
+      indexSearch_(std::make_unique<IndexSearch>(*this)),
+      search_(lineSearch_.get())
+{
+    UseShippedTexts();
+}
 
 Engine::~Engine() { CloseOwnTexts(); }
 
@@ -36,7 +46,6 @@ void Engine::SetTextCount(std::size_t count)
     hits_.assign(count, 0);
     wrapped_.assign(count, 0);
     wrappedCount_ = 0;
-    bookLine_.assign(count, 0);
     origins_.clear();  // they name texts no longer in use
     curText_ = TextNumber(1);
     prevText_ = TextNumber();
@@ -104,7 +113,7 @@ Installation Engine::OpenBaseTexts()
     incoming_.Clear();
     for (TextNumber text : texts_) {
         // The index needs the texts in memory: they are taken while they are verified.
-        const Installation found = VerifyText(Reader(text), text, lineSearch_ ? nullptr : &incoming_);
+        const Installation found = VerifyText(Reader(text), text, lineSearchChosen_ ? nullptr : &incoming_);
         if (found == Installation::TextsChanged) {
             for (TextNumber read : texts_) {
                 Reader(read).Close();
@@ -115,7 +124,11 @@ Installation Engine::OpenBaseTexts()
         passes_[text.Index()] = 0;
         hits_[text.Index()] = 0;
     }
-    if (!lineSearch_) UseIncomingBook();
+    // The run's search, chosen here once.
+    if (lineSearchChosen_)
+        search_ = lineSearch_.get();
+    else
+        UseIncomingBook();
     return Installation::Intact;
 }
 
@@ -180,13 +193,13 @@ void Engine::UseIncomingBook()
 {
     if (!book_.SameTexts(incoming_)) book_.TakeTexts(std::move(incoming_));
     incoming_ = Book();
-    bookLine_.assign(texts_.size(), 0);
-    bookActive_ = true;
+    indexSearch_->Rewind();
+    search_ = indexSearch_.get();
 }
 
 void Engine::CloseBaseTexts()
 {
-    bookActive_ = false;
+    search_ = lineSearch_.get();
     for (TextNumber text : texts_) {
         Reader(text).Close();
         passes_[text.Index()] = 0;
