@@ -3,7 +3,8 @@
 // what a run's start costs against one verification of the four texts, and how
 // time and memory grow with the size of the texts. Prints figures; passes or
 // fails nothing. "bench_engine quick" leaves out the growth measurement.
-// "bench_engine origins" measures only what keeping the characters' origins costs.
+// "bench_engine origins" measures only what keeping the characters' origins costs,
+// and the information per character.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -301,6 +302,27 @@ void OriginCost(const std::string& folder)
     }
 }
 
+// The information per character: the texts read and verified, every table from
+// 1 to 12 built (the first time) or found, and one pass over each.
+void EntropyCost(const std::string& folder)
+{
+    NullHost host;
+    Engine engine(host);
+    engine.SetTextFolder(folder);
+    std::printf("\nInformation per character, F0 to F12 (ms)\n");
+    std::printf("case  first, tables built  again, tables kept\n");
+    for (const bool caseSensitive : {true, false}) {
+        double ms[2];
+        for (double& m : ms) {
+            std::vector<EntropyRow> rows;
+            const auto t0 = Clock::now();
+            if (engine.MeasureInformation(caseSensitive, rows) != Installation::Intact) BrokenTexts(engine);
+            m = Seconds(Clock::now() - t0) * 1e3;
+        }
+        std::printf("%4s  %20.1f  %18.1f\n", caseSensitive ? "on" : "off", ms[0], ms[1]);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -312,12 +334,14 @@ int main(int argc, char** argv)
     }
     if (argc > 1 && std::string(argv[1]) == "origins") {
         OriginCost(folder);
+        EntropyCost(folder);
         return 0;
     }
     CompareSearches(folder);
     IndexCost(folder);
     StartCost(folder);
     OriginCost(folder);
+    EntropyCost(folder);
     if (argc > 1 && std::string(argv[1]) == "quick") return 0;
     Growth(folder);
     OwnCorpus(folder);

@@ -73,6 +73,9 @@ public:
     bool UseOwnTexts(const std::vector<OwnText>& texts, std::string& error);
     void UseShippedTexts();
     bool OwnTextsInUse() const { return !ownTexts_.empty(); }
+    // The first text in use that cannot serve a run of this degree (none has a
+    // line longer than it); none when all can, as the shipped texts always do.
+    std::optional<TextNumber> TooSmallFor(int order) const;
     const std::vector<TextNumber>& Texts() const { return texts_; }
     // The shipped text's file name, or the own text's name as the user gave it.
     const std::string& TextName(TextNumber text) const { return textNames_[text.Index()]; }

@@ -90,6 +90,19 @@ bool Engine::UseOwnTexts(const std::vector<OwnText>& texts, std::string& error)
     return true;
 }
 
+std::optional<TextNumber> Engine::TooSmallFor(int order) const
+{
+    if (order == 0 || order == 1) return std::nullopt;  // no text read
+    for (TextNumber text : texts_) {
+        if (!OwnTextsInUse()) break;
+        bool serves = false;
+        for (const std::uint32_t length : ownTexts_[text.Index()].LineLengths)
+            serves = serves || static_cast<long long>(length) > order;
+        if (!serves) return text;
+    }
+    return std::nullopt;
+}
+
 std::string Engine::TextPath(TextNumber text) const
 {
     if (OwnTextsInUse()) return "/proc/self/fd/" + std::to_string(ownTexts_[text.Index()].Fd);

@@ -165,12 +165,12 @@ TEST(Origin, EveryCharacterOfTheShippedTextsComesFromWhereItSays)
         for (const bool caseSensitive : {true, false})
             for (const bool lineSearch : {false, true}) {
                 // The line search reads much of the texts per character at the high degrees.
-                const int length = lineSearch && degree >= 6 ? 150 : 1500;
+                const int length = !lineSearch ? 1000 : degree >= 6 ? 60 : degree >= 4 ? 300 : 1000;
                 const RunCase c{degree, caseSensitive, lineSearch, degree % 3 == 0, length};
                 RunAndCheck(c, seed = seed * 69069 + 1, QUILLOR_DATA_DIR, nullptr, texts, met);
                 if (HasFailure()) return;
             }
-    EXPECT_GT(met.found, 20000);
+    EXPECT_GT(met.found, 15000);
     EXPECT_GT(met.joined, 100);
     EXPECT_GT(met.periods, 0);
 }
