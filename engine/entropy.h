@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "book.h"
+#include "degrees.h"
 
 namespace quillor {
 
 // The highest n, that of the highest degree.
-inline constexpr int EntropyTop = 12;
+inline constexpr int EntropyTop = MaxDegree;
 
 struct EntropyRow {
     int n = 0;

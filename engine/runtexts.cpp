@@ -18,6 +18,7 @@ namespace quillor {
 struct Engine::OwnTextFile {
     int Fd = -1;
     std::vector<std::uint32_t> LineLengths;
+    OwnTextMeasure Measure;
 };
 
 Engine::Engine(Host& host)
@@ -74,7 +75,7 @@ bool Engine::UseOwnTexts(const std::vector<OwnText>& texts, std::string& error)
     for (const OwnText& text : texts) {
         const int fd = ::memfd_create("quillor-own-text", MFD_CLOEXEC);
         if (fd < 0) return fail(text.Name + ": cannot be held: " + std::strerror(errno));
-        files.push_back({fd, text.LineLengths});
+        files.push_back({fd, text.LineLengths, MeasureOwnText(text)});
         for (std::size_t done = 0; done < text.Bytes.size();) {
             const ssize_t n = ::write(fd, text.Bytes.data() + done, text.Bytes.size() - done);
             if (n < 0 && errno == EINTR) continue;
@@ -92,14 +93,8 @@ bool Engine::UseOwnTexts(const std::vector<OwnText>& texts, std::string& error)
 
 std::optional<TextNumber> Engine::TooSmallFor(int order) const
 {
-    if (order == 0 || order == 1) return std::nullopt;  // no text read
-    for (TextNumber text : texts_) {
-        if (!OwnTextsInUse()) break;
-        bool serves = false;
-        for (const std::uint32_t length : ownTexts_[text.Index()].LineLengths)
-            serves = serves || static_cast<long long>(length) > order;
-        if (!serves) return text;
-    }
+    for (std::size_t i = 0; i < ownTexts_.size(); ++i)
+        if (OwnTextTooSmall(ownTexts_[i].Measure, order)) return texts_[i];
     return std::nullopt;
 }
 

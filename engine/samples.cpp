@@ -6,7 +6,7 @@ Installation SampleAllDegrees(Engine& engine, HeadlessHost& host, std::uint32_t 
                               std::vector<DegreeSample>& samples)
 {
     samples.clear();
-    for (int degree = 0; degree <= 12; ++degree) {
+    for (int degree = 0; degree <= MaxDegree; ++degree) {
         DegreeSample sample;
         sample.degree = degree;
         sample.tooSmall = engine.TooSmallFor(degree);

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "degrees.h"
+
 // The version is the project's (CMakeLists.txt), handed in by the build.
 #ifndef QUILLOR_VERSION
 #error "QUILLOR_VERSION comes from the build"
@@ -41,7 +43,7 @@ inline std::string DegreeName(int degree)
         "nullte", "erste",  "zweite", "dritte", "vierte", "f\xFCnfte",  "sechste",
         "siebte", "achte", "neunte", "zehnte", "elfte",  "zw\xF6lfte",
     };
-    if (degree < 0 || degree > 12) return {};
+    if (degree < 0 || degree > MaxDegree) return {};
     const std::string head = "Grad " + std::to_string(degree) + " \x96 " + Ordinal[degree] + " N\xE4herung: ";
     if (degree == 0) return head + "alle Zeichen gleich wahrscheinlich";
     if (degree == 1) return head + "Buchstabenh\xE4ufigkeiten";
