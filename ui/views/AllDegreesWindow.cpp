@@ -124,7 +124,7 @@ void AllDegreesWindow::Show()
     const QString family = textFont_.family().toHtmlEscaped();
     for (const DegreeSample& sample : samples_) {
         html += QStringLiteral("<p><b>") + FromCp1252(text::DegreeName(sample.degree)).toHtmlEscaped() +
-                QStringLiteral("</b><br><span style=\"font-family:'%1'\">").arg(family) +
+                QStringLiteral("</b><br><span style=\"font-family:'%1'; white-space:pre-wrap\">").arg(family) +
                 SampleShown(views_.Views(), sample).toHtmlEscaped() + QStringLiteral("</span></p>");
     }
     view_->setHtml(html);
