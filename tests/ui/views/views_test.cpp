@@ -9,6 +9,8 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTextBrowser>
+#include <QRegularExpression>
+#include <QTextDocumentFragment>
 #include <QtTest>
 
 #include "headlesshost.h"
@@ -17,6 +19,8 @@
 #include "ui/views/AllDegreesWindow.h"
 #include "ui/views/InformationChart.h"
 #include "ui/views/InformationWindow.h"
+#include "ui/views/OriginPanel.h"
+#include "ui/widgets/TextArea.h"
 #include "tests/support/ChildWidget.h"
 #include "tests/ui/app/program_fixture.h"
 
@@ -57,6 +61,24 @@ int LowestInk(const QImage& image, int top, int bottom)
                 break;
             }
     return lowest;
+}
+
+// What the panel's lines mark: the context (underlined) and the character after it (bold), in order.
+struct Marked {
+    QString context, character;
+};
+Marked MarksIn(const QStringList& lines)
+{
+    Marked m;
+    static const QRegularExpression mark(QStringLiteral("<(u|b) [^>]*>(.*?)</\\1>"));
+    for (const QString& line : lines)
+        for (auto it = mark.globalMatch(line); it.hasNext();) {
+            const auto match = it.next();
+            QString text = QTextDocumentFragment::fromHtml(match.captured(2)).toPlainText();
+            text.replace(QChar(0xA0), u' ');
+            (match.captured(1) == u'u' ? m.context : m.character) += text;
+        }
+    return m;
 }
 
 }  // namespace
@@ -200,6 +222,88 @@ private slots:
         QCOMPARE(colourAt(9), ChartBarColor);
         QVERIFY(OnceShare(rows[12]) > OnceShare(rows[4]));
         QVERIFY(ChartBar(chart->rect(), rows, 0).height() > ChartBar(chart->rect(), rows, 12).height());
+    }
+
+    // The panel marks what the search found: the context, and the character after
+    // it, across the line's end where the window joined the next line.
+    void theOriginPanelMarksTheContextAndTheCharacter()
+    {
+        const OwnText text = Own("kurz.txt", "der Hund und\nder Hund bellt\nund die Katze\nder Katze Hund\n");
+        HeadlessHost host({4, "300", true, false});
+        Engine engine(host);
+        std::string error;
+        QVERIFY(engine.UseOwnTexts({text}, error));
+        engine.FormShow(99);
+        QCOMPARE(engine.StartGeneration(), Installation::Intact);
+        const QString made = FromCp1252(host.Text());
+        int joined = 0, plain = 0;
+        for (int i = 0; i < made.size(); ++i) {
+            const OriginShown shown = DescribeOrigin(engine, i);
+            const Origin& o = engine.Origins()[i];
+            QVERIFY(shown.Heading.contains(QStringLiteral("kurz.txt, Zeile %1").arg(o.line)));
+            if (o.way == Origin::Way::Opening) {
+                QVERIFY(shown.Heading.contains(QStringLiteral("Anfang des Textes")));
+                continue;
+            }
+            QVERIFY(shown.Heading.contains(QStringLiteral("Spalte %1").arg(o.column)));
+            QVERIFY(shown.Heading.contains(QStringLiteral("gelesen")));
+            const Marked marks = MarksIn(shown.Lines);
+            QString context = made.mid(i - 3, 3);
+            if (i == 3) context[0] = FromCp1252(engine.Origins()[0].found);  // shown upper-cased
+            context.replace(u' ', QChar(0x23CE));
+            QString wanted = marks.context;
+            wanted.replace(u' ', QChar(0x23CE));
+            QCOMPARE(wanted, context);
+            QString character = marks.character;
+            if (character == QChar(0x23CE)) character = QStringLiteral(" ");
+            QCOMPARE(character, made.mid(i, 1));
+            (o.nextText.Number() ? joined : plain) += 1;
+            QCOMPARE(shown.Lines.size(), o.nextText.Number() ? 2 : 1);
+        }
+        QVERIFY(joined > 0);
+        QVERIFY(plain > 0);
+
+        // Degree 0 draws: no text, the chance.
+        host.Options().Degree = 0;
+        QCOMPARE(engine.StartGeneration(), Installation::Intact);
+        const OriginShown drawn = DescribeOrigin(engine, 5);
+        QVERIFY(drawn.Heading.contains(QStringLiteral("gleich wahrscheinlich gezogen, Wahrscheinlichkeit 3,45 %")));
+        QVERIFY(drawn.Lines.isEmpty());
+        QVERIFY(DescribeOrigin(engine, 300).Heading.isEmpty());
+
+        OriginPanel panel;
+        panel.Show(drawn);
+        QVERIFY(!panel.isHidden());
+        QCOMPARE(panel.accessibleDescription(), drawn.Plain);
+        panel.Show({});
+        QVERIFY(panel.isHidden());
+    }
+
+    // A click names the character under the mouse, the keys the one behind the caret.
+    void theTextAreaSaysWhichCharacterIsPointedAt()
+    {
+        TextArea area;
+        area.resize(300, 200);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        area.insertText(QStringLiteral("abcdef"));
+        area.setEnabled(true);
+        QList<int> chosen;
+        connect(&area, &TextArea::characterChosen, this, [&](int c) { chosen << c; });
+        const QRect third = area.characterRect(2);
+        QTest::mouseClick(area.viewport(), Qt::LeftButton, {}, QPoint(third.right() - 1, third.center().y()));
+        QTest::mouseClick(area.viewport(), Qt::LeftButton, {}, QPoint(third.left() + 1, third.center().y()));
+        QTest::keyClick(&area, Qt::Key_Right);
+        QTest::keyClick(&area, Qt::Key_End);
+        QCOMPARE(chosen, (QList<int>{2, 2, 3, 5}));
+        QCOMPARE(area.characterAt(QPoint(area.viewport()->width() - 2, third.center().y())), -1);
+
+        // Each character on the background it is given; the selection keeps its own.
+        area.setCharacterBackground([](int c) { return c == 1 ? QColor(Qt::green) : QColor(); });
+        const QImage image = area.viewport()->grab().toImage();
+        const QRect second = area.characterRect(1);
+        QCOMPARE(QColor(image.pixel(second.left() + 1, second.bottom() - 1)), QColor(Qt::green));
+        QCOMPARE(QColor(image.pixel(third.left() + 1, third.bottom() - 1)), QColor(Qt::white));
     }
 
     // From the Extras menu of the program: the views open over the texts in use.
