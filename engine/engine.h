@@ -12,6 +12,7 @@
 
 #include "basetext.h"
 #include "book.h"
+#include "degrees.h"
 #include "host.h"
 #include "maxlength.h"
 #include "owntexts.h"

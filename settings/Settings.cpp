@@ -1,6 +1,9 @@
 #include "Settings.h"
 
 #include "IniFile.h"
+#include "degrees.h"
+
+#include <algorithm>
 
 namespace quillor {
 
@@ -39,7 +42,7 @@ Settings LoadSettings(const std::string& path)
     const Settings defaults;
     Settings s;
     s.Degree = ini.ReadInteger(Section, "Approximationsgrad", defaults.Degree);
-    if (s.Degree < 0 || s.Degree > 12) s.Degree = -1;
+    if (s.Degree < 0 || s.Degree > MaxDegree) s.Degree = NoDegree;
     s.MaxLength = ini.ReadString(Section, "Textlaenge", defaults.MaxLength);
     s.PrintTitle = ini.ReadString(Section, "Drucktitel", defaults.PrintTitle);
     s.EndWithPoint = ini.ReadBool(Section, "MitPunkt", defaults.EndWithPoint);
@@ -93,8 +96,9 @@ int SlowMotionPace(int slowMotion)
 
 ShownSize SizeToShow(int stored)
 {
-    if (stored > 0) return {stored, 0};
-    if (stored < 0) return {0, stored == INT_MIN ? INT_MAX : -stored};
+    if (stored > 0) return {std::min(stored, MaxFontSize), 0};
+    // Compared before the negation, which the most negative int does not survive.
+    if (stored < 0) return {0, stored < -MaxFontSize ? MaxFontSize : -stored};
     return {};
 }
 

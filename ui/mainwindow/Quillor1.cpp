@@ -1,3 +1,6 @@
+// The main window built: its controls and menus, their placing as the window's
+// size changes, and the commands behind them, each passed on to the engine or
+// the dialog it opens.
 #include "Quillor1.h"
 
 #include <QAction>
@@ -205,7 +208,7 @@ void TForm1::CreateControls(QWidget* client)
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     ComboBox1->setCompleter(nullptr);
-    for (int i = 0; i <= 12; ++i) ComboBox1->addItem(QString::number(i));
+    for (int i = 0; i <= MaxDegree; ++i) ComboBox1->addItem(QString::number(i));
     ComboBox1->lineEdit()->setValidator(new OneCharValidator(ComboBox1));
     // Qt picks the item that matches the typed text when the field loses the focus
     // (Start moves it to Stop before the degree is read); a typed text selects nothing.
@@ -501,7 +504,7 @@ void TForm1::Drucken1Click()
     // The page is measured in points; a font sized in pixels is taken at the screen's resolution.
     QFont font = Memo1->font();
     if (font.pointSize() <= 0) font.setPointSizeF(font.pixelSize() * 72.0 / logicalDpiY());
-    PrintTextPage(this, PrintDialog1Printer, engine_.Order(), BtnBottomDlg_.PrintTitle(), font,
+    PrintTextPages(this, PrintDialog1Printer, engine_.Order(), BtnBottomDlg_.PrintTitle(), font,
                   Memo1->textColor(), lines, PrintFooter(printedTexts_));
 }
 
