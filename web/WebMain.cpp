@@ -121,20 +121,22 @@ EMSCRIPTEN_KEEPALIVE std::uint32_t web_refusal_code_point() { return refusal.Cod
 EMSCRIPTEN_KEEPALIVE const char* web_last_error() { return lastError.c_str(); }
 EMSCRIPTEN_KEEPALIVE int web_own_max_bytes() { return static_cast<int>(OwnTextMaxBytes); }
 
-// Of the chosen text i: its longest line, and whether it cannot serve a run of
-// this degree (-1 to 12; degrees 0 and 1 read no text).
+// Why the chosen text i cannot serve a run of this degree (-1 to 12), by name;
+// empty when it can. Degrees 0 and 1 read no text.
+EMSCRIPTEN_KEEPALIVE const char* web_own_shortfall(int i, int degree)
+{
+    switch (OwnTextTooSmall(MeasureOwnText(chosen.at(static_cast<std::size_t>(i))), degree).What) {
+    case OwnTextShortfall::Kind::NoText: return "NoText";
+    case OwnTextShortfall::Kind::LinesTooShort: return "LinesTooShort";
+    case OwnTextShortfall::Kind::None: break;
+    }
+    return "";
+}
 EMSCRIPTEN_KEEPALIVE int web_own_longest(int i)
 {
-    std::uint32_t longest = 0;
-    for (std::uint32_t length : chosen.at(static_cast<std::size_t>(i)).LineLengths) longest = std::max(longest, length);
-    return static_cast<int>(longest);
+    return static_cast<int>(MeasureOwnText(chosen.at(static_cast<std::size_t>(i))).LongestLine);
 }
 EMSCRIPTEN_KEEPALIVE int web_own_blank(int i) { return OwnTextIsBlank(chosen.at(static_cast<std::size_t>(i))) ? 1 : 0; }
-EMSCRIPTEN_KEEPALIVE int web_own_too_small(int i, int degree)
-{
-    if (degree == 0 || degree == 1) return 0;
-    return OwnTextTooSmall(chosen.at(static_cast<std::size_t>(i)), degree).empty() ? 0 : 1;
-}
 
 // The chosen texts take the place of those in use: 1 done, 0 not (web_last_error says why).
 EMSCRIPTEN_KEEPALIVE int web_own_use()

@@ -65,9 +65,9 @@ export async function ChooseOwnTexts(engine, files) {
     if (!taken) return { problem: refusal(engine, name) };
     const i = texts.length;
     if (engine._web_own_blank(i)) return { problem: `${name} enthält keinen Text.` };
-    const tooSmall = [];
-    for (let degree = -1; degree <= 12; ++degree) tooSmall.push(engine._web_own_too_small(i, degree) !== 0);
-    texts.push({ name: file.name, longest: engine._web_own_longest(i), tooSmall });
+    const shortfall = [];
+    for (let degree = -1; degree <= 12; ++degree) shortfall.push(engine.UTF8ToString(engine._web_own_shortfall(i, degree)));
+    texts.push({ name: file.name, longest: engine._web_own_longest(i), shortfall });
   }
   if (!engine._web_own_use()) {
     return { problem: `Quillor kann die Texte nicht bereithalten (${engine.UTF8ToString(engine._web_last_error())}).` };
@@ -82,17 +82,15 @@ export function TooSmallMessage(texts, degree) {
   const said = [];
   let anyText = false;  // a smaller degree can help a text that is not empty
   for (const t of texts) {
-    if (!t.tooSmall[degree + 1]) continue;
     const name = quoted(t.name);
-    if (t.longest === 0) {
-      said.push(`${name} enthält keinen Text.`);
-      continue;
-    }
-    anyText = true;
-    if (degree >= 0 && t.longest <= degree) {
-      said.push(`In ${name} hat die längste Zeile ${t.longest} Zeichen; nötig ist eine Zeile mit mehr als ${degree} Zeichen.`);
-    } else {
-      said.push(`${name} reicht dafür nicht aus.`);
+    switch (t.shortfall[degree + 1]) {
+      case 'NoText':
+        said.push(`${name} enthält keinen Text.`);
+        break;
+      case 'LinesTooShort':
+        anyText = true;
+        said.push(`In ${name} hat die längste Zeile ${t.longest} Zeichen; nötig ist eine Zeile mit mehr als ${degree} Zeichen.`);
+        break;
     }
   }
   if (said.length === 0) return '';
