@@ -134,6 +134,7 @@ void Engine::IndexSearch::WrapAtEnd()
     e_.host_.ShowPasses(e_.passes_);
     r = 0;
     e_.NextBaseText();
+    if (e_.SearchOpensAtRandomLine()) line_[e_.curText_.Index()] = 0;
 }
 
 std::optional<char> Engine::IndexSearch::Find(const std::string& context)
@@ -157,6 +158,10 @@ std::optional<char> Engine::IndexSearch::Find(const std::string& context)
     };
 
     e_.NextBaseText();
+    if (e_.SearchOpensAtRandomLine()) {
+        const BookText& t = book.Text(e_.curText_.Number());
+        if (t.Lines() > 0) line_[e_.curText_.Index()] = t.Raw[e_.rng_.IntBelow(t.Lines())];
+    }
     Buffer B;
     for (;;) {
         WrapAtEnd();
