@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QWheelEvent>
 
 #include "ui/common/Cp1252.h"
 #include "ui/widgets/ContextDisplay.h"
@@ -476,8 +477,9 @@ private slots:
         QVERIFY(ReadFile(config_.filePath("Quillor.ini")).contains("Approximationsgrad=-1\r\n"));
     }
 
-    // Up and Down after a typed digit go on from the item it names, and count as
-    // a choice from the list (degrees 0 and 1 disable the search switches).
+    // Up and Down (and the wheel) after a typed digit go on from the item it
+    // names, and count as a choice from the list (degrees 0 and 1 disable the
+    // search switches).
     void arrowsAfterATypedDigitGoOnFromIt_data()
     {
         QTest::addColumn<QChar>("typed");
@@ -499,14 +501,26 @@ private slots:
         ActivateForm();
         TypeDegree(f, typed);
         QCOMPARE(f.ComboBox1->currentIndex(), -1);
-        QTest::keyClick(f.ComboBox1->lineEdit(), Qt::Key(key));
+        // To the widget that has the focus, as the keyboard sends it: the box, not its field.
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY(focused == f.ComboBox1 || focused == f.ComboBox1->lineEdit());
+        QTest::keyClick(focused, Qt::Key(key));
         QCOMPARE(f.ComboBox1->currentIndex(), chosen);
         QCOMPARE(f.ComboBox1->currentText(), QString::number(chosen));
         const bool searchSwitches = chosen != 0 && chosen != 1;
         QCOMPARE(Child<QCheckBox>(program_->options, "CaseSensFlag")->isEnabled(), searchSwitches);
         // From an item chosen, the list goes on as a list does.
-        QTest::keyClick(f.ComboBox1->lineEdit(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
         QCOMPARE(f.ComboBox1->currentIndex(), chosen + 1);
+
+        // The wheel too: a notch toward the user is the next item.
+        TypeDegree(f, typed);
+        const bool down = key == Qt::Key_Down;
+        const QPoint at = f.ComboBox1->rect().center();
+        QWheelEvent notch(at, f.ComboBox1->mapToGlobal(at), QPoint(), QPoint(0, down ? -120 : 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(f.ComboBox1, &notch);
+        QCOMPARE(f.ComboBox1->currentIndex(), chosen);
     }
 
     // Zeitlupe: every character is on screen with its counters and analysis unit
