@@ -19,6 +19,7 @@
 #include "ui/views/AllDegreesWindow.h"
 #include "ui/views/InformationChart.h"
 #include "ui/views/InformationWindow.h"
+#include "ui/views/OriginColours.h"
 #include "ui/views/OriginPanel.h"
 #include "ui/widgets/TextArea.h"
 #include "tests/support/ChildWidget.h"
@@ -304,6 +305,25 @@ private slots:
         const QRect second = area.characterRect(1);
         QCOMPARE(QColor(image.pixel(second.left() + 1, second.bottom() - 1)), QColor(Qt::green));
         QCOMPARE(QColor(image.pixel(third.left() + 1, third.bottom() - 1)), QColor(Qt::white));
+    }
+
+    // Four backgrounds apart from each other, each with the text colour readable on it.
+    void theOriginColoursStayApartAndKeepTheTextReadable()
+    {
+        for (const QColor text : {QColor(Qt::black), QColor(0x00, 0x00, 0x80), QColor(0x80, 0x00, 0x00),
+                                  QColor(0xFF, 0xFF, 0x80), QColor(Qt::white)}) {
+            std::vector<QColor> backs;
+            for (int t = 1; t <= 4; ++t) {
+                backs.push_back(OriginBackground(TextNumber(t), text));
+                QVERIFY2(Contrast(backs.back(), text) >= 4.5,
+                         qPrintable(text.name() + " on " + backs.back().name()));
+            }
+            for (std::size_t a = 0; a < backs.size(); ++a)
+                for (std::size_t b = a + 1; b < backs.size(); ++b) {
+                    const int apart = std::abs(backs[a].hslHue() - backs[b].hslHue());
+                    QVERIFY2(std::min(apart, 360 - apart) >= 25, qPrintable(backs[a].name() + " " + backs[b].name()));
+                }
+        }
     }
 
     // From the Extras menu of the program: the views open over the texts in use.
