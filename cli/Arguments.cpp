@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "words.h"
+
 namespace quillor {
 
 namespace {
@@ -33,6 +35,15 @@ std::string ParseDegree(const std::string& value, int& degree)
     if (!AllDigits(value) && !IsNegativeNumber(value)) return "--degree: " + Quoted(value) + " is not a number";
     if (!AllDigits(value) || DigitsValue(value) > 12) return "--degree: " + value + " is not a degree from 0 to 12";
     degree = static_cast<int>(DigitsValue(value));
+    return {};
+}
+
+std::string ParseWords(const std::string& value, int& degree)
+{
+    if (!AllDigits(value) && !IsNegativeNumber(value)) return "--words: " + Quoted(value) + " is not a number";
+    if (!AllDigits(value) || DigitsValue(value) < 1 || DigitsValue(value) > WordDegreeCount)
+        return "--words: " + value + " is not a word degree from 1 to " + std::to_string(WordDegreeCount);
+    degree = WordOrder(static_cast<int>(DigitsValue(value)));
     return {};
 }
 
@@ -90,6 +101,7 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args)
         return parsed;
     };
 
+    std::string degreeBy;  // the option that gave the degree
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg.rfind("--", 0) != 0) {
@@ -105,7 +117,7 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args)
         }
 
         const bool takesValue =
-            name == "--degree" || name == "--length" || name == "--seed" || name == "--texts" || name == "--encoding";
+            name == "--degree" || name == "--words" || name == "--length" || name == "--seed" || name == "--texts" || name == "--encoding";
         // One file or folder after it at least, and every further argument up to the next option.
         if (name == "--own-texts") {
             if (inlineValue) {
@@ -134,8 +146,10 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args)
         }
 
         std::string error;
-        if (name == "--degree") {
-            error = ParseDegree(value, o.Degree);
+        if (name == "--degree" || name == "--words") {
+            if (!degreeBy.empty() && degreeBy != name) return fail("--degree and --words exclude each other");
+            degreeBy = name;
+            error = name == "--degree" ? ParseDegree(value, o.Degree) : ParseWords(value, o.Degree);
         } else if (name == "--length") {
             o.Length = value;  // never wrong: the length field takes any text
         } else if (name == "--seed") {
@@ -165,7 +179,7 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args)
 std::string UsageText()
 {
     const GenOptions defaults;
-    return "Usage: quillor-gen [--degree N] [--length N] [--seed N] [--period] [--ignore-case]\n"
+    return "Usage: quillor-gen [--degree N | --words N] [--length N] [--seed N] [--period] [--ignore-case]\n"
            "                   [--texts DIR | --own-texts FILE...] [--encoding utf-8|cp1252]\n"
            "                   [--stats] [--line-search]\n"
            "Writes German pseudo-text of the given degree to standard output, as Quillor's\n"
@@ -174,6 +188,8 @@ std::string UsageText()
            "  --degree N      degree of approximation, 0 to 12 (default " +
            std::to_string(defaults.Degree) +
            ")\n"
+           "  --words N       word degree 1 to 4 instead: words as the units, drawn by\n"
+           "                  their frequency (1) or after the last N - 1 words (2 to 4)\n"
            "  --length N      maximum text length, read like the window's length field\n"
            "                  (default " +
            defaults.Length +
@@ -198,8 +214,9 @@ std::string UsageText()
            "                  written, instead of through the index; the same text, slower\n"
            "  --help          show this help\n"
            "\n"
-           "A context that occurs nowhere in the texts with a character after it ends the\n"
-           "text early: what was made is written, and one line on standard error says so.\n"
+           "A context that occurs nowhere in the texts with a character (a word) after it\n"
+           "ends the text early: what was made is written, and one line on standard error\n"
+           "says so.\n"
            "\n"
            "The text is written as it is made. When standard output does not take it\n"
            "(closed, a full disk, a pipe nobody reads), one line on standard error names\n"

@@ -10,6 +10,7 @@
 #include "engine.h"
 #include "OwnTextFiles.h"
 #include "owntexts.h"
+#include "words.h"
 
 namespace quillor {
 
@@ -66,7 +67,10 @@ int RunQuillorGen(const std::vector<std::string>& args, int out, std::ostream& e
                     return ExitUsage;
                 }
                 // Degrees 0 and 1 read no text.
-                const std::string tooSmall = o.Degree >= 2 ? OwnTextTooSmall(text, o.Degree) : std::string();
+                const int words = WordDegreeOf(o.Degree);
+                const std::string tooSmall = words ? OwnTextTooSmallForWords(text.Name, text.Bytes, words)
+                                             : o.Degree >= 2 ? OwnTextTooSmall(text, o.Degree)
+                                                             : std::string();
                 if (!tooSmall.empty()) {
                     err << "quillor-gen: " << tooSmall << '\n';
                     return ExitUsage;
@@ -100,7 +104,8 @@ int RunQuillorGen(const std::vector<std::string>& args, int out, std::ostream& e
 
         if (engine.EndedAtDeadEnd())
             err << "quillor-gen: dead end: \"" << Cp1252ToUtf8(engine.Context())
-                << "\" occurs nowhere in the texts with a character after it; " << written
+                << "\" occurs nowhere in the texts with " << (WordDegreeOf(o.Degree) ? "a word" : "a character")
+                << " after it; " << written
                 << " characters written\n";
 
         if (o.Stats) WriteStats(err, folder, host, engine);

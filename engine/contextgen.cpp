@@ -52,8 +52,15 @@ Installation Engine::GenerateFromContext()
 
 std::string Engine::PickSeed()
 {
+    const std::string line =
+        PickSeedLine(OpeningSkipRange(), [this](const std::string& l) { return static_cast<long long>(l.size()) > order_; });
+    return order_ - 1 > 0 ? line.substr(0, static_cast<std::size_t>(order_ - 1)) : std::string();
+}
+
+std::string Engine::PickSeedLine(int skipRange, const std::function<bool(const std::string&)>& longEnough)
+{
     BaseTextReader& reader = Reader(curText_);
-    const int k = rng_.Uniform(0, OpeningSkipRange());
+    const int k = rng_.Uniform(0, skipRange);
     std::string line;
     for (int i = 0; i < k; ++i) {
         reader.ReadLine(line);
@@ -66,16 +73,15 @@ std::string Engine::PickSeed()
     bool wrapped = false;
     for (;;) {
         reader.ReadLine(line);
-        if (static_cast<long long>(line.size()) > order_) break;
+        if (longEnough(line)) break;
         if (reader.AtEnd()) {
             if (wrapped) break;
             wrapped = true;
             reader.Rewind();
         }
     }
-    std::string opening = order_ - 1 > 0 ? line.substr(0, static_cast<std::size_t>(order_ - 1)) : std::string();
     reader.Rewind();
-    return opening;
+    return line;
 }
 
 }  // namespace quillor

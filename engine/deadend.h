@@ -25,14 +25,20 @@ public:
     // True when some text still has a line that is not empty.
     bool AnyLine(const std::vector<BaseTextReader>& readers);
 
-private:
     struct Text {
         FileStamp stamp{};
         bool known = false;
         std::vector<std::string> lines;  // the non-empty lines
         bool endsWithEmptyLine = false;  // the last non-empty line is searched alone
     };
+    // The texts as they are now, for a search of other units; null when a text
+    // cannot be read again.
+    const std::vector<Text>* Texts(const std::vector<BaseTextReader>& readers)
+    {
+        return Refresh(readers) ? &texts_ : nullptr;
+    }
 
+private:
     bool Refresh(const std::vector<BaseTextReader>& readers);
 
     std::vector<Text> texts_;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "owntexts.h"
 #include "random.h"
 #include "texts.h"
+#include "words.h"
 
 namespace quillor {
 
@@ -132,6 +134,8 @@ private:
     char FindNextChar(const std::string& context);
     [[nodiscard]] Installation GenerateFromContext();
     std::string PickSeed();
+    // The opening's line: the first long enough one at or after a random line of CurText.
+    std::string PickSeedLine(int skipRange, const std::function<bool(const std::string&)>& longEnough);
     // Which texts the current search has read to their end.
     bool RoundCompleted() const { return wrappedCount_ == texts_.size(); }
     void MarkWrapped(TextNumber text);
@@ -141,6 +145,21 @@ private:
     bool SearchCannotEnd(const std::string& context, bool anyContext);
     void CountHit();
     char SearchResult(char result);
+
+    // --- Word degrees (Order 13 to 16) ----------------------------------------------
+    [[nodiscard]] Installation GenerateFromWords();
+    Words PickWordSeed(int wordDegree);
+    int WordSkipRange(int wordDegree);
+    bool WordFits(const std::string& word, long long length);
+    bool DrawWord(std::string& word);  // word degree 1
+    // The book method over words: false when it gave up or found nothing.
+    bool FindNextWord(const Words& context, std::string& word);
+    bool FindWordInBook(const Words& context, std::string& word);
+    WordBook& WordIndex();
+    bool WordSearchCannotEnd(const Words& context, bool anyContext);
+    bool WordContextOccurs(const Words& context, bool caseSensitive);
+    bool WordContextOccursInBook(const Words& context, bool caseSensitive);
+    bool AnyWordLine();
 
     // --- The indexed search ---------------------------------------------------
     // Takes the texts of the open readers into memory and searches them through
@@ -196,6 +215,7 @@ private:
     Book incoming_;  // the texts as the latest verification read them
     Book::Finder finder_;
     std::vector<std::uint32_t> bookLine_;  // where each reader would stand: lines read since its rewind
+    WordRunState words_;
 };
 
 }  // namespace quillor

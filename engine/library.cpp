@@ -136,7 +136,10 @@ void Engine::LoadBook()
 // The index built for earlier runs stays as long as the texts read the same.
 void Engine::UseIncomingBook()
 {
-    if (!book_.SameTexts(incoming_)) book_.TakeTexts(std::move(incoming_));
+    if (!book_.SameTexts(incoming_)) {
+        book_.TakeTexts(std::move(incoming_));
+        words_.book.Clear();
+    }
     incoming_ = Book();
     bookLine_.assign(texts_.size(), 0);
     bookActive_ = true;

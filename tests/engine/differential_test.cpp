@@ -489,3 +489,154 @@ TEST(Differential, ActionsInEventTurnsActAtTheSameStep)
 
 }  // namespace
 }  // namespace quillor::testing
+
+// --- Word degrees ----------------------------------------------------------------------
+
+namespace quillor::testing {
+namespace {
+
+Script RandomWordScript(std::mt19937& rng, int maxLength)
+{
+    Script s = RandomScript(rng, maxLength);
+    s.degree = WordOrder(std::uniform_int_distribution<int>(1, WordDegreeCount)(rng));
+    return s;
+}
+
+TEST(Differential, WordRunsOnFixtureTextsMatchTheLineSearch)
+{
+    std::mt19937 rng(2312);
+    const int sets = 30 * Scale();
+    Endings endings;
+    for (int set = 0; set < sets; ++set) {
+        TempDir dir;
+        WriteFixtureTexts(dir.Path(), rng);
+        for (int run = 0; run < 30; ++run) ExpectSameRun(RandomWordScript(rng, 5000), dir.Path(), rng(), endings);
+        if (HasFailure()) return;
+    }
+    EXPECT_GT(endings.deadEnds, 0);
+    EXPECT_GT(endings.stopped, 0);
+}
+
+TEST(Differential, WordRunsOnOwnTextsMatchTheLineSearch)
+{
+    std::mt19937 rng(2313);
+    const int sets = 30 * Scale();
+    Endings endings;
+    for (int set = 0; set < sets; ++set) {
+        std::vector<OwnText> own(std::uniform_int_distribution<std::size_t>(1, 5)(rng));
+        for (OwnText& text : own) {
+            std::string raw;
+            for (const std::string& line : RandomText(rng, 40)) raw += line + "\n";
+            std::string error;
+            ASSERT_TRUE(ConvertOwnText("own.txt", raw, text, error)) << error;
+        }
+        for (int run = 0; run < 20; ++run) ExpectSameRun(RandomWordScript(rng, 3000), {}, rng(), endings, &own);
+        if (HasFailure()) return;
+    }
+    EXPECT_GT(endings.deadEnds, 0);
+}
+
+TEST(Differential, WordRunsOnTheShippedTextsMatchTheLineSearch)
+{
+    std::mt19937 rng(2314);
+    const int runs = 60 * Scale();
+    Endings endings;
+    for (int run = 0; run < runs; ++run) {
+        Script s = RandomWordScript(rng, 3000);
+        if (Scale() == 1) s.length = std::min(s.length, 1500);
+        ExpectSameRun(s, QUILLOR_DATA_DIR, rng(), endings);
+        if (HasFailure()) return;
+    }
+}
+
+// Single word searches on texts read by hand, from any reader positions; the
+// contexts are cut from the texts' words, across line ends too.
+TEST(Differential, WordSearchesFromEveryPositionMatchTheLineSearch)
+{
+    std::mt19937 rng(2315);
+    const int sets = 100 * Scale();
+    int deadEnds = 0, found = 0;
+    for (int set = 0; set < sets; ++set) {
+        TempDir dir;
+        std::array<std::string, 4> bytes;
+        quillor::Words all;
+        int empty = 0;
+        for (int i = 0; i < 4; ++i) {
+            Lines lines = RandomText(rng, 30);
+            if (empty < 3 && rng() % 8 == 0) {
+                lines = rng() % 2 ? Lines{} : Lines{"", "  ", ""};
+                ++empty;
+            }
+            if (rng() % 4 == 0) lines.push_back("   ");  // a last line of blanks only
+            bytes[i] = TextBytes(lines, RandomEnding(rng));
+            quillor::Words w;
+            for (const auto& l : lines) {
+                SplitWords(l, w);
+                all.insert(all.end(), w.begin(), w.end());
+            }
+        }
+        if (all.empty()) all = {"a"};
+
+        Script script;
+        script.stopAtPass = -1;
+        TraceHost lineHost(script), indexHost(script);
+        Engine line(lineHost), index(indexHost);
+        lineHost.engine = &line;
+        indexHost.engine = &index;
+        for (int i = 1; i <= 4; ++i) {
+            const std::string path = dir.File("t" + std::to_string(i));
+            WriteBytes(path, bytes[i - 1]);
+            ASSERT_TRUE(Peer(line).BaseFile(i).Open(path));
+            ASSERT_TRUE(Peer(index).BaseFile(i).Open(path));
+        }
+        Peer(index).LoadBook();
+        const std::uint32_t seed = rng();
+        for (Engine* e : {&line, &index}) {
+            Peer(*e).Rng().SetSeed(seed);
+            Peer(*e).CurText() = TextNumber(1 + static_cast<int>(seed % 4));
+            Peer(*e).PrevText() = TextNumber();
+        }
+        for (int call = 0; call < 60; ++call) {
+            quillor::Words context;
+            if (rng() % 10 == 0) {
+                context = {"qq" + std::to_string(call)};  // found nowhere
+            } else {
+                const std::size_t m = std::uniform_int_distribution<std::size_t>(1, 3)(rng);
+                const std::size_t at = std::uniform_int_distribution<std::size_t>(0, all.size() - 1)(rng);
+                for (std::size_t k = at; k < all.size() && k < at + m; ++k) context.push_back(all[k]);
+            }
+            const bool caseSensitive = rng() % 2;
+            bool results[2];
+            std::string words[2];
+            Engine* engines[2] = {&line, &index};
+            for (int k = 0; k < 2; ++k) {
+                Engine& e = *engines[k];
+                Peer(e).RunState() = rsRunning;
+                TraceHost& h = k == 0 ? lineHost : indexHost;
+                h.trace.clear();
+                h.NextSearch(caseSensitive, 9);
+                results[k] = Peer(e).FindNextWord(context, words[k]);
+            }
+            SCOPED_TRACE("set " + std::to_string(set) + ", call " + std::to_string(call) + ", context '" +
+                         JoinWords(context) + "'");
+            ASSERT_EQ(results[0], results[1]);
+            if (results[0]) {
+                ASSERT_EQ(words[0], words[1]);
+            }
+            ASSERT_EQ(lineHost.trace, indexHost.trace);
+            ASSERT_EQ(line.Hits(), index.Hits());
+            ASSERT_EQ(line.Passes(), index.Passes());
+            ASSERT_EQ(line.CurText().Number(), index.CurText().Number());
+            ASSERT_EQ(line.PrevText().Number(), index.PrevText().Number());
+            ASSERT_EQ(line.Rng().Seed(), index.Rng().Seed());
+            ASSERT_EQ(line.EndedAtDeadEnd(), index.EndedAtDeadEnd());
+            deadEnds += line.EndedAtDeadEnd();
+            found += results[0];
+        }
+    }
+    EXPECT_GT(deadEnds, 0);
+    EXPECT_GT(found, 1000);
+}
+
+}  // namespace
+}  // namespace quillor::testing

@@ -39,6 +39,8 @@ public:
     char FindNextChar(const std::string& context) { return e_.FindNextChar(context); }
     Installation GenerateFromContext() { return e_.GenerateFromContext(); }
     std::string PickSeed() { return e_.PickSeed(); }
+    bool FindNextWord(const Words& context, std::string& word) { return e_.FindNextWord(context, word); }
+    Words& WordContext() { return e_.words_.context; }
     void LoadBook() { e_.LoadBook(); }
     Book& TheBook() { return e_.book_; }
 
