@@ -87,7 +87,6 @@ bool BaseTextReader::Open(const std::string& path)
         return false;
     }
     fd_ = fd;
-    bytesRead_ = 0;
     buffer_.resize(bufferSize_);
     pos_ = len_ = 0;
     exhausted_ = false;
@@ -135,7 +134,6 @@ bool BaseTextReader::Fill()
         const ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
         if (n > 0) {
             len_ = static_cast<std::size_t>(n);
-            bytesRead_ += len_;
             // Ctrl-Z ends the data: the block is cut there and nothing more is read.
             if (const void* z = std::memchr(buffer_.data(), CtrlZ, len_)) {
                 len_ = static_cast<std::size_t>(static_cast<const char*>(z) - buffer_.data());
@@ -188,10 +186,10 @@ namespace quillor {
 
 // Made by tools/make_basetexts.py from the texts in data/; a test keeps them in step.
 const std::array<BaseTextInfo, 4> BaseTexts = {{
-    {"Btxt1.bxt", 2173, 0xBDD2},
-    {"Btxt2.bxt", 2521, 0x311E},
-    {"Btxt3.bxt", 2804, 0x13D7},
-    {"Btxt4.bxt", 2366, 0x749D},
+    {"Btxt1.bxt", 2173, 0xA5BE},
+    {"Btxt2.bxt", 2521, 0x5036},
+    {"Btxt3.bxt", 2804, 0xC284},
+    {"Btxt4.bxt", 2366, 0x60C4},
 }};
 
 }  // namespace quillor

@@ -78,8 +78,6 @@ public:
     void Rewind();
     void Close();
     bool IsOpen() const { return fd_ >= 0; }
-    // Bytes taken from the file since it was opened, rewinds included (for measuring).
-    std::uint64_t BytesRead() const { return bytesRead_; }
 
 private:
     bool Fill();  // false when no byte is left in the file
@@ -91,7 +89,6 @@ private:
     std::size_t pos_ = 0;
     std::size_t len_ = 0;
     bool exhausted_ = false;
-    std::uint64_t bytesRead_ = 0;
 };
 
 // Takes each line a reader hands out.

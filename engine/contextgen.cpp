@@ -21,12 +21,13 @@ Installation Engine::GenerateFromContext()
     while (MaxLength() > charCount_ && (runState_ == rsRunning || runState_ == rsPaused)) {
         CheckPause();
         if (runState_ != rsRunning) continue;
-        char next = FindNextChar(context_);
+        const std::optional<char> found = FindNextChar(context_);
         // An "@" in a shipped text is dropped as designed; an own text may hold any byte.
-        if (!found_ || (next == '@' && !OwnTextsInUse())) {
+        if (!found || (*found == '@' && !OwnTextsInUse())) {
             if (deadEnd_) break;  // ends as if the length were reached
             continue;  // nothing found this time: search again
         }
+        char next = *found;
         if (host_.EndWithPoint()) {
             // 64 bits, so that an absurd negative maximum cannot wrap around.
             if ((next == ' ' || next == ',' || next == '.') &&

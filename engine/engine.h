@@ -1,17 +1,18 @@
 // The generation engine: run control, the letter generator, and the book method
-// over the four base texts. One object holds the whole state of the runs; the
+// over the base texts or the user's own. One object holds the whole state of the runs; the
 // window is reached only through Host.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
 #include "basetext.h"
 #include "book.h"
-#include "deadend.h"
 #include "host.h"
 #include "maxlength.h"
 #include "owntexts.h"
@@ -72,7 +73,6 @@ public:
     bool UseOwnTexts(const std::vector<OwnText>& texts, std::string& error);
     void UseShippedTexts();
     bool OwnTextsInUse() const { return !ownTexts_.empty(); }
-    std::size_t TextCount() const { return texts_.size(); }
     const std::vector<TextNumber>& Texts() const { return texts_; }
     // The shipped text's file name, or the own text's name as the user gave it.
     const std::string& TextName(TextNumber text) const { return textNames_[text.Index()]; }
@@ -80,24 +80,13 @@ public:
     // The search reads the texts line by line, as the book method was first
     // written, instead of through the index. Both give the same runs; the line
     // search stays as the reference. Takes effect at the next run's start.
-    void SetLineSearch(bool on) { lineSearch_ = on; }
-    bool LineSearch() const { return lineSearch_; }
+    void SetLineSearch(bool on) { lineSearchChosen_ = on; }
 
     // --- The state, as the window and the command line read it --------------
     TRunState RunState() const { return runState_; }
     int Order() const { return order_; }
     int CharCount() const { return charCount_; }
     const std::string& Context() const { return context_; }
-    bool CapitalizeNext() const { return capitalizeNext_; }
-    TextNumber CurText() const { return curText_; }
-    TextNumber PrevText() const { return prevText_; }
-    const Counters& Passes() const { return passes_; }  // [Index()] for each text
-    const Counters& Hits() const { return hits_; }
-    const Random& Rng() const { return rng_; }
-    const BaseTextReader& BaseFile(TextNumber text) const { return baseFiles_[text.Index()]; }
-    // The last search found a character; without this it gave up ("@" is a
-    // character like any other in an own text).
-    bool SearchFound() const { return found_; }
     // The last run of the book method ended because its context occurs nowhere
     // with a character after it: no search for it could ever end.
     bool EndedAtDeadEnd() const { return deadEnd_; }
@@ -131,7 +120,9 @@ private:
     int OpeningSkipRange() const;  // the opening skips 0 to this many lines
 
     // --- Book method (degrees 2 to 12, and -1) -------------------------------
-    char FindNextChar(const std::string& context);
+    // The character after the context's next occurrence; none when the run was
+    // stopped meanwhile or the search can no longer end.
+    std::optional<char> FindNextChar(const std::string& context);
     [[nodiscard]] Installation GenerateFromContext();
     std::string PickSeed();
     // The opening's line: the first long enough one at or after a random line of CurText.
@@ -140,38 +131,40 @@ private:
     bool RoundCompleted() const { return wrappedCount_ == texts_.size(); }
     void MarkWrapped(TextNumber text);
     void StartRound();
-    // Once every text was read to its end in one search: whether the search can
-    // no longer end (anyContext: no text has a line left at all).
-    bool SearchCannotEnd(const std::string& context, bool anyContext);
+    // Once every text was read to its end in one search, the search asks whether
+    // it can still end: whether no text has a line left at all, whatever the
+    // context, and whether the context occurs nowhere with a character after it.
+    bool NoLineLeft();
+    bool ContextOccursNowhere(const std::string& context);
     void CountHit();
-    char SearchResult(char result);
+    std::optional<char> SearchResult(char result);
 
-    // --- Word degrees (Order 13 to 16) ----------------------------------------------
+    // --- Word degrees (Order 13 to 16; the searches in wordsearch.h) ---------------
+    class WordSearch;
+    class WordLineSearch;
+    class WordIndexSearch;
     [[nodiscard]] Installation GenerateFromWords();
     Words PickWordSeed(int wordDegree);
     int WordSkipRange(int wordDegree);
     bool WordFits(const std::string& word, long long length);
-    bool DrawWord(std::string& word);  // word degree 1
-    // The book method over words: false when it gave up or found nothing.
-    bool FindNextWord(const Words& context, std::string& word);
-    bool FindWordInBook(const Words& context, std::string& word);
-    WordBook& WordIndex();
-    bool WordSearchCannotEnd(const Words& context, bool anyContext);
-    bool WordContextOccurs(const Words& context, bool caseSensitive);
-    bool WordContextOccursInBook(const Words& context, bool caseSensitive);
-    bool AnyWordLine();
+    std::optional<std::string> DrawWord();  // word degree 1
+    // The word after the context's next occurrence; none as for FindNextChar.
+    std::optional<std::string> FindNextWord(const Words& context);
+    // Once every text was read to its end in one search: whether no text has a
+    // line with words left (context null), or the context occurs nowhere with a
+    // word after it.
+    bool WordSearchCannotEnd(const Words* context);
+    WordBook& WordIndex();  // the texts in memory, in words
 
-    // --- The indexed search ---------------------------------------------------
+    // --- The search of a run (search.h) ---------------------------------------
+    class Search;
+    class LineSearch;
+    class IndexSearch;
     // Takes the texts of the open readers into memory and searches them through
     // the index from now on, every text at its first line (the readers are left
     // rewound). A run's start does this itself unless the line search is chosen.
     void LoadBook();
     void UseIncomingBook();
-    char FindInBook(const std::string& context);
-    void WrapInBook();
-    void PrepareBook(std::uint32_t n);
-    bool ContextOccursInBook(const std::string& context, bool caseSensitive);
-    bool BookHasLine() const;
 
     Host& host_;
     std::string textFolder_;
@@ -198,24 +191,22 @@ private:
     void CloseOwnTexts();
 
     bool memoEnabled_ = false;  // the text area's state as last set by the run control
-    // Search buffers, kept between calls so a step allocates nothing.
-    std::string buffer_;
-    std::string lookAhead_;
-    std::string folded_;
-    std::string foldedContext_;
+    std::string foldedContext_;  // the current search's context, folded for a search that ignores case
     std::vector<char> wrapped_;  // texts whose end the current search has reached
     std::size_t wrappedCount_ = 0;
-    bool found_ = false;
     bool deadEnd_ = false;
-    WholePassWindows wholePasses_;
 
-    bool lineSearch_ = false;
-    bool bookActive_ = false;  // the run searches book_, not the readers
+    bool lineSearchChosen_ = false;
     Book book_;
     Book incoming_;  // the texts as the latest verification read them
-    Book::Finder finder_;
-    std::vector<std::uint32_t> bookLine_;  // where each reader would stand: lines read since its rewind
+    // Both searches keep their buffers between calls, so a step allocates nothing.
+    std::unique_ptr<LineSearch> lineSearch_;
+    std::unique_ptr<IndexSearch> indexSearch_;
+    Search* search_;  // the run's, chosen at its start
+    // A run of a word degree searches the same way as search_ does, by words.
     WordRunState words_;
+    std::unique_ptr<WordLineSearch> wordLineSearch_;
+    std::unique_ptr<WordIndexSearch> wordIndexSearch_;
 };
 
 }  // namespace quillor

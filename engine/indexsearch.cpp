@@ -10,8 +10,8 @@
 // the one step that follows, as it does in the line search.
 #include <algorithm>
 
-#include "engine.h"
 #include "jump.h"
+#include "search.h"
 #include "window.h"
 
 namespace quillor {
@@ -19,21 +19,22 @@ namespace quillor {
 // The dead-end check's question over the texts in memory, window for window as
 // WholePassWindows asks it of the files: the windows inside each text through
 // the index, the few at its end one by one.
-bool Engine::ContextOccursInBook(const std::string& context, bool caseSensitive)
+bool Engine::IndexSearch::ContextOccurs(const std::string& context, bool caseSensitive)
 {
+    const Book& book = e_.book_;
     const auto n = static_cast<std::uint32_t>(context.size());
-    const std::string& stream = book_.Stream();
+    const std::string& stream = book.Stream();
     Book::Finder finder;
-    finder.Reset(book_, context, caseSensitive);
+    finder.Reset(e_.book_, context, caseSensitive);
     const auto line = [&](const BookText& t, std::uint32_t j, std::uint32_t length) {
         return stream.substr(t.Start[j], std::min(length, t.Length[j]));
     };
     const auto matches = [&](const std::string& window) {
-        return MatchInWindow(window, context, foldedContext_, caseSensitive, folded_) != std::string::npos;
+        return MatchInWindow(window, context, e_.foldedContext_, caseSensitive, folded_) != std::string::npos;
     };
     std::vector<TextEnd> ends;
-    for (int i = 1; i <= book_.TextCount(); ++i) {
-        const BookText& t = book_.Text(i);
+    for (int i = 1; i <= book.TextCount(); ++i) {
+        const BookText& t = book.Text(i);
         const std::uint32_t m = t.Lines();
         if (m == 0) {
             ends.push_back({});
@@ -50,64 +51,66 @@ bool Engine::ContextOccursInBook(const std::string& context, bool caseSensitive)
     return AnyEndWindow(ends, matches);
 }
 
-bool Engine::BookHasLine() const
+bool Engine::IndexSearch::AnyLine()
 {
-    for (int i = 1; i <= book_.TextCount(); ++i)
-        if (book_.Text(i).Lines() > 0) return true;
+    for (int i = 1; i <= e_.book_.TextCount(); ++i)
+        if (e_.book_.Text(i).Lines() > 0) return true;
     return false;
 }
 
 // The first search of a context length in a case mode builds its table, and the
 // window has its turns meanwhile, as between steps. Should the case switch
 // change in one of them, the other mode's table follows.
-void Engine::PrepareBook(std::uint32_t n)
+void Engine::IndexSearch::Prepare(std::uint32_t n)
 {
     if (n == 0) return;
-    for (bool caseSensitive; !book_.HasTable(n, caseSensitive = host_.CaseSensitive());)
-        book_.Prepare(n, caseSensitive, [this] { host_.ProcessEvents(); });
+    for (bool caseSensitive; !e_.book_.HasTable(n, caseSensitive = e_.host_.CaseSensitive());)
+        e_.book_.Prepare(n, caseSensitive, [this] { e_.host_.ProcessEvents(); });
 }
 
-void Engine::WrapInBook()
+void Engine::IndexSearch::WrapAtEnd()
 {
-    std::uint32_t& r = bookLine_[curText_.Index()];
-    if (r != book_.Text(curText_.Number()).RawCount) return;
-    ++passes_[curText_.Index()];
-    MarkWrapped(curText_);
-    host_.ShowPasses(passes_);
+    const TextNumber cur = e_.curText_;
+    std::uint32_t& r = line_[cur.Index()];
+    if (r != e_.book_.Text(cur.Number()).RawCount) return;
+    ++e_.passes_[cur.Index()];
+    e_.MarkWrapped(cur);
+    e_.host_.ShowPasses(e_.passes_);
     r = 0;
-    NextBaseText();
+    e_.NextBaseText();
 }
 
-char Engine::FindInBook(const std::string& context)
+std::optional<char> Engine::IndexSearch::Find(const std::string& context)
 {
+    const Book& book = e_.book_;
     const auto n = static_cast<std::uint32_t>(context.size());
-    const std::string& stream = book_.Stream();
+    const std::string& stream = book.Stream();
     // A window made of the buffer line and the look-ahead, from the texts as read
     // or as folded (the one to compare, when case is ignored).
     const auto makeWindow = [&](std::string& window, const std::string& from, const Buffer& b, const Buffer& l) {
         window.clear();
         if (b.text) {
-            const BookText& t = book_.Text(b.text);
+            const BookText& t = book.Text(b.text);
             window.append(from, t.Start[b.line], t.Length[b.line]);
         }
         if (l.text) {
-            const BookText& t = book_.Text(l.text);
+            const BookText& t = book.Text(l.text);
             window += ' ';
             window.append(from, t.Start[l.line], std::min(n + 1, t.Length[l.line]));
         }
     };
 
-    NextBaseText();
+    e_.NextBaseText();
     Buffer B;
     for (;;) {
-        WrapInBook();
-        if (SearchCannotEnd(context, true)) return '@';
-        const BookText& t = book_.Text(curText_.Number());
-        std::uint32_t& r = bookLine_[curText_.Index()];
+        WrapAtEnd();
+        if (e_.NoLineLeft()) return std::nullopt;
+        const BookText& t = book.Text(e_.curText_.Number());
+        std::uint32_t& r = line_[e_.curText_.Index()];
         const std::uint32_t j = t.FirstAtOrAfter(r);
         if (j < t.Lines()) {
             r = t.Raw[j] + 1;
-            B = {curText_.Number(), j};
+            B = {e_.curText_.Number(), j};
             break;
         }
         r = t.RawCount;  // only empty lines were left
@@ -117,17 +120,18 @@ char Engine::FindInBook(const std::string& context)
     Book::Finder& finder = finder_;
     int finderMode = -1;
 
-    char result = '@';
+    char result = 0;
     for (;;) {
-        host_.ProcessEvents();
-        PrepareBook(n);
-        const BookText& t = book_.Text(curText_.Number());
-        std::uint32_t& r = bookLine_[curText_.Index()];
+        e_.host_.ProcessEvents();
+        Prepare(n);
+        const TextNumber cur = e_.curText_;
+        const BookText& t = book.Text(cur.Number());
+        std::uint32_t& r = line_[cur.Index()];
 
-        if (runState_ == rsRunning && B.text == curText_.Number() && B.line <= LastRegularLine(t)) {
-            const bool caseSensitive = host_.CaseSensitive();
+        if (e_.runState_ == rsRunning && B.text == cur.Number() && B.line <= LastRegularLine(t)) {
+            const bool caseSensitive = e_.host_.CaseSensitive();
             if (finderMode != caseSensitive) {
-                finder.Reset(book_, context, caseSensitive);
+                finder.Reset(e_.book_, context, caseSensitive);
                 finderMode = caseSensitive;
             }
             const auto last = static_cast<std::uint32_t>(LastRegularLine(t));
@@ -135,10 +139,10 @@ char Engine::FindInBook(const std::string& context)
             r = t.Raw[jump.line + 1] + 1;
             if (jump.found) {
                 result = stream[jump.position + n];
-                CountHit();
+                e_.CountHit();
                 break;
             }
-            B = {curText_.Number(), jump.line + 1};
+            B = {cur.Number(), jump.line + 1};
             continue;
         }
 
@@ -147,28 +151,28 @@ char Engine::FindInBook(const std::string& context)
         const std::uint32_t next = t.FirstAtOrAfter(r);
         if (next < t.Lines()) {
             r = t.Raw[next] + 1;
-            L = {curText_.Number(), next};
+            L = {cur.Number(), next};
         } else {
             r = t.RawCount;
         }
-        WrapInBook();
-        std::string& window = buffer_;
+        WrapAtEnd();
+        std::string& window = window_;
         makeWindow(window, stream, B, L);
-        const bool caseSensitive = host_.CaseSensitive();
-        if (!caseSensitive) makeWindow(folded_, book_.Stream(false), B, L);
-        const std::size_t p = FindFirst(caseSensitive ? window : folded_, caseSensitive ? context : foldedContext_);
+        const bool caseSensitive = e_.host_.CaseSensitive();
+        if (!caseSensitive) makeWindow(folded_, e_.book_.Stream(false), B, L);
+        const std::size_t p = FindFirst(caseSensitive ? window : folded_, caseSensitive ? context : e_.foldedContext_);
         // An occurrence that ends at the window's last character has nothing behind it.
         const bool found = p != std::string::npos && p + n < window.size();
         if (found) {
             result = window[p + n];
-            CountHit();
+            e_.CountHit();
         } else {
             B = L;
         }
-        if (found || runState_ != rsRunning) break;
-        if (SearchCannotEnd(context, false)) return '@';
+        if (found || e_.runState_ != rsRunning) break;
+        if (e_.ContextOccursNowhere(context)) return std::nullopt;
     }
-    return SearchResult(result);
+    return e_.SearchResult(result);
 }
 
 }  // namespace quillor

@@ -1,22 +1,34 @@
-#include "engine.h"
+#include "search.h"
+
 #include "window.h"
 
 namespace quillor {
 
+std::optional<char> Engine::FindNextChar(const std::string& context)
+{
+    StartRound();
+    deadEnd_ = false;
+    FoldInto(foldedContext_, context);
+    return search_->Find(context);
+}
+
 // A search that has read every text to its end asks whether it can still end at
 // all; it does so again after each further round, as the texts may have been
-// changed meanwhile. The indexed search asks the texts it searches, as they
-// were when the run began.
-bool Engine::SearchCannotEnd(const std::string& context, bool anyContext)
+// changed meanwhile.
+bool Engine::NoLineLeft()
 {
     if (!RoundCompleted()) return false;
     StartRound();
-    if (anyContext) {
-        if (bookActive_ ? BookHasLine() : wholePasses_.AnyLine(baseFiles_)) return false;
-    } else if (context.empty() || (bookActive_ ? ContextOccursInBook(context, host_.CaseSensitive())
-                                               : wholePasses_.ContextOccurs(baseFiles_, context, host_.CaseSensitive()))) {
-        return false;
-    }
+    if (search_->AnyLine()) return false;
+    deadEnd_ = true;
+    return true;
+}
+
+bool Engine::ContextOccursNowhere(const std::string& context)
+{
+    if (!RoundCompleted()) return false;
+    StartRound();
+    if (context.empty() || search_->ContextOccurs(context, host_.CaseSensitive())) return false;
     deadEnd_ = true;
     return true;
 }
@@ -28,59 +40,52 @@ void Engine::CountHit()
 }
 
 // A search loop ends with the run still going only on a match.
-char Engine::SearchResult(char result)
+std::optional<char> Engine::SearchResult(char result)
 {
-    if (runState_ != rsRunning) return '@';
-    found_ = true;
+    if (runState_ != rsRunning) return std::nullopt;
     return result;
 }
 
-char Engine::FindNextChar(const std::string& context)
+std::optional<char> Engine::LineSearch::Find(const std::string& context)
 {
-    StartRound();
-    deadEnd_ = false;
-    found_ = false;
-    FoldInto(foldedContext_, context);
-    if (bookActive_) return FindInBook(context);
-
     const std::size_t n = context.size();
     std::string& B = buffer_;
     std::string& L = lookAhead_;
-    NextBaseText();
+    e_.NextBaseText();
     do {
-        WrapAtEnd();
+        e_.WrapAtEnd();
         // Nothing is handled here, so texts with no line at all would hold the
         // window for good; whatever the context, there is nothing to find.
-        if (SearchCannotEnd(context, true)) return '@';
-        Reader(curText_).ReadLine(B);
+        if (e_.NoLineLeft()) return std::nullopt;
+        e_.Reader(e_.curText_).ReadLine(B);
     } while (B.empty());
 
-    char result = '@';
+    char result = 0;
     for (;;) {
-        host_.ProcessEvents();
+        e_.host_.ProcessEvents();
 
-        BaseTextReader& reader = Reader(curText_);
+        BaseTextReader& reader = e_.Reader(e_.curText_);
         do {
             reader.ReadLine(L);
         } while (L.empty() && !reader.AtEnd());
-        WrapAtEnd();
+        e_.WrapAtEnd();
         if (!L.empty()) {
             B += ' ';
             B.append(L, 0, n + 1);
         }
 
-        const std::size_t p = MatchInWindow(B, context, foldedContext_, host_.CaseSensitive(), folded_);
+        const std::size_t p = MatchInWindow(B, context, e_.foldedContext_, e_.host_.CaseSensitive(), folded_);
         const bool found = p != std::string::npos;
         if (found) {
             result = B[p + n];
-            CountHit();
+            e_.CountHit();
         } else {
             B.swap(L);
         }
-        if (found || runState_ != rsRunning) break;
-        if (SearchCannotEnd(context, false)) return '@';
+        if (found || e_.runState_ != rsRunning) break;
+        if (e_.ContextOccursNowhere(context)) return std::nullopt;
     }
-    return SearchResult(result);
+    return e_.SearchResult(result);
 }
 
 }  // namespace quillor

@@ -3,6 +3,7 @@
 // with the last whole word that fits.
 #include "engine.h"
 #include "letters.h"
+#include "search.h"
 
 namespace quillor {
 
@@ -34,7 +35,8 @@ Installation Engine::GenerateFromWords()
 
     Words opening;
     if (n == 1) {
-        if (!bookActive_) LoadBook();  // the draw needs every word; the line search has none in memory
+        // The draw needs every word; the line search has none in memory.
+        if (search_ != indexSearch_.get()) LoadBook();
     } else {
         opening = PickWordSeed(n);
         // Only texts without any line of words give less; nothing can follow then.
@@ -70,10 +72,10 @@ Installation Engine::GenerateFromWords()
         }
         CheckPause();
         if (runState_ != rsRunning) continue;
-        std::string word;
-        const bool found = n == 1 ? DrawWord(word) : FindNextWord(context, word);
+        const std::optional<std::string> found = n == 1 ? DrawWord() : FindNextWord(context);
         // As for characters: an "@" in a shipped text is dropped.
-        if (!found || (word == "@" && !OwnTextsInUse())) continue;
+        if (!found || (*found == "@" && !OwnTextsInUse())) continue;
+        const std::string& word = *found;
         if (!WordFits(word, charCount_)) {
             // Not written, so its text supplied nothing.
             --hits_[(n == 1 ? words_.drawnText : curText_).Index()];
@@ -137,16 +139,14 @@ int Engine::WordSkipRange(int wordDegree)
 
 // Word degree 1: one draw among all the words of the texts, so each word comes
 // by its frequency; the text it stands in gets the hit.
-bool Engine::DrawWord(std::string& word)
+std::optional<std::string> Engine::DrawWord()
 {
     WordBook& book = WordIndex();
-    found_ = false;
     if (book.Size() == 0) {
         deadEnd_ = true;
-        return false;
+        return std::nullopt;
     }
     const std::uint32_t at = rng_.IntBelow(book.Size());
-    word = book.WordAt(at);
     for (int i = 1; i <= book.TextCount(); ++i) {
         if (at >= book.Text(i).End) continue;
         words_.drawnText = TextNumber(i);
@@ -154,8 +154,7 @@ bool Engine::DrawWord(std::string& word)
         break;
     }
     host_.ShowHits(hits_);
-    found_ = true;
-    return true;
+    return book.WordAt(at);
 }
 
 }  // namespace quillor

@@ -126,13 +126,7 @@ namespace quillor {
 struct WordRunState {
     Words context;  // the last n - 1 words (word degree 1: the last word), as read
     WordBook book;  // the engine's Book in words, built when first needed
-    WordBook::Finder finder;
     TextNumber drawnText;  // word degree 1: where the last word was drawn
-    // The line search's buffers, kept between calls.
-    Words buffer, lookAhead, scratch;
-    std::string line;
-    std::vector<std::uint32_t> window;  // the indexed search's window, as positions
-    std::vector<std::uint32_t> key;
 };
 
 }  // namespace quillor

@@ -1,14 +1,15 @@
 // The book method with words as units: the search steps of the characters'
 // search, with a line's words as the buffer and the first m + 1 words of the
 // next line with words as the look-ahead (m, the words of the context). Lines
-// without a word count as empty ones. The line search reads the texts through
-// their readers; the indexed one takes the same steps through the word index,
-// crossing the regular steps in the middle of a text in one jump, as the
-// characters' indexed search does.
+// without a word count as empty ones. The indexed search takes the same steps
+// through the word index, crossing the regular steps in the middle of a text in
+// one jump, as the characters' indexed search does.
+#include "wordsearch.h"
+
 #include <algorithm>
 
-#include "engine.h"
 #include "jump.h"
+#include "search.h"
 #include "window.h"
 
 namespace quillor {
@@ -17,32 +18,90 @@ namespace {
 
 // Whether a window given as text (lines joined by blanks) holds the context
 // with a word after it.
-bool WordWindowMatches(const std::string& window, const Words& context, bool caseSensitive, Words& scratch)
+bool WordWindowMatches(const std::string& window, const Words& context, bool caseSensitive)
 {
-    SplitWords(window, scratch);
-    return MatchWords(scratch, context, caseSensitive) != std::string::npos;
+    Words words;
+    SplitWords(window, words);
+    return MatchWords(words, context, caseSensitive) != std::string::npos;
+}
+
+// The first m + 1 words of `words` appended to `window`.
+void AppendLookAhead(Words& window, const Words& words, std::size_t m)
+{
+    window.insert(window.end(), words.begin(), words.begin() + static_cast<long>(std::min(m + 1, words.size())));
 }
 
 }  // namespace
 
-bool Engine::WordSearchCannotEnd(const Words& context, bool anyContext)
+std::optional<std::string> Engine::FindNextWord(const Words& context)
+{
+    StartRound();
+    deadEnd_ = false;
+    if (search_ == indexSearch_.get()) return wordIndexSearch_->Find(context);
+    return wordLineSearch_->Find(context);
+}
+
+bool Engine::WordSearchCannotEnd(const Words* context)
 {
     if (!RoundCompleted()) return false;
     StartRound();
-    if (anyContext ? AnyWordLine() : WordContextOccurs(context, host_.CaseSensitive())) return false;
+    WordSearch& search = search_ == indexSearch_.get() ? static_cast<WordSearch&>(*wordIndexSearch_) : *wordLineSearch_;
+    if (context ? search.ContextOccurs(*context, host_.CaseSensitive()) : search.AnyLine()) return false;
     deadEnd_ = true;
     return true;
 }
 
-bool Engine::AnyWordLine()
+WordBook& Engine::WordIndex()
 {
-    if (bookActive_) {
-        const WordBook& book = WordIndex();
-        for (int i = 1; i <= book.TextCount(); ++i)
-            if (book.Text(i).Lines() > 0) return true;
-        return false;
+    if (!words_.book.Built()) words_.book.Build(book_, [this] { host_.ProcessEvents(); });
+    return words_.book;
+}
+
+// --- Line by line ------------------------------------------------------------------------
+
+std::optional<std::string> Engine::WordLineSearch::Find(const Words& context)
+{
+    const std::size_t m = context.size();
+    Words& B = buffer_;
+    Words& L = lookAhead_;
+    e_.NextBaseText();
+    do {
+        e_.WrapAtEnd();
+        if (e_.WordSearchCannotEnd(nullptr)) return std::nullopt;
+        e_.Reader(e_.curText_).ReadLine(line_);
+        SplitWords(line_, B);
+    } while (B.empty());
+
+    std::string result;
+    for (;;) {
+        e_.host_.ProcessEvents();
+
+        BaseTextReader& reader = e_.Reader(e_.curText_);
+        do {
+            reader.ReadLine(line_);
+            SplitWords(line_, L);
+        } while (L.empty() && !reader.AtEnd());
+        e_.WrapAtEnd();
+        AppendLookAhead(B, L, m);
+
+        const std::size_t p = MatchWords(B, context, e_.host_.CaseSensitive());
+        const bool found = p != std::string::npos;
+        if (found) {
+            result = B[p + m];
+            e_.CountHit();
+        } else {
+            B.swap(L);
+        }
+        if (found || e_.runState_ != rsRunning) break;
+        if (e_.WordSearchCannotEnd(&context)) return std::nullopt;
     }
-    const auto* texts = wholePasses_.Texts(baseFiles_);
+    if (e_.runState_ != rsRunning) return std::nullopt;
+    return result;
+}
+
+bool Engine::WordLineSearch::AnyLine()
+{
+    const auto* texts = wholePasses_.Texts(e_.baseFiles_);
     if (!texts) return true;
     for (const auto& t : *texts)
         for (const std::string& line : t.lines)
@@ -52,13 +111,12 @@ bool Engine::AnyWordLine()
 
 // The windows a search that has rewound every text can still see, as
 // WholePassWindows asks it for characters.
-bool Engine::WordContextOccurs(const Words& context, bool caseSensitive)
+bool Engine::WordLineSearch::ContextOccurs(const Words& context, bool caseSensitive)
 {
-    if (bookActive_) return WordContextOccursInBook(context, caseSensitive);
-    const auto* texts = wholePasses_.Texts(baseFiles_);
+    const auto* texts = wholePasses_.Texts(e_.baseFiles_);
     if (!texts) return true;
     const std::size_t m = context.size();
-    Words window, next;  // not the search's buffers: the search goes on from them
+    Words window, next;
     std::vector<TextEnd> ends;
     for (const auto& t : *texts) {
         std::vector<const std::string*> lines;
@@ -67,7 +125,7 @@ bool Engine::WordContextOccurs(const Words& context, bool caseSensitive)
         for (std::size_t k = 0; k + 1 < lines.size(); ++k) {
             SplitWords(*lines[k], window);
             SplitWords(*lines[k + 1], next);
-            window.insert(window.end(), next.begin(), next.begin() + static_cast<long>(std::min(m + 1, next.size())));
+            AppendLookAhead(window, next, m);
             if (MatchWords(window, context, caseSensitive) != std::string::npos) return true;
         }
         if (lines.empty()) {
@@ -79,14 +137,22 @@ bool Engine::WordContextOccurs(const Words& context, bool caseSensitive)
         const bool alone = t.endsWithEmptyLine || lines.back() != &t.lines.back();
         ends.push_back({*lines.back(), JoinWords(next, 0, m + 1), alone});
     }
-    return AnyEndWindow(ends, [&](const std::string& w) {
-        return WordWindowMatches(w, context, caseSensitive, words_.scratch);
-    });
+    return AnyEndWindow(ends, [&](const std::string& w) { return WordWindowMatches(w, context, caseSensitive); });
 }
 
-bool Engine::WordContextOccursInBook(const Words& context, bool caseSensitive)
+// --- Through the index -----------------------------------------------------------------
+
+bool Engine::WordIndexSearch::AnyLine()
 {
-    WordBook& book = WordIndex();
+    const WordBook& book = e_.WordIndex();
+    for (int i = 1; i <= book.TextCount(); ++i)
+        if (book.Text(i).Lines() > 0) return true;
+    return false;
+}
+
+bool Engine::WordIndexSearch::ContextOccurs(const Words& context, bool caseSensitive)
+{
+    WordBook& book = e_.WordIndex();
     const auto m = static_cast<std::uint32_t>(context.size());
     WordBook::Finder finder;
     finder.Reset(book, context, caseSensitive);
@@ -113,122 +179,81 @@ bool Engine::WordContextOccursInBook(const Words& context, bool caseSensitive)
         ends.push_back({lineWords(t, lines - 1, t.Length[lines - 1]), lineWords(t, 0, m + 1),
                         t.Raw[lines - 1] + 1 < t.RawCount});
     }
-    return AnyEndWindow(ends, [&](const std::string& w) {
-        return WordWindowMatches(w, context, caseSensitive, words_.scratch);
-    });
+    return AnyEndWindow(ends, [&](const std::string& w) { return WordWindowMatches(w, context, caseSensitive); });
 }
 
-WordBook& Engine::WordIndex()
+void Engine::WordIndexSearch::WrapAtEnd()
 {
-    if (!words_.book.Built()) words_.book.Build(book_, [this] { host_.ProcessEvents(); });
-    return words_.book;
+    const TextNumber cur = e_.curText_;
+    std::uint32_t& r = line_[cur.Index()];
+    if (r != e_.book_.Text(cur.Number()).RawCount) return;
+    ++e_.passes_[cur.Index()];
+    e_.MarkWrapped(cur);
+    e_.host_.ShowPasses(e_.passes_);
+    r = 0;
+    e_.NextBaseText();
 }
 
-bool Engine::FindNextWord(const Words& context, std::string& word)
-{
-    StartRound();
-    deadEnd_ = false;
-    found_ = false;
-    if (bookActive_) return FindWordInBook(context, word);
-
-    const std::size_t m = context.size();
-    Words& B = words_.buffer;
-    Words& L = words_.lookAhead;
-    std::string& line = words_.line;
-    NextBaseText();
-    do {
-        WrapAtEnd();
-        if (WordSearchCannotEnd(context, true)) return false;
-        Reader(curText_).ReadLine(line);
-        SplitWords(line, B);
-    } while (B.empty());
-
-    for (;;) {
-        host_.ProcessEvents();
-
-        BaseTextReader& reader = Reader(curText_);
-        do {
-            reader.ReadLine(line);
-            SplitWords(line, L);
-        } while (L.empty() && !reader.AtEnd());
-        WrapAtEnd();
-        B.insert(B.end(), L.begin(), L.begin() + static_cast<long>(std::min(m + 1, L.size())));
-
-        const std::size_t p = MatchWords(B, context, host_.CaseSensitive());
-        const bool found = p != std::string::npos;
-        if (found) {
-            word = B[p + m];
-            CountHit();
-        } else {
-            B.swap(L);
-        }
-        if (found || runState_ != rsRunning) break;
-        if (WordSearchCannotEnd(context, false)) return false;
-    }
-    if (runState_ != rsRunning) return false;
-    found_ = true;
-    return true;
-}
-
-bool Engine::FindWordInBook(const Words& context, std::string& word)
+std::optional<std::string> Engine::WordIndexSearch::Find(const Words& context)
 {
     const auto m = static_cast<std::uint32_t>(context.size());
-    WordBook& book = WordIndex();
-    std::vector<std::uint32_t>& window = words_.window;
+    WordBook& book = e_.WordIndex();
     // The window of a buffer line and the look-ahead, as positions in the book.
     const auto makeWindow = [&](const Buffer& b, const Buffer& l) {
-        window.clear();
+        window_.clear();
         if (b.text) {
             const BookText& t = book.Text(b.text);
-            for (std::uint32_t p = t.Start[b.line]; p < t.Start[b.line] + t.Length[b.line]; ++p) window.push_back(p);
+            for (std::uint32_t p = t.Start[b.line]; p < t.Start[b.line] + t.Length[b.line]; ++p) window_.push_back(p);
         }
         if (l.text) {
             const BookText& t = book.Text(l.text);
             for (std::uint32_t p = t.Start[l.line]; p < t.Start[l.line] + std::min(m + 1, t.Length[l.line]); ++p)
-                window.push_back(p);
+                window_.push_back(p);
         }
     };
 
-    NextBaseText();
+    e_.NextBaseText();
     Buffer B;
     for (;;) {
-        WrapInBook();
-        if (WordSearchCannotEnd(context, true)) return false;
-        const BookText& t = book.Text(curText_.Number());
-        std::uint32_t& r = bookLine_[curText_.Index()];
+        WrapAtEnd();
+        if (e_.WordSearchCannotEnd(nullptr)) return std::nullopt;
+        const BookText& t = book.Text(e_.curText_.Number());
+        std::uint32_t& r = line_[e_.curText_.Index()];
         const std::uint32_t j = t.FirstAtOrAfter(r);
         if (j < t.Lines()) {
             r = t.Raw[j] + 1;
-            B = {curText_.Number(), j};
+            B = {e_.curText_.Number(), j};
             break;
         }
         r = t.RawCount;  // only lines without words were left
     }
 
-    WordBook::Finder& finder = words_.finder;
+    // The context's occurrences, set up again only when the case switch changes.
     int finderMode = -1;
+    std::string result;
     for (;;) {
-        host_.ProcessEvents();
+        e_.host_.ProcessEvents();
         // The first search of a number of words in a case mode builds its table.
-        while (m > 0 && !book.HasTable(m, host_.CaseSensitive()))
-            book.Prepare(m, host_.CaseSensitive(), [this] { host_.ProcessEvents(); });
-        const BookText& t = book.Text(curText_.Number());
-        std::uint32_t& r = bookLine_[curText_.Index()];
+        for (bool caseSensitive; m > 0 && !book.HasTable(m, caseSensitive = e_.host_.CaseSensitive());)
+            book.Prepare(m, caseSensitive, [this] { e_.host_.ProcessEvents(); });
+        const TextNumber cur = e_.curText_;
+        const BookText& t = book.Text(cur.Number());
+        std::uint32_t& r = line_[cur.Index()];
 
-        if (runState_ == rsRunning && B.text == curText_.Number() && B.line <= LastRegularLine(t)) {
-            const bool caseSensitive = host_.CaseSensitive();
+        if (e_.runState_ == rsRunning && B.text == cur.Number() && B.line <= LastRegularLine(t)) {
+            const bool caseSensitive = e_.host_.CaseSensitive();
             if (finderMode != caseSensitive) {
-                finder.Reset(book, context, caseSensitive);
+                finder_.Reset(book, context, caseSensitive);
                 finderMode = caseSensitive;
             }
-            const JumpResult jump = Jump(t, B.line, static_cast<std::uint32_t>(LastRegularLine(t)), m, finder);
+            const JumpResult jump = Jump(t, B.line, static_cast<std::uint32_t>(LastRegularLine(t)), m, finder_);
             r = t.Raw[jump.line + 1] + 1;
             if (jump.found) {
-                word = book.WordAt(jump.position + m);
-                CountHit();
+                result = book.WordAt(jump.position + m);
+                e_.CountHit();
                 break;
             }
-            B = {curText_.Number(), jump.line + 1};
+            B = {cur.Number(), jump.line + 1};
             continue;
         }
 
@@ -237,36 +262,35 @@ bool Engine::FindWordInBook(const Words& context, std::string& word)
         const std::uint32_t next = t.FirstAtOrAfter(r);
         if (next < t.Lines()) {
             r = t.Raw[next] + 1;
-            L = {curText_.Number(), next};
+            L = {cur.Number(), next};
         } else {
             r = t.RawCount;
         }
-        WrapInBook();
+        WrapAtEnd();
         makeWindow(B, L);
-        const bool caseSensitive = host_.CaseSensitive();
+        const bool caseSensitive = e_.host_.CaseSensitive();
         const std::vector<std::uint32_t>& stream = book.Stream(caseSensitive);
-        book.Key(context, caseSensitive, words_.key);
-        const auto at = [&](std::size_t p) {
+        book.Key(context, caseSensitive, key_);
+        const auto occursAt = [&](std::size_t p) {
             for (std::uint32_t k = 0; k < m; ++k)
-                if (stream[window[p + k]] != words_.key[k]) return false;
+                if (stream[window_[p + k]] != key_[k]) return false;
             return true;
         };
         std::size_t p = 0;
-        while (m > 0 && p + m <= window.size() && !at(p)) ++p;
+        while (m > 0 && p + m <= window_.size() && !occursAt(p)) ++p;
         // The first occurrence counts; with no word after it in the window there is no match.
-        const bool found = m > 0 && p + m < window.size();
+        const bool found = m > 0 && p + m < window_.size();
         if (found) {
-            word = book.WordAt(window[p + m]);
-            CountHit();
+            result = book.WordAt(window_[p + m]);
+            e_.CountHit();
         } else {
             B = L;
         }
-        if (found || runState_ != rsRunning) break;
-        if (WordSearchCannotEnd(context, false)) return false;
+        if (found || e_.runState_ != rsRunning) break;
+        if (e_.WordSearchCannotEnd(&context)) return std::nullopt;
     }
-    if (runState_ != rsRunning) return false;
-    found_ = true;
-    return true;
+    if (e_.runState_ != rsRunning) return std::nullopt;
+    return result;
 }
 
 }  // namespace quillor

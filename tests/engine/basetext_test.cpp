@@ -272,18 +272,18 @@ TEST_F(Library, OpenBaseTextsVerifiesAndRewindsAllFourAndZeroesTheCounters)
         EXPECT_TRUE(Peer(engine).BaseFile(i).IsOpen());
         EXPECT_EQ(Peer(engine).BaseFile(i).ReadLine(), FirstLine(i)) << "text " << i << " is at its first line";
     }
-    EXPECT_EQ(engine.Passes(), (Counters{0, 0, 0, 0}));
-    EXPECT_EQ(engine.Hits(), (Counters{0, 0, 0, 0}));
-    EXPECT_EQ(engine.CurText().Number(), 3);
-    EXPECT_EQ(engine.PrevText().Number(), 2);
+    EXPECT_EQ(Peer(engine).Passes(), (Counters{0, 0, 0, 0}));
+    EXPECT_EQ(Peer(engine).Hits(), (Counters{0, 0, 0, 0}));
+    EXPECT_EQ(Peer(engine).CurText().Number(), 3);
+    EXPECT_EQ(Peer(engine).PrevText().Number(), 2);
     EXPECT_TRUE(host.log.empty()) << "no display and no event turn:\n" << host.LogText();
 
     Peer(engine).Passes() = {1, 1, 1, 1};
     Peer(engine).Hits() = {2, 2, 2, 2};
     Peer(engine).CloseBaseTexts();
     for (int i = 1; i <= 4; ++i) EXPECT_FALSE(Peer(engine).BaseFile(i).IsOpen());
-    EXPECT_EQ(engine.Passes(), (Counters{0, 0, 0, 0}));
-    EXPECT_EQ(engine.Hits(), (Counters{0, 0, 0, 0}));
+    EXPECT_EQ(Peer(engine).Passes(), (Counters{0, 0, 0, 0}));
+    EXPECT_EQ(Peer(engine).Hits(), (Counters{0, 0, 0, 0}));
     EXPECT_TRUE(host.log.empty()) << "the displays keep the run's counts";
 }
 
@@ -412,8 +412,8 @@ TEST_F(Library, RotationNeverReturnsToTheCurrentOrThePreviousText)
                 Peer(engine).CurText() = TextNumber(cur);
                 Peer(engine).PrevText() = TextNumber(prev);
                 Peer(engine).NextBaseText();
-                EXPECT_EQ(engine.PrevText().Number(), cur);
-                ++seen[engine.CurText().Number()];
+                EXPECT_EQ(Peer(engine).PrevText().Number(), cur);
+                ++seen[Peer(engine).CurText().Number()];
             }
             std::set<int> reached;
             for (const auto& [text, n] : seen) {
@@ -431,10 +431,10 @@ TEST_F(Library, AnyThreeConsecutiveTextsDiffer)
 {
     Peer(engine).CurText() = TextNumber(2);
     Peer(engine).PrevText() = TextNumber(0);
-    std::vector<int> texts{engine.CurText().Number()};
+    std::vector<int> texts{Peer(engine).CurText().Number()};
     for (int i = 0; i < 5000; ++i) {
         Peer(engine).NextBaseText();
-        texts.push_back(engine.CurText().Number());
+        texts.push_back(Peer(engine).CurText().Number());
     }
     for (std::size_t i = 2; i < texts.size(); ++i) {
         ASSERT_NE(texts[i], texts[i - 1]) << "rotation " << i;
@@ -450,22 +450,22 @@ TEST_F(Library, WrapAtEndCountsAPassRewindsAndRotatesOnlyAtTheEnd)
     Peer(engine).CurText() = TextNumber(1);
     Peer(engine).PrevText() = TextNumber(3);
     Peer(engine).BaseFile(1).ReadLine();
-    const std::uint32_t seed = engine.Rng().Seed();
+    const std::uint32_t seed = Peer(engine).Rng().Seed();
 
     Peer(engine).WrapAtEnd();  // not at the end: nothing happens
-    EXPECT_EQ(engine.CurText().Number(), 1);
-    EXPECT_EQ(engine.PrevText().Number(), 3);
-    EXPECT_EQ(engine.Passes(), (Counters{0, 0, 0, 0}));
-    EXPECT_EQ(engine.Rng().Seed(), seed);
+    EXPECT_EQ(Peer(engine).CurText().Number(), 1);
+    EXPECT_EQ(Peer(engine).PrevText().Number(), 3);
+    EXPECT_EQ(Peer(engine).Passes(), (Counters{0, 0, 0, 0}));
+    EXPECT_EQ(Peer(engine).Rng().Seed(), seed);
     EXPECT_TRUE(host.log.empty());
     EXPECT_EQ(Peer(engine).BaseFile(1).ReadLine(), "zwei");
 
     Peer(engine).WrapAtEnd();  // at the end now
-    EXPECT_EQ(engine.Passes(), (Counters{1, 0, 0, 0}));
+    EXPECT_EQ(Peer(engine).Passes(), (Counters{1, 0, 0, 0}));
     EXPECT_EQ(host.shownPasses, (Counters{1, 0, 0, 0}));
     EXPECT_EQ(host.Count(Call::Passes), 1);
-    EXPECT_EQ(engine.PrevText().Number(), 1);
-    EXPECT_TRUE(engine.CurText().Number() == 2 || engine.CurText().Number() == 4);
+    EXPECT_EQ(Peer(engine).PrevText().Number(), 1);
+    EXPECT_TRUE(Peer(engine).CurText().Number() == 2 || Peer(engine).CurText().Number() == 4);
     EXPECT_EQ(Peer(engine).BaseFile(1).ReadLine(), "eins") << "the ended text waits at its first line";
 }
 

@@ -145,8 +145,8 @@ TEST_F(ContextRun, TextStaysOneCharacterBehindTheCounter)
         EXPECT_EQ(host.endMessages, 1);
         EXPECT_EQ(host.stateAtEndMessage.back(), rsRunning);
         EXPECT_EQ(Sum(host.shownHits), c.length - c.order) << "one hit per character, none dropped";
-        EXPECT_EQ(engine.Hits(), (Counters{0, 0, 0, 0})) << "zeroed by CloseBaseTexts";
-        EXPECT_EQ(engine.Passes(), (Counters{0, 0, 0, 0}));
+        EXPECT_EQ(Peer(engine).Hits(), (Counters{0, 0, 0, 0})) << "zeroed by CloseBaseTexts";
+        EXPECT_EQ(Peer(engine).Passes(), (Counters{0, 0, 0, 0}));
         for (int t = 1; t <= 4; ++t) EXPECT_FALSE(Peer(engine).BaseFile(t).IsOpen());
         EXPECT_EQ(engine.RunState(), rsReady);
     }
@@ -263,7 +263,7 @@ TEST_F(ContextRun, NoDegreeSelectedWritesNothingAndReadsOnUntilPaused)
 {
     host.degreeIndex = -1;
     host.maxLengthText = "300";
-    const auto passes = [this] { return Sum(engine.Passes()); };
+    const auto passes = [this] { return Sum(Peer(engine).Passes()); };
     int passesAtFirstPause = 0;
     host.At([&] { return passes() >= 3; }, [&] { host.PressStop(); });
     host.At(host.WhilePaused(), [&] {
@@ -272,7 +272,7 @@ TEST_F(ContextRun, NoDegreeSelectedWritesNothingAndReadsOnUntilPaused)
         EXPECT_EQ(engine.CharCount(), -1);
         EXPECT_EQ(host.shownCounts, std::vector<int>{-1});
         EXPECT_EQ(engine.Context(), "");
-        EXPECT_EQ(Sum(engine.Hits()), 0);
+        EXPECT_EQ(Sum(Peer(engine).Hits()), 0);
         host.PressStop();  // Continue
     });
     host.At([&] { return passes() >= passesAtFirstPause + 3; }, [&] { host.PressStop(); });
@@ -367,7 +367,7 @@ TEST_F(ContextRun, StopWhileTheOpeningIsPickedPausesAfterItIsWritten)
         EXPECT_EQ(host.turns, 1 + skip + 2) << "held at the first CheckPause";
         EXPECT_EQ(host.memo.size(), 2u) << "the opening is written";
         EXPECT_EQ(engine.CharCount(), 3);
-        EXPECT_EQ(Sum(engine.Hits()), 0);
+        EXPECT_EQ(Sum(Peer(engine).Hits()), 0);
         host.caret = 0;
         resumeMark = host.Mark();
         host.PressStop();
@@ -425,8 +425,8 @@ TEST_F(ContextRun, EachRunStartsItsRotationAfresh)
     host.maxLengthText = "4";
     int rotatedTo = 0, rotatedFrom = -1;
     host.At(host.AtTurn(1 + skip + 2), [&] {  // the first search step
-        rotatedTo = engine.CurText().Number();
-        rotatedFrom = engine.PrevText().Number();
+        rotatedTo = Peer(engine).CurText().Number();
+        rotatedFrom = Peer(engine).PrevText().Number();
     });
     EXPECT_EQ(engine.StartGeneration(), Installation::Intact);
     EXPECT_EQ(rotatedTo, first) << "the first rotation of a run may go to any other text";
@@ -460,13 +460,13 @@ TEST_F(ContextRun, PickSeedTakesTheStartOfTheFirstLongEnoughLineAfterTheSkip)
         Peer(engine).CurText() = TextNumber(1);
         Peer(engine).Order() = c.order;
         Peer(engine).Rng().SetSeed(SeedForInt(static_cast<std::uint32_t>(BaseTexts[0].LineCount - 20), c.skip));
-        Random afterOneDraw(engine.Rng().Seed());
+        Random afterOneDraw(Peer(engine).Rng().Seed());
         afterOneDraw.Real();
         host.turns = 0;
         EXPECT_EQ(Peer(engine).PickSeed(), c.opening);
         EXPECT_EQ(host.turns, static_cast<long>(c.skip)) << "one event turn per skipped line, none after";
-        EXPECT_EQ(engine.Rng().Seed(), afterOneDraw.Seed()) << "one draw";
-        EXPECT_EQ(engine.CurText().Number(), 1);
+        EXPECT_EQ(Peer(engine).Rng().Seed(), afterOneDraw.Seed()) << "one draw";
+        EXPECT_EQ(Peer(engine).CurText().Number(), 1);
         EXPECT_EQ(Peer(engine).BaseFile(1).ReadLine(), c.lines[0]) << "rewound";
     }
 }

@@ -210,7 +210,7 @@ RunResult Run(const Script& s, const std::string& folder, std::uint32_t seed, bo
     engine.SetLineSearch(lineSearch);
     engine.FormShow(seed);
     EXPECT_EQ(engine.StartGeneration(), Installation::Intact);
-    return {std::move(host.trace), engine.Rng().Seed(), engine.CharCount(), engine.RunState(), engine.EndedAtDeadEnd()};
+    return {std::move(host.trace), Peer(engine).Rng().Seed(), engine.CharCount(), engine.RunState(), engine.EndedAtDeadEnd()};
 }
 
 std::string Describe(const Script& s, std::uint32_t seed)
@@ -381,7 +381,7 @@ TEST(Differential, SearchesFromEveryPositionMatchTheLineSearch)
                 context = all.substr(at, n);
             }
             const bool caseSensitive = rng() % 2;
-            char results[2];
+            std::optional<char> results[2];
             Engine* engines[2] = {&line, &index};
             for (int k = 0; k < 2; ++k) {
                 Engine& e = *engines[k];
@@ -395,11 +395,11 @@ TEST(Differential, SearchesFromEveryPositionMatchTheLineSearch)
                          context + "'");
             ASSERT_EQ(results[0], results[1]);
             ASSERT_EQ(lineHost.trace, indexHost.trace);
-            ASSERT_EQ(line.Hits(), index.Hits());
-            ASSERT_EQ(line.Passes(), index.Passes());
-            ASSERT_EQ(line.CurText().Number(), index.CurText().Number());
-            ASSERT_EQ(line.PrevText().Number(), index.PrevText().Number());
-            ASSERT_EQ(line.Rng().Seed(), index.Rng().Seed());
+            ASSERT_EQ(Peer(line).Hits(), Peer(index).Hits());
+            ASSERT_EQ(Peer(line).Passes(), Peer(index).Passes());
+            ASSERT_EQ(Peer(line).CurText().Number(), Peer(index).CurText().Number());
+            ASSERT_EQ(Peer(line).PrevText().Number(), Peer(index).PrevText().Number());
+            ASSERT_EQ(Peer(line).Rng().Seed(), Peer(index).Rng().Seed());
             ASSERT_EQ(line.EndedAtDeadEnd(), index.EndedAtDeadEnd());
             deadEnds += line.EndedAtDeadEnd();
         }
@@ -434,7 +434,7 @@ TEST(Differential, ActionsInEventTurnsActAtTheSameStep)
         const std::uint32_t seed = rng();
 
         struct Outcome {
-            char first, second;
+            std::optional<char> first, second;
             Counters hits, passes;
             int cur, prev;
             std::uint32_t seed;
@@ -452,7 +452,7 @@ TEST(Differential, ActionsInEventTurnsActAtTheSameStep)
             peer.PrevText() = TextNumber();
             peer.RunState() = rsRunning;
             host.caseSensitive = true;
-            host.At([&] { return engine.Passes()[0] + engine.Passes()[1] + engine.Passes()[2] + engine.Passes()[3] >= atPasses; },
+            host.At([&] { return Peer(engine).Passes()[0] + Peer(engine).Passes()[1] + Peer(engine).Passes()[2] + Peer(engine).Passes()[3] >= atPasses; },
                     [&] {
                         if (stop)
                             host.PressStop();
@@ -464,11 +464,11 @@ TEST(Differential, ActionsInEventTurnsActAtTheSameStep)
             o.state = engine.RunState();
             peer.RunState() = rsRunning;
             o.second = peer.FindNextChar(context);
-            o.hits = engine.Hits();
-            o.passes = engine.Passes();
-            o.cur = engine.CurText().Number();
-            o.prev = engine.PrevText().Number();
-            o.seed = engine.Rng().Seed();
+            o.hits = Peer(engine).Hits();
+            o.passes = Peer(engine).Passes();
+            o.cur = Peer(engine).CurText().Number();
+            o.prev = Peer(engine).PrevText().Number();
+            o.seed = Peer(engine).Rng().Seed();
             return o;
         };
         const Outcome line = search(true);
@@ -606,8 +606,7 @@ TEST(Differential, WordSearchesFromEveryPositionMatchTheLineSearch)
                 for (std::size_t k = at; k < all.size() && k < at + m; ++k) context.push_back(all[k]);
             }
             const bool caseSensitive = rng() % 2;
-            bool results[2];
-            std::string words[2];
+            std::optional<std::string> results[2];
             Engine* engines[2] = {&line, &index};
             for (int k = 0; k < 2; ++k) {
                 Engine& e = *engines[k];
@@ -615,23 +614,20 @@ TEST(Differential, WordSearchesFromEveryPositionMatchTheLineSearch)
                 TraceHost& h = k == 0 ? lineHost : indexHost;
                 h.trace.clear();
                 h.NextSearch(caseSensitive, 9);
-                results[k] = Peer(e).FindNextWord(context, words[k]);
+                results[k] = Peer(e).FindNextWord(context);
             }
             SCOPED_TRACE("set " + std::to_string(set) + ", call " + std::to_string(call) + ", context '" +
                          JoinWords(context) + "'");
             ASSERT_EQ(results[0], results[1]);
-            if (results[0]) {
-                ASSERT_EQ(words[0], words[1]);
-            }
             ASSERT_EQ(lineHost.trace, indexHost.trace);
-            ASSERT_EQ(line.Hits(), index.Hits());
-            ASSERT_EQ(line.Passes(), index.Passes());
-            ASSERT_EQ(line.CurText().Number(), index.CurText().Number());
-            ASSERT_EQ(line.PrevText().Number(), index.PrevText().Number());
-            ASSERT_EQ(line.Rng().Seed(), index.Rng().Seed());
+            ASSERT_EQ(Peer(line).Hits(), Peer(index).Hits());
+            ASSERT_EQ(Peer(line).Passes(), Peer(index).Passes());
+            ASSERT_EQ(Peer(line).CurText().Number(), Peer(index).CurText().Number());
+            ASSERT_EQ(Peer(line).PrevText().Number(), Peer(index).PrevText().Number());
+            ASSERT_EQ(Peer(line).Rng().Seed(), Peer(index).Rng().Seed());
             ASSERT_EQ(line.EndedAtDeadEnd(), index.EndedAtDeadEnd());
             deadEnds += line.EndedAtDeadEnd();
-            found += results[0];
+            found += results[0].has_value();
         }
     }
     EXPECT_GT(deadEnds, 0);

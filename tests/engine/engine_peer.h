@@ -1,8 +1,10 @@
 // The engine's insides, for its tests and the benchmarks that time one step:
-// its state, to set a case up, and its steps, to run one at a time. The engine
-// befriends this one class; everything else reads it through its accessors.
+// its state, to set a case up or to look at it, and its steps, to run one at a
+// time. The engine befriends this one class; the hosts read it through its
+// accessors.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine.h"
@@ -25,6 +27,7 @@ public:
     Random& Rng() { return e_.rng_; }
     BaseTextReader& BaseFile(TextNumber text) { return e_.Reader(text); }
     BaseTextReader& BaseFile(int number) { return e_.Reader(TextNumber(number)); }
+    std::size_t TextCount() const { return e_.texts_.size(); }
 
     bool BeginRun() { return e_.BeginRun(); }
     void EndRun() { e_.EndRun(); }
@@ -36,11 +39,10 @@ public:
     void CloseBaseTexts() { e_.CloseBaseTexts(); }
     void NextBaseText() { e_.NextBaseText(); }
     void WrapAtEnd() { e_.WrapAtEnd(); }
-    char FindNextChar(const std::string& context) { return e_.FindNextChar(context); }
+    std::optional<char> FindNextChar(const std::string& context) { return e_.FindNextChar(context); }
     Installation GenerateFromContext() { return e_.GenerateFromContext(); }
     std::string PickSeed() { return e_.PickSeed(); }
-    bool FindNextWord(const Words& context, std::string& word) { return e_.FindNextWord(context, word); }
-    Words& WordContext() { return e_.words_.context; }
+    std::optional<std::string> FindNextWord(const Words& context) { return e_.FindNextWord(context); }
     void LoadBook() { e_.LoadBook(); }
     Book& TheBook() { return e_.book_; }
 

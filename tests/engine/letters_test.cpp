@@ -105,11 +105,11 @@ TEST_F(Letters, DegreeZeroMapsEachDrawToOneOfTheFirst29Symbols)
     for (std::uint32_t k = 0; k < 29; ++k) {
         Peer(engine).Order() = 0;
         Peer(engine).Rng().SetSeed(SeedForInt(29, k));
-        const std::uint32_t before = engine.Rng().Seed();
+        const std::uint32_t before = Peer(engine).Rng().Seed();
         EXPECT_EQ(Peer(engine).PickLetter(), Alphabet[k]) << "draw " << k;
         Random once(before);
         once.Real();
-        EXPECT_EQ(engine.Rng().Seed(), once.Seed()) << "one draw per letter";
+        EXPECT_EQ(Peer(engine).Rng().Seed(), once.Seed()) << "one draw per letter";
     }
 }
 
@@ -151,7 +151,7 @@ TEST_F(Letters, CapitalisationFollowsSpacesAndTheStart)
         RunWithDraws(c.draws);
         EXPECT_EQ(host.memo, c.text);
         EXPECT_EQ(engine.Context(), c.context);
-        EXPECT_EQ(engine.CapitalizeNext(), c.capitalizeNext);
+        EXPECT_EQ(Peer(engine).CapitalizeNext(), c.capitalizeNext);
         EXPECT_EQ(engine.CharCount(), static_cast<int>(c.draws.size()));
         EXPECT_EQ(host.Count(Call::Insert), static_cast<int>(c.draws.size())) << "one character at a time";
     }

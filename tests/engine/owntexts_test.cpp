@@ -157,7 +157,7 @@ TEST_F(OwnTextRun, RotationByTheNumberOfTexts)
     for (std::size_t k : {1u, 2u, 3u, 4u, 5u}) {
         SCOPED_TRACE(std::to_string(k) + " texts");
         Use(std::vector<std::string>(k, "eine Zeile\n"));
-        EXPECT_EQ(engine.TextCount(), k);
+        EXPECT_EQ(Peer(engine).TextCount(), k);
         auto p = Peer(engine);
         p.Rng().SetSeed(99);
         p.CurText() = TextNumber(1);
@@ -168,25 +168,25 @@ TEST_F(OwnTextRun, RotationByTheNumberOfTexts)
         q.PrevText() = TextNumber();
         std::vector<int> seen(k + 1, 0);
         for (int step = 0; step < 200; ++step) {
-            const TextNumber cur = engine.CurText(), prev = engine.PrevText();
+            const TextNumber cur = Peer(engine).CurText(), prev = Peer(engine).PrevText();
             p.NextBaseText();
-            ++seen[engine.CurText().Number()];
+            ++seen[Peer(engine).CurText().Number()];
             if (k == 1) {
-                EXPECT_EQ(engine.CurText(), TextNumber(1));
+                EXPECT_EQ(Peer(engine).CurText(), TextNumber(1));
                 continue;
             }
-            EXPECT_NE(engine.CurText(), cur);
+            EXPECT_NE(Peer(engine).CurText(), cur);
             if (k >= 3) {
-                EXPECT_NE(engine.CurText(), prev);
+                EXPECT_NE(Peer(engine).CurText(), prev);
             }
             if (k == 4) {
                 q.NextBaseText();
-                EXPECT_EQ(engine.CurText(), shipped.CurText());
-                EXPECT_EQ(engine.Rng().Seed(), shipped.Rng().Seed());
+                EXPECT_EQ(Peer(engine).CurText(), Peer(shipped).CurText());
+                EXPECT_EQ(Peer(engine).Rng().Seed(), Peer(shipped).Rng().Seed());
             }
         }
         if (k == 1) {
-            EXPECT_EQ(engine.Rng().Seed(), 99u) << "one text: no draw";
+            EXPECT_EQ(Peer(engine).Rng().Seed(), 99u) << "one text: no draw";
         }
         for (std::size_t i = 1; i <= k; ++i) EXPECT_GT(seen[i], 0) << "text " << i << " is visited";
     }
@@ -230,7 +230,7 @@ TEST_F(OwnTextRun, ShippedTextsAgainAfterOwnOnes)
     EXPECT_EQ(engine.TextName(TextNumber(2)), "own2.txt");
     engine.UseShippedTexts();
     EXPECT_FALSE(engine.OwnTextsInUse());
-    EXPECT_EQ(engine.TextCount(), 4u);
+    EXPECT_EQ(Peer(engine).TextCount(), 4u);
     EXPECT_EQ(engine.TextName(TextNumber(3)), "Btxt3.bxt");
 }
 

@@ -178,7 +178,7 @@ TEST_F(RunControl, BeginRunTakesDegreeAndLengthAndShowsZeroedCounters)
     EXPECT_EQ(engine.Order(), 7);
     EXPECT_EQ(host.gaugeMax, 31);
     EXPECT_EQ(engine.CharCount(), 0);
-    EXPECT_TRUE(engine.CapitalizeNext());
+    EXPECT_TRUE(Peer(engine).CapitalizeNext());
     EXPECT_EQ(host.shownHits, (Counters{0, 0, 0, 0}));
     EXPECT_EQ(host.shownPasses, (Counters{0, 0, 0, 0}));
     EXPECT_LT(IndexOf(host.log, Call::Hits), IndexOf(host.log, Call::Passes));
@@ -301,10 +301,10 @@ TEST_F(RunControl, NewWhilePausedUsesTheDegreeChosenMeanwhile)
         window.At(window.AtTurn(0), [&] {
             newRunTurn = window.turns;
             for (int i = 1; i <= 4; ++i) EXPECT_FALSE(Peer(run).BaseFile(i).IsOpen()) << "closed before the new run";
-            EXPECT_EQ(run.Hits(), (Counters{0, 0, 0, 0}));
+            EXPECT_EQ(Peer(run).Hits(), (Counters{0, 0, 0, 0}));
         });
         if (c.second == -1)  // the empty context is found nowhere: pause it and close
-            window.At([&] { return run.Passes()[0] + run.Passes()[1] + run.Passes()[2] + run.Passes()[3] > 0; },
+            window.At([&] { return Peer(run).Passes()[0] + Peer(run).Passes()[1] + Peer(run).Passes()[2] + Peer(run).Passes()[3] > 0; },
                       [&] { window.AnswerClose(true); });
         EXPECT_EQ(run.StartGeneration(), Installation::Intact);
         EXPECT_TRUE(window.ScriptDone());

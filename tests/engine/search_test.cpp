@@ -78,9 +78,9 @@ TEST_F(Search, WorkedExamples)
         host.log.clear();
         EXPECT_EQ(Peer(engine).FindNextChar(c.context), c.expected);
         EXPECT_EQ(host.turns, c.steps) << "search steps, one event turn each";
-        EXPECT_EQ(engine.Hits(), (Counters{0, 1, 0, 0}));
-        EXPECT_EQ(host.shownHits, engine.Hits());
-        EXPECT_EQ(engine.Passes(), (Counters{0, 0, 0, 0}));
+        EXPECT_EQ(Peer(engine).Hits(), (Counters{0, 1, 0, 0}));
+        EXPECT_EQ(host.shownHits, Peer(engine).Hits());
+        EXPECT_EQ(Peer(engine).Passes(), (Counters{0, 0, 0, 0}));
         Peer(engine).Hits() = Counters(4, 0);
     }
 }
@@ -115,12 +115,12 @@ TEST_F(Search, HitAfterAWrapGoesToTheTextRotatedTo)
         Peer(engine).Hits() = Counters(4, 0);
         Peer(engine).Passes() = Counters(4, 0);
         EXPECT_EQ(Peer(engine).FindNextChar(c.context), c.expected);
-        EXPECT_EQ(engine.Passes(), (Counters{1, 0, 0, 0})) << "the pass goes to the text that ended";
-        EXPECT_EQ(engine.PrevText().Number(), 1);
-        ASSERT_NE(engine.CurText().Number(), 1);
-        EXPECT_EQ(Sum(engine.Hits()), 1);
-        EXPECT_EQ(engine.Hits()[engine.CurText().Index()], 1) << "the hit goes to the text rotated to";
-        EXPECT_EQ(host.shownPasses, engine.Passes());
+        EXPECT_EQ(Peer(engine).Passes(), (Counters{1, 0, 0, 0})) << "the pass goes to the text that ended";
+        EXPECT_EQ(Peer(engine).PrevText().Number(), 1);
+        ASSERT_NE(Peer(engine).CurText().Number(), 1);
+        EXPECT_EQ(Sum(Peer(engine).Hits()), 1);
+        EXPECT_EQ(Peer(engine).Hits()[Peer(engine).CurText().Index()], 1) << "the hit goes to the text rotated to";
+        EXPECT_EQ(host.shownPasses, Peer(engine).Passes());
     }
 }
 
@@ -131,8 +131,8 @@ TEST_F(Search, LastLineIsSearchedWithoutJoinSpaceOrLookAhead)
     Texts({Lines{"abcd"}, Lines{"cdef"}, Lines{"cdef"}, Lines{"cdef"}});
     RotateTo(1, 2);
     EXPECT_EQ(Peer(engine).FindNextChar("cd"), 'e');
-    EXPECT_EQ(engine.Passes()[0], 1);
-    EXPECT_EQ(engine.Hits()[0], 0);
+    EXPECT_EQ(Peer(engine).Passes()[0], 1);
+    EXPECT_EQ(Peer(engine).Hits()[0], 0);
     EXPECT_EQ(host.turns, 2);
 }
 
@@ -141,10 +141,10 @@ TEST_F(Search, TextOfEmptyLinesSuppliesNothingAndCountsAPass)
     Texts({Lines{"", "", ""}, Lines{"ab"}, Lines{"ab"}, Lines{"ab"}});
     RotateTo(1, 2);
     EXPECT_EQ(Peer(engine).FindNextChar("a"), 'b');
-    EXPECT_EQ(engine.Passes()[0], 1);
-    EXPECT_EQ(engine.Hits()[0], 0);
-    EXPECT_NE(engine.CurText().Number(), 1);
-    EXPECT_EQ(engine.Hits()[engine.CurText().Index()], 1);
+    EXPECT_EQ(Peer(engine).Passes()[0], 1);
+    EXPECT_EQ(Peer(engine).Hits()[0], 0);
+    EXPECT_NE(Peer(engine).CurText().Number(), 1);
+    EXPECT_EQ(Peer(engine).Hits()[Peer(engine).CurText().Index()], 1);
 }
 
 TEST_F(Search, VisitsReadOnFromWhereTheLastVisitStopped)
@@ -158,7 +158,7 @@ TEST_F(Search, VisitsReadOnFromWhereTheLastVisitStopped)
     host.turns = 0;
     EXPECT_EQ(Peer(engine).FindNextChar("it"), 't');
     EXPECT_EQ(host.turns, 1);
-    EXPECT_EQ(engine.Passes()[1], 1) << "the look-ahead \"vierte\" was the last line";
+    EXPECT_EQ(Peer(engine).Passes()[1], 1) << "the look-ahead \"vierte\" was the last line";
 }
 
 TEST_F(Search, StopOrCloseDuringASearchEndsItAfterTheStep)
@@ -186,9 +186,9 @@ TEST_F(Search, StopOrCloseDuringASearchEndsItAfterTheStep)
             host.At(host.AtTurn(1), [this] { host.AnswerClose(true); });
         else
             host.At(host.AtTurn(1), [this] { host.PressStop(); });
-        EXPECT_EQ(Peer(engine).FindNextChar(c.context), '@');
+        EXPECT_EQ(Peer(engine).FindNextChar(c.context), std::nullopt);
         EXPECT_EQ(host.turns, 1) << "the step that had begun is completed, then the search gives up";
-        EXPECT_EQ(Sum(engine.Hits()), c.hits);
+        EXPECT_EQ(Sum(Peer(engine).Hits()), c.hits);
         EXPECT_EQ(engine.RunState(), c.after);
     }
 }
@@ -197,12 +197,12 @@ TEST_F(Search, EmptyContextSearchesOnUntilStopped)
 {
     Texts({Lines{"ab", "cd"}, Lines{"ef"}, Lines{"gh", "", "ij"}, Lines{"kl"}});
     RotateTo(2, 1);
-    host.At([this] { return Sum(engine.Passes()) >= 12; }, [this] { host.PressStop(); });
-    EXPECT_EQ(Peer(engine).FindNextChar(""), '@');
-    EXPECT_GE(Sum(engine.Passes()), 12);
-    for (int i = 0; i < 4; ++i) EXPECT_GE(engine.Passes()[i], 1) << "every text is visited";
-    EXPECT_EQ(Sum(engine.Hits()), 0);
-    EXPECT_EQ(host.shownPasses, engine.Passes());
+    host.At([this] { return Sum(Peer(engine).Passes()) >= 12; }, [this] { host.PressStop(); });
+    EXPECT_EQ(Peer(engine).FindNextChar(""), std::nullopt);
+    EXPECT_GE(Sum(Peer(engine).Passes()), 12);
+    for (int i = 0; i < 4; ++i) EXPECT_GE(Peer(engine).Passes()[i], 1) << "every text is visited";
+    EXPECT_EQ(Sum(Peer(engine).Hits()), 0);
+    EXPECT_EQ(host.shownPasses, Peer(engine).Passes());
     EXPECT_FALSE(engine.EndedAtDeadEnd()) << "a run without a degree reads on by design";
 }
 
@@ -215,14 +215,14 @@ TEST_F(Search, SearchThatCanNeverEndStopsOnceEveryTextWasRead)
         const char* name;
         std::array<Lines, 4> texts;
         std::string context;
-        char expected;  // '@' for a dead end
+        std::optional<char> expected;  // none for a dead end
     };
     const Lines ab{"ab"};
     const Lines abThenEmpty{"ab", ""};
     const Case cases[] = {
-        {"found nowhere", {Lines{"ab", "cd"}, Lines{"ef"}, Lines{"gh", "", "ij"}, Lines{"kl"}}, "qq", '@'},
-        {"only at the end of a last line searched alone", {Lines{"ab", "xyz", ""}, ab, ab, ab}, "yz", '@'},
-        {"only where a short line ends the window", {Lines{"xy", "z", "ab", ""}, ab, ab, ab}, "y z", '@'},
+        {"found nowhere", {Lines{"ab", "cd"}, Lines{"ef"}, Lines{"gh", "", "ij"}, Lines{"kl"}}, "qq", std::nullopt},
+        {"only at the end of a last line searched alone", {Lines{"ab", "xyz", ""}, ab, ab, ab}, "yz", std::nullopt},
+        {"only where a short line ends the window", {Lines{"xy", "z", "ab", ""}, ab, ab, ab}, "y z", std::nullopt},
         {"in the look-ahead, then at the start of the next buffer", {Lines{"ab", "xyz", "abc", ""}, ab, ab, ab},
          "yz", ' '},
         {"only across the joint of two texts", {Lines{"ab", "xy"}, Lines{"zq"}, ab, ab}, "y z", 'q'},
@@ -238,13 +238,13 @@ TEST_F(Search, SearchThatCanNeverEndStopsOnceEveryTextWasRead)
         Peer(engine).Hits() = Counters(4, 0);
         host.turns = 0;
         EXPECT_EQ(Peer(engine).FindNextChar(c.context), c.expected);
-        EXPECT_EQ(engine.EndedAtDeadEnd(), c.expected == '@');
+        EXPECT_EQ(engine.EndedAtDeadEnd(), !c.expected);
         EXPECT_EQ(engine.RunState(), rsRunning);
-        if (c.expected == '@') {
-            for (int i = 0; i < 4; ++i) EXPECT_GE(engine.Passes()[i], 1) << "text " << i + 1 << " was read to its end";
-            EXPECT_EQ(Sum(engine.Hits()), 0);
+        if (!c.expected) {
+            for (int i = 0; i < 4; ++i) EXPECT_GE(Peer(engine).Passes()[i], 1) << "text " << i + 1 << " was read to its end";
+            EXPECT_EQ(Sum(Peer(engine).Hits()), 0);
         } else {
-            EXPECT_EQ(Sum(engine.Hits()), 1);
+            EXPECT_EQ(Sum(Peer(engine).Hits()), 1);
         }
     }
 }
@@ -258,7 +258,7 @@ TEST_F(Search, TextsWithNoLineEndTheSearchAtOnce)
         for (int i = 1; i <= 4; ++i) OpenFixture(i, i % 2 ? "" : "\r\n\r\n");
         RotateTo(2, 1);
         host.turns = 0;
-        EXPECT_EQ(Peer(engine).FindNextChar(context), '@');
+        EXPECT_EQ(Peer(engine).FindNextChar(context), std::nullopt);
         EXPECT_TRUE(engine.EndedAtDeadEnd());
         EXPECT_EQ(host.turns, 0);
     }
@@ -269,7 +269,7 @@ TEST_F(Search, AtSignInATextIsReturnedLikeAnyCharacter)
     Texts({Other, {"x a@b", "und mehr", "Ende"}, Other, Other});
     RotateTo(2, 1);
     EXPECT_EQ(Peer(engine).FindNextChar("a"), '@');
-    EXPECT_EQ(engine.Hits()[1], 1);
+    EXPECT_EQ(Peer(engine).Hits()[1], 1);
     EXPECT_EQ(engine.RunState(), rsRunning);
 }
 

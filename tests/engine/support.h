@@ -118,10 +118,10 @@ inline void WriteVerifiedTexts(const std::string& dir, const std::array<std::vec
 }
 
 // Which of the engine's four readers are open.
-inline std::array<bool, 4> OpenReaders(const Engine& engine)
+inline std::array<bool, 4> OpenReaders(Engine& engine)
 {
     std::array<bool, 4> open{};
-    for (TextNumber text : AllTexts) open[text.Index()] = engine.BaseFile(text).IsOpen();
+    for (TextNumber text : AllTexts) open[text.Index()] = Peer(engine).BaseFile(text).IsOpen();
     return open;
 }
 

@@ -100,9 +100,9 @@ public:
         Peer(engine).PrevText() = TextNumber(prev);
         Peer(engine).Rng().SetSeed(SeedForInt(4, 0));
         window.caseSensitive = caseSensitive;
-        std::string word;
-        EXPECT_TRUE(Peer(engine).FindNextWord(context, word)) << JoinWords(context);
-        return word;
+        const std::optional<std::string> word = Peer(engine).FindNextWord(context);
+        EXPECT_TRUE(word) << JoinWords(context);
+        return word.value_or("");
     }
 
     TempDir dir;
@@ -134,7 +134,7 @@ TEST(WordSearches, TheWindowJoinsALineToTheFirstWordsOfTheNext)
             SCOPED_TRACE(std::string(c.name) + (index ? ", index" : ", line search"));
             WordSearch search(c.lines, index);
             EXPECT_EQ(search.Find(c.context, c.caseSensitive), c.word);
-            EXPECT_EQ(search.engine.Hits()[0], 1);
+            EXPECT_EQ(Peer(search.engine).Hits()[0], 1);
         }
     }
 }
@@ -144,9 +144,9 @@ TEST(WordSearches, EachCallRotatesAndReadsOnWhereTheTextWasLeft)
     for (bool index : {false, true}) {
         WordSearch search({"der Hund bellt", "der Hahn kr\xE4ht", "der Hund schl\xE4" "ft", "und nun", "Ende"}, index);
         EXPECT_EQ(search.Find({"Hund"}), "bellt");
-        EXPECT_EQ(search.engine.CurText().Number(), 1);
+        EXPECT_EQ(Peer(search.engine).CurText().Number(), 1);
         EXPECT_EQ(search.Find({"Hund"}, true, 2, 3), "schl\xE4" "ft");
-        EXPECT_EQ(search.engine.Hits()[0], 2);
+        EXPECT_EQ(Peer(search.engine).Hits()[0], 2);
     }
 }
 

@@ -155,7 +155,7 @@ private slots:
         QCOMPARE(f.CaptionLabels[3]->pos(), QPoint(194, 51));
         Run(4, QStringLiteral("300"));
         QVERIFY(!TwoOwnTexts::MadeOfTheirWords(f.Memo1->text(), &stranger));
-        QCOMPARE(f.Engine().Hits().size(), size_t(4));
+        QCOMPARE(f.Engine().Texts().size(), size_t(4));
     }
 
     // A long name gives way in its middle, so that names alike still differ at
@@ -260,7 +260,7 @@ private slots:
         QCOMPARE(f.UseOwnTextFiles(paths), said.contains(QStringLiteral("%1")) ? said.arg(dir.path()) : said);
         ExpectRows(f, {"bisher.txt :"});
         QCOMPARE(f.OwnTexts().size(), size_t(1));
-        QCOMPARE(f.Engine().TextCount(), size_t(1));
+        QCOMPARE(f.Engine().Texts().size(), size_t(1));
         QCOMPARE(f.GroupBox3->title(), QStringLiteral("Texteigenschaften – eigene Texte: bisher.txt"));
     }
 
@@ -395,7 +395,7 @@ private slots:
         Show();
         QVERIFY(robot_->seen().size() == 1);  // the about box alone
         ExpectRows(Form(), {"tiere.txt :", "leute.txt :"});
-        QCOMPARE(Form().Engine().TextCount(), size_t(2));
+        QCOMPARE(Form().Engine().Texts().size(), size_t(2));
         Close();
 
         QVERIFY(QFile::remove(own.paths[1]));

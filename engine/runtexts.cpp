@@ -1,9 +1,13 @@
+// The texts of the runs: which ones (shipped or own), opening and verifying them
+// at a run's start, the search that reads them, and the rotation among them.
 #include <cerrno>
 #include <cstring>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include "engine.h"
+#include "search.h"
+#include "wordsearch.h"
 
 namespace quillor {
 
@@ -15,7 +19,16 @@ struct Engine::OwnTextFile {
     std::vector<std::uint32_t> LineLengths;
 };
 
-Engine::Engine(Host& host) : host_(host) { UseShippedTexts(); }
+Engine::Engine(Host& host)
+    : host_(host),
+      lineSearch_(std::make_unique<LineSearch>(*this)),
+      indexSearch_(std::make_unique<IndexSearch>(*this)),
+      search_(lineSearch_.get()),
+      wordLineSearch_(std::make_unique<WordLineSearch>(*this)),
+      wordIndexSearch_(std::make_unique<WordIndexSearch>(*this))
+{
+    UseShippedTexts();
+}
 
 Engine::~Engine() { CloseOwnTexts(); }
 
@@ -34,7 +47,6 @@ void Engine::SetTextCount(std::size_t count)
     hits_.assign(count, 0);
     wrapped_.assign(count, 0);
     wrappedCount_ = 0;
-    bookLine_.assign(count, 0);
     curText_ = TextNumber(1);
     prevText_ = TextNumber();
 }
@@ -105,7 +117,7 @@ Installation Engine::OpenBaseTexts()
         incoming_.BeginText(text.Number());
         Book::Collector collect(incoming_, text.Number());
         // Own texts have no checksum to meet; the read still takes them in.
-        const std::uint16_t checksum = TextChecksum(Reader(text), lineSearch_ ? nullptr : &collect);
+        const std::uint16_t checksum = TextChecksum(Reader(text), lineSearchChosen_ ? nullptr : &collect);
         if (!OwnTextsInUse() && checksum != BaseTextOf(text).Checksum) {
             for (TextNumber read : texts_) {
                 Reader(read).Close();
@@ -117,7 +129,11 @@ Installation Engine::OpenBaseTexts()
         passes_[text.Index()] = 0;
         hits_[text.Index()] = 0;
     }
-    if (!lineSearch_) UseIncomingBook();
+    // The run's search, chosen here once.
+    if (lineSearchChosen_)
+        search_ = lineSearch_.get();
+    else
+        UseIncomingBook();
     return Installation::Intact;
 }
 
@@ -141,13 +157,14 @@ void Engine::UseIncomingBook()
         words_.book.Clear();
     }
     incoming_ = Book();
-    bookLine_.assign(texts_.size(), 0);
-    bookActive_ = true;
+    indexSearch_->Rewind();
+    wordIndexSearch_->Rewind();
+    search_ = indexSearch_.get();
 }
 
 void Engine::CloseBaseTexts()
 {
-    bookActive_ = false;
+    search_ = lineSearch_.get();
     for (TextNumber text : texts_) {
         Reader(text).Close();
         passes_[text.Index()] = 0;

@@ -1,0 +1,68 @@
+// The two ways a run searches the texts for its context, one chosen at the run's
+// start: line by line through the readers, as the book method was first written
+// and kept as the reference, or through the index over the texts in memory. Both
+// take the same steps, with the same rotations, passes and hits.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "deadend.h"
+#include "engine.h"
+
+namespace quillor {
+
+class Engine::Search {
+public:
+    virtual ~Search() = default;
+    // The search of one character; the engine has started the round and folded
+    // the context.
+    virtual std::optional<char> Find(const std::string& context) = 0;
+    // The dead-end check's questions, over whole passes through the texts.
+    virtual bool AnyLine() = 0;
+    virtual bool ContextOccurs(const std::string& context, bool caseSensitive) = 0;
+};
+
+class Engine::LineSearch final : public Search {
+public:
+    explicit LineSearch(Engine& engine) : e_(engine) {}
+    std::optional<char> Find(const std::string& context) override;
+    bool AnyLine() override { return wholePasses_.AnyLine(e_.baseFiles_); }
+    bool ContextOccurs(const std::string& context, bool caseSensitive) override
+    {
+        return wholePasses_.ContextOccurs(e_.baseFiles_, context, caseSensitive);
+    }
+
+private:
+    Engine& e_;
+    std::string buffer_;
+    std::string lookAhead_;
+    std::string folded_;
+    // The texts as the dead-end check last read them, again only when they change.
+    WholePassWindows wholePasses_;
+};
+
+// It asks the texts it searches as they were when the run began.
+class Engine::IndexSearch final : public Search {
+public:
+    explicit IndexSearch(Engine& engine) : e_(engine) {}
+    std::optional<char> Find(const std::string& context) override;
+    bool AnyLine() override;
+    bool ContextOccurs(const std::string& context, bool caseSensitive) override;
+    // Every text at its first line.
+    void Rewind() { line_.assign(e_.texts_.size(), 0); }
+
+private:
+    void WrapAtEnd();
+    void Prepare(std::uint32_t n);
+
+    Engine& e_;
+    std::string window_;
+    std::string folded_;
+    Book::Finder finder_;
+    std::vector<std::uint32_t> line_;  // where each reader would stand: lines read since its rewind
+};
+
+}  // namespace quillor
