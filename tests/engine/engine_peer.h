@@ -45,6 +45,7 @@ public:
     std::optional<std::string> FindNextWord(const Words& context) { return e_.FindNextWord(context); }
     void LoadBook() { e_.LoadBook(); }
     Book& TheBook() { return e_.book_; }
+    WordBook& Words() { return e_.WordIndex(); }
 
 private:
     Engine& e_;
