@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "words.h"
+#include "degrees.h"
 
 namespace quillor {
 
@@ -33,7 +33,7 @@ std::string ParseDegree(const std::string& value, int& degree)
 {
     // A negative degree is a number all the same, only out of range.
     if (!AllDigits(value) && !IsNegativeNumber(value)) return "--degree: " + Quoted(value) + " is not a number";
-    if (!AllDigits(value) || DigitsValue(value) > 12) return "--degree: " + value + " is not a degree from 0 to 12";
+    if (!AllDigits(value) || DigitsValue(value) > MaxDegree) return "--degree: " + value + " is not a degree from 0 to 12";
     degree = static_cast<int>(DigitsValue(value));
     return {};
 }
@@ -203,8 +203,10 @@ std::string UsageText()
            "                  when it has none)\n"
            "  --own-texts FILE...\n"
            "                  the book method over these texts instead (a folder stands for\n"
-           "                  its *.txt files in name order): UTF-8, or Windows-1252 when\n"
-           "                  not valid UTF-8; no checksum. The texts take turns as the\n"
+           "                  its *.txt files in name order): UTF-8, UTF-16 with its\n"
+           "                  byte-order mark, or Windows-1252 when there is no UTF-8 in\n"
+           "                  them; a line of 65536 characters or more is read in pieces,\n"
+           "                  as in the base texts; no checksum. The texts take turns as the\n"
            "                  shipped ones do: with three or more, each next one differs\n"
            "                  from the current and the one before; with two they alternate\n"
            "  --encoding E    encoding of the output: utf-8 (default) or cp1252\n"

@@ -10,7 +10,7 @@
 #include "engine.h"
 #include "OwnTextFiles.h"
 #include "owntexts.h"
-#include "words.h"
+#include "degrees.h"
 
 namespace quillor {
 
@@ -25,6 +25,23 @@ void WriteStats(std::ostream& err, const std::string& folder, const TerminalHost
         err << engine.TextName(text) << ": passes " << shown(host.ShownPasses(), text.Index()) << ", hits "
             << shown(host.ShownHits(), text.Index()) << '\n';
     err << "CharCount: " << engine.CharCount() << '\n';
+}
+
+std::string TooSmallMessage(const OwnText& text, int degree)
+{
+    const OwnTextShortfall shortfall = OwnTextTooSmall(MeasureOwnText(text), degree);
+    switch (shortfall.What) {
+    case OwnTextShortfall::Kind::NoText: return text.Name + ": there is no text in it";
+    case OwnTextShortfall::Kind::LinesTooShort:
+        return text.Name + ": degree " + std::to_string(degree) + " needs a line of more than " +
+               std::to_string(degree) + " characters, and the longest has " + std::to_string(shortfall.LongestLine);
+    case OwnTextShortfall::Kind::TooFewWords:
+        return text.Name + ": word degree " + std::to_string(WordDegreeOf(degree)) + " needs a line of more than " +
+               std::to_string(WordDegreeOf(degree)) + " words, and the longest has " +
+               std::to_string(shortfall.MostWords);
+    case OwnTextShortfall::Kind::None: break;
+    }
+    return {};
 }
 
 }  // namespace
@@ -66,11 +83,7 @@ int RunQuillorGen(const std::vector<std::string>& args, int out, std::ostream& e
                     err << "quillor-gen: " << error << '\n';
                     return ExitUsage;
                 }
-                // Degrees 0 and 1 read no text.
-                const int words = WordDegreeOf(o.Degree);
-                const std::string tooSmall = words ? OwnTextTooSmallForWords(text.Name, text.Bytes, words)
-                                             : o.Degree >= 2 ? OwnTextTooSmall(text, o.Degree)
-                                                             : std::string();
+                const std::string tooSmall = TooSmallMessage(text, o.Degree);
                 if (!tooSmall.empty()) {
                     err << "quillor-gen: " << tooSmall << '\n';
                     return ExitUsage;

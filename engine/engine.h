@@ -13,6 +13,7 @@
 
 #include "basetext.h"
 #include "book.h"
+#include "degrees.h"
 #include "host.h"
 #include "maxlength.h"
 #include "owntexts.h"

@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include "codepage.h"
+#include "degrees.h"
+#include "words.h"
 
 namespace quillor {
 
@@ -38,24 +40,77 @@ long NextUtf8(std::string_view s, std::size_t& i)
     return cp;
 }
 
-bool IsUtf8(std::string_view s)
+// A UTF-16 code unit at i, of the byte order given.
+unsigned Unit16(std::string_view s, std::size_t i, bool bigEndian)
 {
-    for (std::size_t i = 0; i < s.size();)
-        if (NextUtf8(s, i) < 0) return false;
-    return true;
+    const auto hi = static_cast<unsigned char>(s[bigEndian ? i : i + 1]);
+    const auto lo = static_cast<unsigned char>(s[bigEndian ? i + 1 : i]);
+    return (hi << 8) | lo;
 }
+
+// The code point at `i`, moving `i` past it; -1 for a broken one (a surrogate
+// without its pair, an odd last byte).
+long NextUtf16(std::string_view s, std::size_t& i, bool bigEndian)
+{
+    if (i + 2 > s.size()) return -1;
+    const unsigned u = Unit16(s, i, bigEndian);
+    if (u < 0xD800 || u > 0xDFFF) {
+        i += 2;
+        return u;
+    }
+    if (u > 0xDBFF || i + 4 > s.size()) return -1;
+    const unsigned low = Unit16(s, i + 2, bigEndian);
+    if (low < 0xDC00 || low > 0xDFFF) return -1;
+    i += 4;
+    return 0x10000 + ((static_cast<long>(u) - 0xD800) << 10) + (low - 0xDC00);
+}
+
+enum class Encoding { Utf8, Utf16Le, Utf16Be, Cp1252 };
+
+// A file is UTF-8 when it is valid UTF-8, and also when it is not but holds a
+// UTF-8 sequence for a character of Windows-1252, such as an umlaut: then a
+// byte that breaks it is a fault to be shown, not a sign of Windows-1252. A
+// Windows-1252 text rarely holds such a sequence by chance ("Ã" before a
+// punctuation mark).
+Encoding Detect(std::string_view& raw)
+{
+    constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF", Utf16Le = "\xFF\xFE", Utf16Be = "\xFE\xFF";
+    for (const auto& [bom, encoding] : {std::pair{Utf8Bom, Encoding::Utf8}, std::pair{Utf16Le, Encoding::Utf16Le},
+                                        std::pair{Utf16Be, Encoding::Utf16Be}})
+        if (raw.starts_with(bom)) {
+            raw.remove_prefix(bom.size());
+            return encoding;
+        }
+    bool valid = true, german = false;
+    for (std::size_t i = 0; i < raw.size();) {
+        const std::size_t at = i;
+        const long cp = NextUtf8(raw, i);
+        if (cp < 0) {
+            valid = false;
+            ++i;
+        } else if (i - at > 1 && cp <= 0xFFFF && UnicodeToCp1252(static_cast<char16_t>(cp)) >= 0) {
+            german = true;
+        }
+        if (!valid && german) break;
+    }
+    return valid || german ? Encoding::Utf8 : Encoding::Cp1252;
+}
+
+bool IsControl(long cp) { return (cp < 0x20 && cp != '\t' && cp != '\r' && cp != '\n') || (cp >= 0x7F && cp <= 0x9F); }
 
 std::string Position(const std::string& name, int line, int column)
 {
     return name + ":" + std::to_string(line) + ":" + std::to_string(column) + ": ";
 }
 
-std::string CodePoint(long cp)
+std::string Hex(unsigned long value, const char* format)
 {
     char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "U+%04lX", static_cast<unsigned long>(cp));
+    std::snprintf(buffer, sizeof buffer, format, value);
     return buffer;
 }
+
+std::string CodePoint(long cp) { return Hex(static_cast<unsigned long>(cp), "U+%04lX"); }
 
 }  // namespace
 
@@ -72,59 +127,109 @@ bool ConvertOwnText(const std::string& name, std::string_view raw, OwnText& out,
         error = name + ": larger than " + std::to_string(OwnTextMaxBytes >> 20) + " MiB, not taken as a text";
         return false;
     }
-    constexpr std::string_view Bom = "\xEF\xBB\xBF";
-    const bool utf8 = IsUtf8(raw.substr(raw.starts_with(Bom) ? Bom.size() : 0));
-    if (utf8 && raw.starts_with(Bom)) raw.remove_prefix(Bom.size());
+    const Encoding encoding = Detect(raw);
 
     std::string& bytes = out.Bytes;
     bytes.reserve(raw.size() + raw.size() / 16);
     int line = 1;
     int column = 1;
-    std::size_t lineStart = 0;
+    std::size_t lineStart = 0;   // where the line's piece in hand begins
+    // A line longer than the readers take is cut into pieces as they cut it.
+    const auto endPiece = [&] { out.LineLengths.push_back(static_cast<std::uint32_t>(bytes.size() - lineStart)); };
     const auto endLine = [&] {
-        out.LineLengths.push_back(static_cast<std::uint32_t>(bytes.size() - lineStart));
+        endPiece();
         bytes += "\r\n";
         ++line;
         column = 1;
         lineStart = bytes.size();
     };
+    const auto refuse = [&](OwnTextRefusal::Kind kind, std::uint32_t value, const std::string& what) {
+        why = {kind, line, column, value};
+        error = Position(name, line, column) + what;
+        return false;
+    };
     for (std::size_t i = 0; i < raw.size();) {
-        long cp = utf8 ? NextUtf8(raw, i) : static_cast<long>(Cp1252ToUnicode(raw[i++]));
+        const std::size_t at = i;
+        long cp = -1;
+        switch (encoding) {
+        case Encoding::Utf8: cp = NextUtf8(raw, i); break;
+        case Encoding::Utf16Le: cp = NextUtf16(raw, i, false); break;
+        case Encoding::Utf16Be: cp = NextUtf16(raw, i, true); break;
+        case Encoding::Cp1252: cp = static_cast<long>(Cp1252ToUnicode(raw[i++])); break;
+        }
+        if (cp < 0) {
+            if (encoding == Encoding::Utf8) {
+                const auto byte = static_cast<unsigned char>(raw[at]);
+                return refuse(OwnTextRefusal::Kind::NotUtf8, byte,
+                              "byte " + Hex(byte, "0x%02lX") +
+                                  " is not UTF-8, though the text is UTF-8 elsewhere; correct it in the text");
+            }
+            return refuse(OwnTextRefusal::Kind::NotUtf16, 0, "a broken UTF-16 character; correct it in the text");
+        }
         if (cp == '\r' || cp == '\n') {
-            if (cp == '\r' && i < raw.size() && raw[i] == '\n') ++i;
+            if (cp == '\r') {
+                std::size_t next = i;
+                const long after = i >= raw.size()                ? -1
+                                   : encoding == Encoding::Utf16Le ? NextUtf16(raw, next, false)
+                                   : encoding == Encoding::Utf16Be ? NextUtf16(raw, next, true)
+                                                                   : static_cast<unsigned char>(raw[next++]);
+                if (after == '\n') i = next;
+            }
             endLine();
             continue;
         }
         if (cp == '\t') cp = ' ';
-        const int b = cp == 26 || cp > 0xFFFF ? -1 : UnicodeToCp1252(static_cast<char16_t>(cp));
-        if (b < 0) {
-            why = {OwnTextRefusal::Kind::Character, line, column, static_cast<std::uint32_t>(cp)};
-            error = Position(name, line, column) + "character " + CodePoint(cp) +
-                    (cp == 26 ? " (it would end the text there)" : " does not exist in Windows-1252") +
-                    "; change it in the text";
-            return false;
+        if (cp == 26)
+            return refuse(OwnTextRefusal::Kind::Character, 26,
+                          "character U+001A (it would end the text there); change it in the text");
+        if (IsControl(cp))
+            return refuse(OwnTextRefusal::Kind::Control, static_cast<std::uint32_t>(cp),
+                          "control character " + CodePoint(cp) + ", which no text holds (is it a text file?)");
+        const int b = cp > 0xFFFF ? -1 : UnicodeToCp1252(static_cast<char16_t>(cp));
+        if (b < 0)
+            return refuse(OwnTextRefusal::Kind::Character, static_cast<std::uint32_t>(cp),
+                          "character " + CodePoint(cp) + " does not exist in Windows-1252; change it in the text");
+        if (bytes.size() - lineStart == OwnTextMaxLine) {
+            endPiece();
+            lineStart = bytes.size();
         }
         bytes += static_cast<char>(b);
-        if (bytes.size() - lineStart > OwnTextMaxLine) {
-            why = {OwnTextRefusal::Kind::LongLine, line, column, 0};
-            error = Position(name, line, column) + "line longer than " + std::to_string(OwnTextMaxLine) +
-                    " characters, not taken as a text";
-            return false;
-        }
         ++column;
     }
     if (bytes.size() > lineStart) endLine();  // a last line without its line end
     return true;
 }
 
-std::string OwnTextTooSmall(const OwnText& text, int order)
+bool OwnTextIsBlank(const OwnText& text)
 {
-    std::size_t longest = 0;
-    for (std::uint32_t length : text.LineLengths) longest = std::max<std::size_t>(longest, length);
-    if (longest == 0) return text.Name + ": there is no text in it";
-    if (order >= 0 && longest <= static_cast<std::size_t>(order))
-        return text.Name + ": degree " + std::to_string(order) + " needs a line of more than " +
-               std::to_string(order) + " characters, and the longest has " + std::to_string(longest);
+    return text.Bytes.find_first_not_of(" \r\n") == std::string::npos;
+}
+
+OwnTextMeasure MeasureOwnText(const OwnText& text)
+{
+    OwnTextMeasure measure;
+    for (std::uint32_t length : text.LineLengths) measure.LongestLine = std::max(measure.LongestLine, length);
+    for (std::size_t i = 0; i < text.Bytes.size();) {
+        const std::size_t end = std::min(text.Bytes.find('\r', i), text.Bytes.size());
+        const std::size_t words = CountWords(std::string_view(text.Bytes).substr(i, end - i));
+        measure.MostWords = std::max(measure.MostWords, static_cast<std::uint32_t>(words));
+        i = end + 2;  // past CR LF
+    }
+    measure.Blank = OwnTextIsBlank(text);
+    return measure;
+}
+
+OwnTextShortfall OwnTextTooSmall(const OwnTextMeasure& text, int degree)
+{
+    if (!ReadsTexts(degree)) return {};
+    if (text.Blank) return {OwnTextShortfall::Kind::NoText, 0};
+    if (const int words = WordDegreeOf(degree)) {
+        if (words >= 2 && text.MostWords <= static_cast<std::uint32_t>(words))
+            return {OwnTextShortfall::Kind::TooFewWords, 0, text.MostWords};
+        return {};
+    }
+    if (degree >= 0 && text.LongestLine <= static_cast<std::uint32_t>(degree))
+        return {OwnTextShortfall::Kind::LinesTooShort, text.LongestLine};
     return {};
 }
 

@@ -1,5 +1,5 @@
-// Texts the user brings: read as UTF-8 (or as Windows-1252 when they are not
-// valid UTF-8) and put into the form the engine reads, Windows-1252 with CR LF.
+// Texts the user brings: read as UTF-8, as UTF-16 with its byte-order mark, or
+// as Windows-1252, and put into the form the engine reads, Windows-1252 with CR LF.
 #pragma once
 
 #include <cstdint>
@@ -12,33 +12,63 @@ namespace quillor {
 struct OwnText {
     std::string Name;   // as the user named the file
     std::string Bytes;  // Windows-1252 lines, each ended by CR LF
-    std::vector<std::uint32_t> LineLengths;  // one for each line
+    // One for each line as the readers hand it out: a line longer than
+    // OwnTextMaxLine comes as pieces of that length, as in the base texts.
+    std::vector<std::uint32_t> LineLengths;
     int LineCount() const { return static_cast<int>(LineLengths.size()); }
 };
 
 // What an own text may hold at most; more means it is not a text.
 inline constexpr std::size_t OwnTextMaxBytes = 64u << 20;
-inline constexpr std::size_t OwnTextMaxLine = 65535;
+inline constexpr std::size_t OwnTextMaxLine = 65535;  // the readers' longest piece of a line
 
 // What a conversion refused and where, so that a program can say it in its own
 // words; `error` says the same in English for the command line.
 struct OwnTextRefusal {
-    enum class Kind { None, TooLarge, Character, LongLine };
+    // Character: one Windows-1252 lacks, or Ctrl-Z; Control: NUL or another
+    // control character but tab, CR and LF; NotUtf8: a byte that breaks the
+    // UTF-8 of a text written in it; NotUtf16: a broken UTF-16 character.
+    enum class Kind { None, TooLarge, Character, Control, NotUtf8, NotUtf16 };
     Kind What = Kind::None;
     int Line = 0;  // 1-based, counted in characters
     int Column = 0;
-    std::uint32_t CodePoint = 0;  // the refused character
+    std::uint32_t CodePoint = 0;  // the refused character, or for NotUtf8 the byte
 };
 
-// Converts the file contents `raw`. Line ends may be LF, CR LF or CR; a tab
-// becomes a blank. A character Windows-1252 lacks is refused, not replaced:
-// false, with `error` naming the file, line and column.
+// Converts the file contents `raw`: UTF-16 LE or BE when it begins with that
+// byte-order mark, UTF-8 (a mark of its own is skipped) when it is UTF-8 or
+// holds UTF-8 for a character Windows-1252 has, else Windows-1252. Line ends may
+// be LF, CR LF or CR; a tab becomes a blank. What a text cannot hold is refused,
+// not replaced: false, with `error` naming the file, line and column.
 bool ConvertOwnText(const std::string& name, std::string_view raw, OwnText& out, std::string& error,
                     OwnTextRefusal* refusal = nullptr);
 
-// Why the text cannot serve a run of the book method of this degree (-1 or 2
-// to 12), or empty when it can: the opening needs a line longer than the degree.
-std::string OwnTextTooSmall(const OwnText& text, int order);
+// Nothing in it but blanks and line ends.
+bool OwnTextIsBlank(const OwnText& text);
+
+// What the too-small rule asks of a text, so that a program that no longer holds
+// the text can still ask it.
+struct OwnTextMeasure {
+    std::uint32_t LongestLine = 0;
+    std::uint32_t MostWords = 0;  // in a line, for the word degrees
+    bool Blank = true;  // OwnTextIsBlank
+};
+OwnTextMeasure MeasureOwnText(const OwnText& text);
+
+// Why a text cannot serve a run of some degree, so that a program can say it in
+// its own words.
+struct OwnTextShortfall {
+    enum class Kind { None, NoText, LinesTooShort, TooFewWords };
+    Kind What = Kind::None;
+    std::uint32_t LongestLine = 0;  // LinesTooShort: no longer than the degree
+    std::uint32_t MostWords = 0;    // TooFewWords: no more than the word degree
+    explicit operator bool() const { return What != Kind::None; }
+};
+
+// The opening of a run needs a line longer than its degree, and a run without a
+// degree any line; degrees 0 and 1 read no text. Word degree n >= 2 needs a line
+// of more than n words, word degree 1 any text.
+OwnTextShortfall OwnTextTooSmall(const OwnTextMeasure& text, int degree);
 
 // How many lines the opening may skip at most, drawn from 0 to this: up to the
 // last line longer than the degree, so that one always follows.

@@ -63,29 +63,54 @@ struct TextEnd {
     bool EmptyLinesAtEnd = false;
 };
 
-// Whether `matches` takes one of the windows at the texts' ends. The last line
-// is searched alone when empty lines follow it, or when the search rotates into
-// a text with nothing to read; otherwise it is joined with the start of the
-// text rotated to. Searched alone, it leaves an empty buffer, so the next window
-// is a blank and the next text's start. A text follows itself only when it is
-// the only one.
-template <class Matches>
-bool AnyEndWindow(const std::vector<TextEnd>& ends, Matches matches)
+// One of the windows at the texts' ends, by the index of the text whose end it
+// is: its last line alone, joined with the start of text `ahead`, or a blank and
+// that start after the last line was searched alone.
+struct EndWindow {
+    enum class Kind { Alone, Joined, Blank };
+    Kind kind;
+    std::size_t text;
+    std::size_t ahead;  // Joined, Blank: the text rotated to
+};
+
+// Hands `visit` each window at the texts' ends until it returns true; true then.
+// The last line is searched alone when empty lines follow it, or when the search
+// rotates into a text with nothing to read; otherwise it is joined with the
+// start of the text rotated to. Searched alone, it leaves an empty buffer, so the
+// next window is a blank and the next text's start. A text follows itself only
+// when it is the only one.
+template <class Visit>
+bool ForEachEndWindow(const std::vector<TextEnd>& ends, Visit visit)
 {
+    using Kind = EndWindow::Kind;
     bool anEmptyText = false;
     for (const TextEnd& t : ends) anEmptyText = anEmptyText || t.LastLine.empty();
     for (std::size_t i = 0; i < ends.size(); ++i) {
         const TextEnd& t = ends[i];
         if (t.LastLine.empty()) continue;
         const bool alone = t.EmptyLinesAtEnd || anEmptyText;
-        if (alone && matches(t.LastLine)) return true;
+        if (alone && visit(EndWindow{Kind::Alone, i, i})) return true;
         for (std::size_t j = 0; j < ends.size(); ++j) {
             if ((j == i && ends.size() > 1) || ends[j].LastLine.empty()) continue;
-            if (!t.EmptyLinesAtEnd && matches(t.LastLine + ' ' + ends[j].Start)) return true;
-            if (alone && matches(' ' + ends[j].Start)) return true;
+            if (alone && visit(EndWindow{Kind::Blank, i, j})) return true;
+            if (!t.EmptyLinesAtEnd && visit(EndWindow{Kind::Joined, i, j})) return true;
         }
     }
     return false;
+}
+
+// Whether `matches` takes one of the windows at the texts' ends.
+template <class Matches>
+bool AnyEndWindow(const std::vector<TextEnd>& ends, Matches matches)
+{
+    return ForEachEndWindow(ends, [&](const EndWindow& w) {
+        switch (w.kind) {
+        case EndWindow::Kind::Alone: return matches(ends[w.text].LastLine);
+        case EndWindow::Kind::Blank: return matches(' ' + ends[w.ahead].Start);
+        case EndWindow::Kind::Joined: break;
+        }
+        return matches(ends[w.text].LastLine + ' ' + ends[w.ahead].Start);
+    });
 }
 
 }  // namespace quillor

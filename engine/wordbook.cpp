@@ -89,23 +89,6 @@ std::size_t MatchWords(const Words& window, const Words& context, bool caseSensi
     return std::string::npos;
 }
 
-std::string OwnTextTooSmallForWords(const std::string& name, std::string_view bytes, int wordDegree)
-{
-    std::size_t most = 0;
-    for (std::size_t i = 0; i < bytes.size();) {
-        std::size_t end = bytes.find('\r', i);
-        if (end == std::string_view::npos) end = bytes.size();
-        most = std::max(most, CountWords(bytes.substr(i, end - i)));
-        i = end + 1;
-        if (i < bytes.size() && bytes[i] == '\n') ++i;
-    }
-    if (most == 0) return name + ": there is no word in it";
-    if (wordDegree >= 2 && most <= static_cast<std::size_t>(wordDegree))
-        return name + ": word degree " + std::to_string(wordDegree) + " needs a line of more than " +
-               std::to_string(wordDegree) + " words, and the longest has " + std::to_string(most);
-    return {};
-}
-
 // --- The index ---------------------------------------------------------------------------
 
 // Positions ordered by the m word numbers at them, then by position: a stable

@@ -16,14 +16,9 @@
 #include <vector>
 
 #include "book.h"
+#include "degrees.h"
 
 namespace quillor {
-
-// The degree list's items after degree 12 are word degrees 1 to 4, so its
-// index (and Order) 13 to 16 stands for them.
-inline constexpr int WordDegreeCount = 4;
-constexpr int WordDegreeOf(int order) { return order >= 13 && order <= 12 + WordDegreeCount ? order - 12 : 0; }
-constexpr int WordOrder(int wordDegree) { return 12 + wordDegree; }
 
 using Words = std::vector<std::string>;
 
@@ -38,10 +33,6 @@ bool SameWord(std::string_view a, std::string_view b, bool caseSensitive);
 // Where the window's first occurrence of the context stands, when a word
 // follows it; npos otherwise. An empty context occurs nowhere.
 std::size_t MatchWords(const Words& window, const Words& context, bool caseSensitive);
-
-// Why an own text cannot serve word degree n, or empty when it can: the opening
-// needs a line of more than n words, and degree 1 a word at all.
-std::string OwnTextTooSmallForWords(const std::string& name, std::string_view bytes, int wordDegree);
 
 // The texts of a Book as word numbers, and the index over them: for a number
 // of words and a case mode, every position sorted by the words that begin

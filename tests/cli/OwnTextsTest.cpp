@@ -40,6 +40,19 @@ std::string Form(const std::vector<std::string>& lines, const std::string& end, 
     return out;
 }
 
+// UTF-8 as UTF-16 with its byte-order mark (the letters used here need no surrogates).
+std::string Utf16(const std::string& utf8, bool bigEndian)
+{
+    std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        unsigned cp = static_cast<unsigned char>(utf8[i]);
+        if (cp >= 0xC0) cp = ((cp & 0x1F) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3F);
+        const char hi = static_cast<char>(cp >> 8), lo = static_cast<char>(cp & 0xFF);
+        out += bigEndian ? std::string{hi, lo} : std::string{lo, hi};
+    }
+    return out;
+}
+
 // What the engine itself makes over the same texts.
 std::string EngineText(const std::vector<std::string>& files, int degree, std::uint32_t seed)
 {
@@ -66,16 +79,22 @@ TEST(QuillorGenOwnTexts, EveryFormOfTheSameTextGivesTheSameRun)
         const char* name;
         std::string end;
         bool cp1252, bom;
+        int utf16 = 0;  // 1 little-endian, 2 big-endian
     };
-    const Form_ forms[] = {{"utf8-lf", "\n", false, false}, {"utf8-bom-crlf", "\r\n", false, true},
-                           {"cp1252-cr", "\r", true, false}, {"cp1252-crlf", "\r\n", true, false}};
+    const Form_ forms[] = {{"utf8-lf", "\n", false, false},         {"utf8-bom-crlf", "\r\n", false, true},
+                           {"cp1252-cr", "\r", true, false},        {"cp1252-crlf", "\r\n", true, false},
+                           {"utf16le-crlf", "\r\n", false, false, 1}, {"utf16be-lf", "\n", false, false, 2}};
     std::string first;
     for (const Form_& f : forms) {
         SCOPED_TRACE(f.name);
         const std::string poem = dir.File(std::string(f.name) + "-poem.txt");
         const std::string song = dir.File(std::string(f.name) + "-song.txt");
-        Write(poem, Form(Poem, f.end, f.cp1252, f.bom));
-        Write(song, Form(Song, f.end, f.cp1252, f.bom));
+        const auto form = [&](const std::vector<std::string>& lines) {
+            const std::string s = Form(lines, f.end, f.cp1252, f.bom);
+            return f.utf16 ? Utf16(s, f.utf16 == 2) : s;
+        };
+        Write(poem, form(Poem));
+        Write(song, form(Song));
         const ProcessResult got = RunProgram({"--own-texts", poem, song, "--degree", "4", "--length", "300",
                                               "--seed", "11", "--encoding", "cp1252"});
         EXPECT_EQ(got.ExitCode, 0) << got.Err;
@@ -126,6 +145,10 @@ TEST(QuillorGenOwnTexts, TextsThatCannotServeAreRefusedBeforeAnyOutput)
     Write(dir.File("arrow.txt"), "eins\nzwei \xE2\x86\x92 drei\n");
     Write(dir.File("short.txt"), "ab\nabc\n");
     Write(dir.File("empty.txt"), "");
+    Write(dir.File("blank.txt"), "  \n\t\n");
+    Write(dir.File("binary.txt"), std::string("\x7F" "ELF\x02\x01\x01\0\0\0", 10));
+    Write(dir.File("stray.txt"), "Gr\xC3\xBC\xC3\x9F" "e\nSch\xF6n\n");
+    Write(dir.File("long.txt"), "kurz\n" + std::string(200000, 'a') + " Ende\n");
     std::filesystem::create_directory(dir / "none");
     ASSERT_EQ(::mkfifo(dir.File("fifo.txt").c_str(), 0600), 0);
     struct Case {
@@ -143,7 +166,13 @@ TEST(QuillorGenOwnTexts, TextsThatCannotServeAreRefusedBeforeAnyOutput)
         {{"--own-texts", dir.File("poem.txt"), "--words", "4"}, ""},
         {{"--own-texts", dir.File("poem.txt"), dir.File("short.txt"), "--words", "2"},
          dir.File("short.txt") + ": word degree 2 needs a line of more than 2 words, and the longest has 1"},
-        {{"--own-texts", dir.File("empty.txt"), "--words", "1"}, dir.File("empty.txt") + ": there is no word in it"},
+        {{"--own-texts", dir.File("blank.txt"), "--words", "1"}, dir.File("blank.txt") + ": there is no text in it"},
+        {{"--own-texts", dir.File("blank.txt"), "--degree", "2"}, dir.File("blank.txt") + ": there is no text in it"},
+        {{"--own-texts", dir.File("binary.txt")},
+         dir.File("binary.txt") + ":1:1: control character U+007F, which no text holds (is it a text file?)"},
+        {{"--own-texts", dir.File("stray.txt")},
+         dir.File("stray.txt") + ":2:4: byte 0xF6 is not UTF-8, though the text is UTF-8 elsewhere; correct it in the text"},
+        {{"--own-texts", dir.File("long.txt"), "--degree", "12"}, ""},
         {{"--own-texts", dir.File("missing.txt")}, dir.File("missing.txt") + ": No such file or directory"},
         {{"--own-texts", dir.File("none")}, dir.File("none") + ": a folder without *.txt files"},
         {{"--own-texts", dir.File("fifo.txt")}, dir.File("fifo.txt") + ": not a regular file"},

@@ -30,6 +30,10 @@ TEST(OwnTexts, ConvertedToWindows1252WithCrLf)
         {"typographic characters Windows-1252 has", "\xE2\x80\x9E" "Ja\xE2\x80\x9C\xE2\x80\xA6\n",
          "\x84Ja\x93\x85\r\n", 1},
         {"an empty file", "", "", 0},
+        {"UTF-16 LE with its mark", std::string("\xFF\xFEG\0r\0\xFC\0\xDF\0" "e\0\r\0\n\0z\0\x1E\x20\n\0", 22),
+         "Gr\xFC\xDF" "e\r\nz\x84\r\n", 2},
+        {"UTF-16 BE with its mark, CR ends a line", std::string("\xFE\xFF\0a\0\r\0b\0\t\0\xE4", 12), "a\r\nb \xE4\r\n", 2},
+        {"Windows-1252 whose bytes make UTF-8 only for what it lacks", "mu\xDF\x93 \xFC\n", "mu\xDF\x93 \xFC\r\n", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -57,10 +61,30 @@ TEST(OwnTexts, CharacterWindows1252LacksIsRefusedWithItsPlace)
          {Kind::Character, 1, 2, 0x1F600}},
         {"a\r\nb\r\nc\x1A", "poem.txt:3:2: character U+001A (it would end the text there); change it in the text",
          {Kind::Character, 3, 2, 0x1A}},
-        {std::string(70000, 'x'), "poem.txt:1:65536: line longer than 65535 characters, not taken as a text",
-         {Kind::LongLine, 1, 65536, 0}},
+        {"Gr\xC3\xBC\xC3\x9F" "e\nzwei \xFC drei\n",
+         "poem.txt:2:6: byte 0xFC is not UTF-8, though the text is UTF-8 elsewhere; correct it in the text",
+         {Kind::NotUtf8, 2, 6, 0xFC}},
+        {"\xEF\xBB\xBF" "ab\xFF", "poem.txt:1:3: byte 0xFF is not UTF-8, though the text is UTF-8 elsewhere; correct it in the text",
+         {Kind::NotUtf8, 1, 3, 0xFF}},
+        {std::string("ab\0cd\n", 6), "poem.txt:1:3: control character U+0000, which no text holds (is it a text file?)",
+         {Kind::Control, 1, 3, 0}},
+        {"\x7F" "ELF\x02\x01", "poem.txt:1:1: control character U+007F, which no text holds (is it a text file?)",
+         {Kind::Control, 1, 1, 0x7F}},
+        {"Seite 1\r\n\x0CSeite 2", "poem.txt:2:1: control character U+000C, which no text holds (is it a text file?)",
+         {Kind::Control, 2, 1, 0x0C}},
+        {"ein \x81 in Windows-1252", "poem.txt:1:5: control character U+0081, which no text holds (is it a text file?)",
+         {Kind::Control, 1, 5, 0x81}},
+        {std::string("\xFF\xFEx\0\n\0\0\0", 8), "poem.txt:2:1: control character U+0000, which no text holds (is it a text file?)",
+         {Kind::Control, 2, 1, 0}},
+        {std::string("\xFF\xFEx\0\x00\xD8y\0", 8), "poem.txt:1:2: a broken UTF-16 character; correct it in the text",
+         {Kind::NotUtf16, 1, 2, 0}},
+        {std::string("\xFE\xFF\0x\0", 5), "poem.txt:1:2: a broken UTF-16 character; correct it in the text", {Kind::NotUtf16, 1, 2, 0}},
+        {std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6),
+         "poem.txt:1:1: character U+1F600 does not exist in Windows-1252; change it in the text",
+         {Kind::Character, 1, 1, 0x1F600}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
         OwnText t;
         std::string error;
         OwnTextRefusal refusal;
@@ -70,6 +94,28 @@ TEST(OwnTexts, CharacterWindows1252LacksIsRefusedWithItsPlace)
         EXPECT_EQ(refusal.Line, c.refusal.Line);
         EXPECT_EQ(refusal.Column, c.refusal.Column);
         EXPECT_EQ(refusal.CodePoint, c.refusal.CodePoint);
+    }
+}
+
+// A line too long for the readers is cut where they cut it, so that the line
+// lengths the opening counts with are the lines the search reads.
+TEST(OwnTexts, LongLinesComeInThePiecesTheReadersHandOut)
+{
+    TempDir dir;
+    for (std::size_t length : {65535u, 65536u, 70000u, 131070u, 200001u}) {
+        SCOPED_TRACE(length);
+        const std::string raw = "kurz\n" + std::string(length, 'x') + "\nEnde";
+        OwnText t;
+        std::string error;
+        ASSERT_TRUE(ConvertOwnText("t.txt", raw, t, error)) << error;
+        EXPECT_EQ(t.Bytes, "kurz\r\n" + std::string(length, 'x') + "\r\nEnde\r\n");
+        WriteBytes(dir.File("t.bxt"), t.Bytes);
+        BaseTextReader reader;
+        ASSERT_TRUE(reader.Open(dir.File("t.bxt")));
+        std::vector<std::uint32_t> pieces;
+        while (!reader.AtEnd()) pieces.push_back(static_cast<std::uint32_t>(reader.ReadLine().size()));
+        EXPECT_EQ(t.LineLengths, pieces);
+        EXPECT_EQ(t.LineCount(), static_cast<int>(2 + (length + 65534) / 65535));
     }
 }
 
@@ -91,29 +137,38 @@ TEST(OwnTexts, OnlyRegularFilesAreRead)
 
 TEST(OwnTexts, TooSmallForADegreeAndTheOpeningsReach)
 {
+    using Kind = OwnTextShortfall::Kind;
     struct Case {
         const char* name;
         std::string raw;
         int order;
-        std::string problem;
+        Kind problem;
+        std::uint32_t longest;
         int skipRange;
     };
     const Case cases[] = {
-        {"a long line last", "kurz\n\nzwölf Zeichen\n", 12, "", 2},
-        {"the last long line early", "dreizehn Zeichen\nab\n\nc\n", 12, "", 0},
-        {"too short for the degree", "ab\nabc\n", 3, "t.txt: degree 3 needs a line of more than 3 characters, and the longest has 3", 0},
-        {"long enough", "ab\nabc\n", 2, "", 1},
-        {"no degree: any line", "ab\n", -1, "", 0},
-        {"empty", "", 2, "t.txt: there is no text in it", 0},
-        {"empty lines only", "\n\n", -1, "t.txt: there is no text in it", 0},
+        {"a long line last", "kurz\n\nzwölf Zeichen\n", 12, Kind::None, 13, 2},
+        {"the last long line early", "dreizehn Zeichen\nab\n\nc\n", 12, Kind::None, 16, 0},
+        {"too short for the degree", "ab\nabc\n", 3, Kind::LinesTooShort, 3, 0},
+        {"long enough", "ab\nabc\n", 2, Kind::None, 3, 1},
+        {"no degree: any line", "ab\n", -1, Kind::None, 2, 0},
+        {"empty", "", 2, Kind::NoText, 0, 0},
+        {"empty lines only", "\n\n", -1, Kind::NoText, 0, 0},
+        {"blanks and tabs only", "  \n\t \n\n", 2, Kind::NoText, 2, 0},
+        {"degrees 0 and 1 read no text", "", 1, Kind::None, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         OwnText t;
         std::string error;
         ASSERT_TRUE(ConvertOwnText("t.txt", c.raw, t, error));
-        EXPECT_EQ(OwnTextTooSmall(t, c.order), c.problem);
-        if (c.problem.empty()) {
+        const OwnTextMeasure measure = MeasureOwnText(t);
+        EXPECT_EQ(measure.LongestLine, c.longest);
+        const OwnTextShortfall shortfall = OwnTextTooSmall(measure, c.order);
+        EXPECT_EQ(shortfall.What, c.problem);
+        if (c.problem == Kind::LinesTooShort) {
+            EXPECT_EQ(shortfall.LongestLine, c.longest);
+        } else if (!shortfall && c.longest > 0) {
             EXPECT_EQ(OwnTextSkipRange(t.LineLengths, c.order), c.skipRange);
         }
     }

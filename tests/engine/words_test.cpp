@@ -66,12 +66,18 @@ TEST(Words, OnlyTheFirstOccurrenceCountsAndAWordMustFollowIt)
 
 TEST(Words, AnOwnTextServesAWordDegreeWithALineOfMoreWordsThanTheDegree)
 {
-    const std::string text = "eins zwei\r\n\r\n  drei vier  f\xFCnf \r\n";
-    EXPECT_EQ(OwnTextTooSmallForWords("t", text, 1), "");
-    EXPECT_EQ(OwnTextTooSmallForWords("t", text, 2), "");
-    EXPECT_EQ(OwnTextTooSmallForWords("t", text, 3),
-              "t: word degree 3 needs a line of more than 3 words, and the longest has 3");
-    EXPECT_EQ(OwnTextTooSmallForWords("t", "  \r\n\r\n", 1), "t: there is no word in it");
+    OwnText text;
+    std::string error;
+    ASSERT_TRUE(ConvertOwnText("t", "eins zwei\n\n  drei vier  f\xFCnf \n", text, error)) << error;
+    const OwnTextMeasure measure = MeasureOwnText(text);
+    EXPECT_EQ(measure.MostWords, 3u);
+    EXPECT_FALSE(OwnTextTooSmall(measure, WordOrder(1)));
+    EXPECT_FALSE(OwnTextTooSmall(measure, WordOrder(2)));
+    const OwnTextShortfall three = OwnTextTooSmall(measure, WordOrder(3));
+    EXPECT_EQ(three.What, OwnTextShortfall::Kind::TooFewWords);
+    EXPECT_EQ(three.MostWords, 3u);
+    ASSERT_TRUE(ConvertOwnText("t", "  \n\n", text, error)) << error;
+    EXPECT_EQ(OwnTextTooSmall(MeasureOwnText(text), WordOrder(1)).What, OwnTextShortfall::Kind::NoText);
 }
 
 // --- The search -------------------------------------------------------------------------

@@ -3,7 +3,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include "degrees.h"
 #include "settings/Settings.h"
 
 namespace quillor {
@@ -13,6 +17,8 @@ namespace {
 QString Quoted(const QString& s) { return u'„' + s + u'“'; }
 
 std::string FileSystemName(const QString& path) { return QFile::encodeName(path).toStdString(); }
+QString Shown(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+QString ShownFileName(const std::string& path) { return QFileInfo(Shown(path)).fileName(); }
 
 QString TooLarge(const QString& name)
 {
@@ -39,10 +45,20 @@ QString ConversionRefusal(const QString& path, const OwnTextRefusal& refusal, co
                               "nicht gibt. Bitte ersetzen Sie es im Text durch ein anderes.")
             .arg(name).arg(refusal.Line).arg(refusal.Column).arg(character, number);
     }
-    case OwnTextRefusal::Kind::LongLine:
-        return QStringLiteral("In %1 ist Zeile %2 länger als %3 Zeichen; so lange Zeilen nimmt Quillor nicht "
-                              "als Text.")
-            .arg(name).arg(refusal.Line).arg(OwnTextMaxLine);
+    case OwnTextRefusal::Kind::Control:
+        return QStringLiteral("In %1 steht in Zeile %2, Spalte %3 das Steuerzeichen %4, das in keinem Text steht. "
+                              "Ist die Datei vielleicht keine Textdatei?")
+            .arg(name).arg(refusal.Line).arg(refusal.Column)
+            .arg(QStringLiteral("U+%1").arg(refusal.CodePoint, 4, 16, QChar(u'0')).toUpper());
+    case OwnTextRefusal::Kind::NotUtf8:
+        return QStringLiteral("In %1 steht in Zeile %2, Spalte %3 das Byte %4, das nicht zu UTF-8 passt, obwohl der "
+                              "Text sonst in UTF-8 geschrieben ist. Bitte berichtigen Sie die Stelle im Text.")
+            .arg(name).arg(refusal.Line).arg(refusal.Column)
+            .arg(QStringLiteral("0x%1").arg(refusal.CodePoint, 2, 16, QChar(u'0')).toUpper().replace(u'X', u'x'));
+    case OwnTextRefusal::Kind::NotUtf16:
+        return QStringLiteral("In %1 steht in Zeile %2, Spalte %3 ein unvollständiges UTF-16-Zeichen. Bitte "
+                              "berichtigen Sie die Stelle im Text.")
+            .arg(name).arg(refusal.Line).arg(refusal.Column);
     case OwnTextRefusal::Kind::TooLarge: return TooLarge(name);
     case OwnTextRefusal::Kind::None: break;
     }
@@ -50,30 +66,27 @@ QString ConversionRefusal(const QString& path, const OwnTextRefusal& refusal, co
 }
 
 // What a path given alone says about a file before it is read.
-QString Unreadable(const QString& path)
+QString Unreadable(const std::string& path)
 {
-    const QFileInfo file(path);
-    if (!file.exists()) return QStringLiteral("Die Datei %1 gibt es nicht.").arg(Quoted(path));
-    if (!file.isFile()) return QStringLiteral("%1 ist keine Datei.").arg(Quoted(path));
-    if (!file.isReadable()) return QStringLiteral("Die Datei %1 darf Quillor nicht lesen.").arg(Quoted(path));
-    if (static_cast<std::size_t>(file.size()) > OwnTextMaxBytes)
-        return TooLarge(Quoted(file.fileName()));
+    const QString shown = Quoted(Shown(path));
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return GoneMessage(path);
+    if (!S_ISREG(st.st_mode)) return QStringLiteral("%1 ist keine Datei.").arg(shown);
+    if (::access(path.c_str(), R_OK) != 0) return QStringLiteral("Die Datei %1 darf Quillor nicht lesen.").arg(shown);
+    if (static_cast<std::size_t>(st.st_size) > OwnTextMaxBytes) return TooLarge(Quoted(ShownFileName(path)));
     return {};
 }
 
 // The settings file keeps the paths in one line, "|" between them.
-QString NotStorable(const QStringList& paths)
+QString NotStorable(const std::vector<std::string>& paths)
 {
-    std::vector<std::string> names;
-    for (const QString& path : paths) {
-        if (!OwnTextsStorable({FileSystemName(path)}))
+    for (const std::string& path : paths)
+        if (!OwnTextsStorable({path}))
             return QStringLiteral("Den Pfad %1 kann Quillor sich nicht merken: Er enthält „|“, einen "
                                   "Zeilenumbruch oder Leerzeichen am Ende. Bitte benennen Sie die Datei oder "
                                   "ihren Ordner um.")
-                .arg(Quoted(path));
-        names.push_back(FileSystemName(path));
-    }
-    if (!OwnTextsStorable(names))
+                .arg(Quoted(Shown(path)));
+    if (!OwnTextsStorable(paths))
         return QStringLiteral("Die Pfade der gewählten Texte sind zusammen zu lang, als dass Quillor sie sich "
                               "merken könnte.");
     return {};
@@ -83,41 +96,49 @@ QString NotStorable(const QStringList& paths)
 
 QString ChosenText::FileName() const { return QFileInfo(Path).fileName(); }
 
+std::vector<std::string> FileSystemPaths(const QStringList& paths)
+{
+    std::vector<std::string> names;
+    for (const QString& path : paths) names.push_back(FileSystemName(path));
+    return names;
+}
+
 std::vector<std::string> StoredPaths(const std::vector<ChosenText>& texts)
 {
     std::vector<std::string> stored;
-    for (const ChosenText& t : texts) stored.push_back(FileSystemName(t.Path));
+    for (const ChosenText& t : texts) stored.push_back(t.FileSystemPath);
     return stored;
 }
 
-QStringList PathsFromStore(const std::vector<std::string>& stored)
+bool FileIsGone(const std::string& path)
 {
-    QStringList paths;
-    for (const std::string& s : stored) paths << QFile::decodeName(QByteArray::fromStdString(s));
-    return paths;
+    struct stat st;
+    return ::stat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
 }
 
-QString ReadOwnTexts(const QStringList& paths, std::vector<OwnText>& texts, std::vector<ChosenText>& chosen)
+QString GoneMessage(const std::string& path) { return QStringLiteral("Die Datei %1 gibt es nicht.").arg(Quoted(Shown(path))); }
+
+QString ReadOwnTexts(const std::vector<std::string>& paths, std::vector<OwnText>& texts,
+                     std::vector<ChosenText>& chosen)
 {
     texts.clear();
     chosen.clear();
-    if (paths.isEmpty() || paths.size() > MaxOwnTexts)
+    if (paths.empty() || paths.size() > MaxOwnTexts)
         return QStringLiteral("Quillor kann einen bis vier eigene Texte verwenden; gewählt waren %1.")
             .arg(paths.size());
     if (const QString problem = NotStorable(paths); !problem.isEmpty()) return problem;
-    for (const QString& path : paths) {
+    for (const std::string& path : paths) {
         if (const QString problem = Unreadable(path); !problem.isEmpty()) return problem;
-        const std::string given = FileSystemName(path);
         OwnText text;
         std::string error;
         OwnTextRefusal refusal;
-        if (!LoadOwnText(given, text, error, &refusal)) return ConversionRefusal(path, refusal, error);
+        if (!LoadOwnText(path, text, error, &refusal)) return ConversionRefusal(Shown(path), refusal, error);
+        if (OwnTextIsBlank(text)) return QStringLiteral("%1 enthält keinen Text.").arg(Quoted(ShownFileName(path)));
 
         ChosenText c;
-        c.Path = path;
-        for (std::uint32_t length : text.LineLengths) c.LongestLine = std::max(c.LongestLine, length);
-        for (int degree = -1; degree <= 12; ++degree)
-            c.TooSmall[degree + 1] = degree != 0 && degree != 1 && !OwnTextTooSmall(text, degree).empty();
+        c.Path = Shown(path);
+        c.FileSystemPath = path;
+        c.Measure = MeasureOwnText(text);
         texts.push_back(std::move(text));
         chosen.push_back(std::move(c));
     }
@@ -126,31 +147,39 @@ QString ReadOwnTexts(const QStringList& paths, std::vector<OwnText>& texts, std:
 
 QString TooSmallMessage(const std::vector<ChosenText>& texts, int degree)
 {
-    if (degree < -1 || degree > 12) return {};
     QStringList said;
     bool anyText = false;  // a smaller degree can help a text that is not empty
     for (const ChosenText& t : texts) {
-        if (!t.TooSmall[degree + 1]) continue;
+        const OwnTextShortfall shortfall = OwnTextTooSmall(t.Measure, degree);
         const QString name = Quoted(t.FileName());
-        if (t.LongestLine == 0) {
+        switch (shortfall.What) {
+        case OwnTextShortfall::Kind::NoText:
             said << QStringLiteral("%1 enthält keinen Text.").arg(name);
-            continue;
-        }
-        anyText = true;
-        if (degree >= 0 && t.LongestLine <= static_cast<std::uint32_t>(degree))
+            break;
+        case OwnTextShortfall::Kind::LinesTooShort:
+            anyText = true;
             said << QStringLiteral("In %1 hat die längste Zeile %2 Zeichen; nötig ist eine Zeile mit mehr als %3 "
                                    "Zeichen.")
                         .arg(name)
-                        .arg(t.LongestLine)
+                        .arg(shortfall.LongestLine)
                         .arg(degree);
-        else
-            said << QStringLiteral("%1 reicht dafür nicht aus.").arg(name);
+            break;
+        case OwnTextShortfall::Kind::TooFewWords:
+            anyText = true;
+            said << QStringLiteral("In %1 hat die Zeile mit den meisten Wörtern %2; nötig ist eine Zeile mit mehr "
+                                   "als %3 Wörtern.")
+                        .arg(name)
+                        .arg(shortfall.MostWords)
+                        .arg(WordDegreeOf(degree));
+            break;
+        case OwnTextShortfall::Kind::None: break;
+        }
     }
     if (said.isEmpty()) return {};
-    const QString head = degree >= 2
+    const QString head = degree >= MinBookDegree
                              ? QStringLiteral("Für den Approximationsgrad %1 reichen die eigenen Texte nicht aus.").arg(degree)
                              : QStringLiteral("Die eigenen Texte reichen für einen Text nicht aus.");
-    const QString advice = anyText && degree >= 2 ? QStringLiteral("Wählen Sie einen kleineren Grad oder andere Texte.")
+    const QString advice = anyText && degree >= MinBookDegree ? QStringLiteral("Wählen Sie einen kleineren Grad oder andere Texte.")
                                                   : QStringLiteral("Wählen Sie andere Texte.");
     return head + QStringLiteral("\n\n") + said.join(u'\n') + QStringLiteral("\n\n") + advice;
 }

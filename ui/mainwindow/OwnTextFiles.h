@@ -1,10 +1,9 @@
 // Own texts as the window takes them: one to four files read for the engine,
-// what is wrong with one said in German, and which degrees each can serve.
+// what is wrong with one said in German, also when it cannot serve a degree.
 #pragma once
 
 #include <QString>
 #include <QStringList>
-#include <array>
 #include <string>
 #include <vector>
 
@@ -16,21 +15,27 @@ inline constexpr int MaxOwnTexts = 4;  // the counter box has four rows
 
 // What the window keeps of an own text once the engine holds it.
 struct ChosenText {
-    QString Path;
-    std::uint32_t LongestLine = 0;
-    std::array<bool, 14> TooSmall{};  // by degree + 1, for -1 to 12: it cannot serve a run of that degree
+    QString Path;              // as shown; a name that is not UTF-8 shows its faults as such
+    std::string FileSystemPath;  // the file system's bytes, as the settings file keeps them
+    OwnTextMeasure Measure;    // what the engine's too-small rule asks of the text
 
     QString FileName() const;
 };
 
-// Reads the texts at these paths, or says in German why they cannot be chosen
+// Reads the texts at these paths (the file system's bytes, so that a name that
+// is not UTF-8 is found as well), or says in German why they cannot be chosen
 // (empty when they can): not one to four, a path the settings file cannot
-// keep, a file that cannot be read or is refused by the conversion.
-QString ReadOwnTexts(const QStringList& paths, std::vector<OwnText>& texts, std::vector<ChosenText>& chosen);
+// keep, a file that cannot be read, is empty or is refused by the conversion.
+QString ReadOwnTexts(const std::vector<std::string>& paths, std::vector<OwnText>& texts,
+                     std::vector<ChosenText>& chosen);
 
-// The paths as the settings file keeps them (the file system's bytes), and back.
+// The paths of the file dialog as the file system spells them.
+std::vector<std::string> FileSystemPaths(const QStringList& paths);
+// The paths as the settings file keeps them (the file system's bytes).
 std::vector<std::string> StoredPaths(const std::vector<ChosenText>& texts);
-QStringList PathsFromStore(const std::vector<std::string>& stored);
+// There is no file at the path (any more).
+bool FileIsGone(const std::string& path);
+QString GoneMessage(const std::string& path);
 
 // Why no run of this degree can be made from these texts, in German; empty when
 // it can, and for degrees 0 and 1, which read no text.

@@ -41,7 +41,9 @@ void TForm1::MitgelieferteTexte1Click()
     ShowTextSet();
 }
 
-QString TForm1::UseOwnTextFiles(const QStringList& paths)
+QString TForm1::UseOwnTextFiles(const QStringList& paths) { return UseOwnTextPaths(FileSystemPaths(paths)); }
+
+QString TForm1::UseOwnTextPaths(const std::vector<std::string>& paths)
 {
     // A held run reads the texts it began with to its end.
     if (runDepth_ > 0)
@@ -60,13 +62,24 @@ QString TForm1::UseOwnTextFiles(const QStringList& paths)
     return {};
 }
 
-// At start-up the shipped texts are in use; stored own texts that cannot serve
-// leave them so, and say why once the about box has gone.
+// At start-up the shipped texts are in use. Stored own texts still there take
+// their place, and a text gone since is named once the about box has gone;
+// texts that cannot serve leave the shipped ones in use, and say why.
 void TForm1::UseStoredOwnTexts(const std::vector<std::string>& paths)
 {
     if (paths.empty()) return;
-    const QString problem = UseOwnTextFiles(PathsFromStore(paths));
-    if (!problem.isEmpty()) startupNotice_ = problem + QStringLiteral("\n\nQuillor verwendet die mitgelieferten Texte.");
+    std::vector<std::string> there;
+    QStringList gone;
+    for (const std::string& path : paths) {
+        if (FileIsGone(path)) gone << GoneMessage(path);
+        else there.push_back(path);
+    }
+    const QString problem = there.empty() ? QString() : UseOwnTextPaths(there);
+    if (!problem.isEmpty()) gone << problem;
+    if (gone.isEmpty()) return;
+    startupNotice_ = gone.join(u'\n') + (ownTexts_.empty()
+                                             ? QStringLiteral("\n\nQuillor verwendet die mitgelieferten Texte.")
+                                             : QStringLiteral("\n\nQuillor verwendet die übrigen eigenen Texte."));
 }
 
 void TForm1::ShowTextSet()
@@ -82,10 +95,11 @@ void TForm1::ShowTextSet()
             caption->setToolTip(QString());
             NameRow(i, row);
         } else if (shown) {
-            // The end of a name tells "Aufsatz 1.txt" from "Aufsatz 2.txt": the middle gives way.
+            // A name that fits is shown whole, the numbers making room; a longer one
+            // keeps its end, which tells "Aufsatz 1.txt" from "Aufsatz 2.txt".
             const QFontMetrics metrics(caption->font());
             const int widestNumber = PassLabels[i]->fontMetrics().horizontalAdvance(QStringLiteral("2147483647"));
-            const int room = CounterCaptionRoom(ownTexts_.size() <= 2, GroupBox1->contentsRect().right() - 2, widestNumber) -
+            const int room = CounterCaptionRoom(GroupBox1->contentsRect().right() - 2, widestNumber) -
                              metrics.horizontalAdvance(separator);
             caption->setText(metrics.elidedText(ownTexts_[i].FileName(), Qt::ElideMiddle, room) + separator);
             caption->setToolTip(ownTexts_[i].Path);
@@ -143,7 +157,7 @@ bool TForm1::TextsServeTheDegree()
 void TForm1::TextSourceBegins()
 {
     printedTexts_.clear();
-    if (engine_.Order() == 0 || engine_.Order() == 1) return;
+    if (!ReadsTexts(engine_.Order())) return;
     for (const ChosenText& t : ownTexts_) printedTexts_ << t.FileName();
 }
 

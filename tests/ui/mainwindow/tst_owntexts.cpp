@@ -6,8 +6,10 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QScopeGuard>
+#include <cstdio>
+#include <unistd.h>
 
-#include "ui/mainwindow/CounterLayout.h"
 #include "ui/widgets/TextArea.h"
 #include "tests/ui/app/own_texts_fixture.h"
 #include "tests/ui/app/program_fixture.h"
@@ -158,49 +160,67 @@ private slots:
         QCOMPARE(f.Engine().Texts().size(), size_t(4));
     }
 
-    // A long name gives way in its middle, so that names alike still differ at
-    // their end; with three texts or four the numbers stay where they were designed.
-    void longNamesAreShortenedInTheMiddle()
+    // A name that fits the counter box is shown whole, the numbers making room;
+    // a longer one gives way in its middle, so that names alike still differ at
+    // their end. Numbers of any size still stand apart and inside the box.
+    void rowNamesAreShortenedOnlyWhenTheyDoNotFit_data()
     {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("whole");  // the names shown whole; the others shortened
+        const QString long1 = QString::fromUtf8("Aufsatz der Klasse 7b über den Herbst 1.txt");
+        const QString long2 = QString::fromUtf8("Aufsatz der Klasse 7b über den Herbst 2.txt");
+        QTest::newRow("three that fit") << QStringList{"gedicht-1252.txt", "lied.txt", "c.txt"}
+                                        << QStringList{"gedicht-1252.txt", "lied.txt", "c.txt"};
+        QTest::newRow("four that fit")
+            << QStringList{"gedicht-1252.txt", "gedicht-utf16.txt", QString::fromUtf8("Märchen der Brüder.txt"), "d.txt"}
+            << QStringList{"gedicht-1252.txt", "gedicht-utf16.txt", QString::fromUtf8("Märchen der Brüder.txt"), "d.txt"};
+        QTest::newRow("three, two too long") << QStringList{long1, long2, "c.txt"} << QStringList{"c.txt"};
+        QTest::newRow("two, one too long") << QStringList{"Herbstgedicht.txt", long1} << QStringList{"Herbstgedicht.txt"};
+    }
+    void rowNamesAreShortenedOnlyWhenTheyDoNotFit()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, whole);
         TForm1& f = Form();
         QStringList paths;
-        for (const char* name : {"Aufsatz der Klasse 7b über den Herbst 1.txt", "Aufsatz der Klasse 7b über den Herbst 2.txt",
-                                 "c.txt"}) {
-            paths << texts_.filePath(QString::fromUtf8(name));
+        for (const QString& name : names) {
+            paths << texts_.filePath(name);
             WriteFile(paths.back(), "Der Herbst ist da, die Blätter fallen.\n");
         }
         Use(paths);
         const QStringList captions = Captions(f);
-        QCOMPARE(captions.size(), 3);
-        QVERIFY2(captions[0].contains(u'…') && captions[0].endsWith(QStringLiteral("1.txt :")), qPrintable(captions[0]));
-        QVERIFY2(captions[1].endsWith(QStringLiteral("2.txt :")), qPrintable(captions[1]));
-        QVERIFY(captions[0].startsWith(QStringLiteral("Auf")));
-        QCOMPARE(captions[2], QStringLiteral("c.txt :"));
-        QCOMPARE(f.CaptionLabels[1]->toolTip(), paths[1]);
-        for (int i = 0; i < 3; ++i) {
-            QVERIFY(f.CaptionLabels[i]->sizeHint().width() <= CounterCaptionRoom(false));
-            QCOMPARE(f.PassLabels[i]->x(), i < 2 ? 118 : 295);
+        QCOMPARE(captions.size(), names.size());
+        for (int i = 0; i < names.size(); ++i) {
+            const QString& name = names[i];
+            QCOMPARE(f.CaptionLabels[i]->toolTip(), paths[i]);
+            if (whole.contains(name)) {
+                QCOMPARE(captions[i], name + QStringLiteral(" :"));
+                continue;
+            }
+            QVERIFY2(captions[i].contains(u'…') && captions[i].startsWith(name.left(3)) &&
+                         captions[i].endsWith(name.right(5) + QStringLiteral(" :")),
+                     qPrintable(captions[i]));
         }
         QVERIFY(f.GroupBox3->fontMetrics().horizontalAdvance(f.GroupBox3->title()) < f.GroupBox3->width());
-
-        // Two texts leave the right column free: a name takes its room too.
-        const QString poem = texts_.filePath(QStringLiteral("Herbstgedicht.txt"));
-        WriteFile(poem, "Der Wind weht kalt über die Felder.\n");
-        Use({poem, paths[0]});
-        QCOMPARE(Captions(f)[0], QStringLiteral("Herbstgedicht.txt :"));
-        QVERIFY2(Captions(f)[1].contains(u'…') && Captions(f)[1].endsWith(QStringLiteral("1.txt :")),
-                 qPrintable(Captions(f)[1]));
-        // Numbers of any size still stand apart and inside the box.
         const int max = 2147483647;
-        for (const Counters& shown : {Counters{0, 0}, Counters{max, max}}) {
+        const qsizetype n = names.size();
+        for (const Counters& shown : {Counters(n, 0), Counters(n, 999), Counters(n, max)}) {
             program_->program.Host().ShowPasses(shown);
             program_->program.Host().ShowHits(shown);
-            for (int i = 0; i < 2; ++i) {
+            for (int i = 0; i < n; ++i) {
                 const QString row = QStringLiteral("row %1 at %2").arg(i).arg(shown[0]);
-                QVERIFY2(f.PassLabels[i]->x() > f.CaptionLabels[i]->geometry().right(), qPrintable(row));
+                QLabel* caption = f.CaptionLabels[i];
+                QVERIFY2(caption->width() >= caption->sizeHint().width(), qPrintable(row));
+                QVERIFY2(f.PassLabels[i]->x() > caption->geometry().right(), qPrintable(row));
                 QVERIFY2(f.HitLabels[i]->x() > f.PassLabels[i]->geometry().right(), qPrintable(row));
-                QVERIFY2(f.GroupBox1->contentsRect().contains(f.HitLabels[i]->geometry()), qPrintable(row));
                 QVERIFY2(f.HitLabels[i]->width() >= f.HitLabels[i]->sizeHint().width(), qPrintable(row));
+                for (QLabel* l : {caption, f.PassLabels[i], f.HitLabels[i]})
+                    QVERIFY2(f.GroupBox1->contentsRect().contains(l->geometry()), qPrintable(row));
+                for (int j = 0; j < n; ++j)
+                    if (j != i)
+                        QVERIFY2(!caption->geometry().intersects(f.HitLabels[j]->geometry()) &&
+                                     !caption->geometry().intersects(f.CaptionLabels[j]->geometry()),
+                                 qPrintable(row));
             }
         }
     }
@@ -220,9 +240,25 @@ private slots:
                                 << QStringLiteral("In „z.txt“ steht in Zeile 1, Spalte 3 das Steuerzeichen Strg+Z "
                                                   "(U+001A), das den Text dort beenden würde. Bitte entfernen Sie es "
                                                   "aus dem Text.");
-        QTest::newRow("a line too long") << QStringList{"lang.txt"} << QByteArray("kurz\n") + QByteArray(70000, 'a')
-                                         << QStringLiteral("In „lang.txt“ ist Zeile 2 länger als 65535 Zeichen; so "
-                                                           "lange Zeilen nimmt Quillor nicht als Text.");
+        QTest::newRow("a binary file") << QStringList{"bild.txt"} << QByteArray("\x7F" "ELF\x02\x01\x01\0\0\0", 10)
+                                       << QStringLiteral("In „bild.txt“ steht in Zeile 1, Spalte 1 das Steuerzeichen "
+                                                         "U+007F, das in keinem Text steht. Ist die Datei vielleicht "
+                                                         "keine Textdatei?");
+        QTest::newRow("NUL in UTF-16") << QStringList{"nul.txt"} << QByteArray("\xFF\xFE" "a\0\n\0b\0\0\0", 10)
+                                       << QStringLiteral("In „nul.txt“ steht in Zeile 2, Spalte 2 das Steuerzeichen "
+                                                         "U+0000, das in keinem Text steht. Ist die Datei vielleicht "
+                                                         "keine Textdatei?");
+        QTest::newRow("a stray byte in UTF-8")
+            << QStringList{"utf8.txt"} << QByteArray("Gr\xC3\xBC\xC3\x9F" "e\nSch\xF6n\n")
+            << QStringLiteral("In „utf8.txt“ steht in Zeile 2, Spalte 4 das Byte 0xF6, das nicht zu UTF-8 passt, "
+                              "obwohl der Text sonst in UTF-8 geschrieben ist. Bitte berichtigen Sie die Stelle im Text.");
+        QTest::newRow("broken UTF-16") << QStringList{"halb.txt"} << QByteArray("\xFE\xFF\0a\xDC\x00", 6)
+                                       << QStringLiteral("In „halb.txt“ steht in Zeile 1, Spalte 2 ein unvollständiges "
+                                                         "UTF-16-Zeichen. Bitte berichtigen Sie die Stelle im Text.");
+        QTest::newRow("empty") << QStringList{"gut.txt", "leer.txt"} << QByteArray()
+                               << QStringLiteral("„leer.txt“ enthält keinen Text.");
+        QTest::newRow("blank lines only") << QStringList{"leer.txt"} << QByteArray("\n  \r\n\t\n")
+                                          << QStringLiteral("„leer.txt“ enthält keinen Text.");
         QTest::newRow("no such file") << QStringList{"gut.txt", "-fehlt.txt"} << plain
                                       << QStringLiteral("Die Datei „%1/fehlt.txt“ gibt es nicht.");
         QTest::newRow("a folder") << QStringList{"/ordner"} << plain << QStringLiteral("„%1/ordner“ ist keine Datei.");
@@ -262,6 +298,30 @@ private slots:
         QCOMPARE(f.OwnTexts().size(), size_t(1));
         QCOMPARE(f.Engine().Texts().size(), size_t(1));
         QCOMPARE(f.GroupBox3->title(), QStringLiteral("Texteigenschaften – eigene Texte: bisher.txt"));
+    }
+
+    // A text saved as "Unicode" by a Windows editor, and one with a line longer
+    // than the readers take at once, serve as any other: the run is made of
+    // their words.
+    void utf16AndLongLinesServeAsAnyText()
+    {
+        TForm1& f = Form();
+        QTemporaryDir dir;
+        QByteArray utf16 = "\xFF\xFE";
+        for (QChar c : QStringLiteral("dog fish lamb fish dog lamb\r\nlamb dog fish dog lamb fish\r\n").repeated(4))
+            utf16 += QByteArray(1, char(c.unicode() & 0xFF)) + QByteArray(1, char(c.unicode() >> 8));
+        WriteFile(dir.filePath("unicode.txt"), utf16);
+        WriteFile(dir.filePath("lang.txt"), QByteArray("crew fish lamb crew lamb crew fish ").repeated(3000) + "\n");
+        for (const char* file : {"unicode.txt", "lang.txt"}) {
+            Use({dir.filePath(file)});
+            robot_->Forget();
+            Run(4, QStringLiteral("2000"));
+            QCOMPARE(robot_->Count(EndMessage), 1);
+            const QString text = f.Memo1->text();
+            QCOMPARE(text.size(), 1999);
+            QString stranger;
+            QVERIFY2(TwoOwnTexts::MadeOfTheirWords(text, &stranger), qPrintable(stranger + " in: " + text.left(200)));
+        }
     }
 
     // Through the menu the reason comes in a box that says what stays.
@@ -310,16 +370,8 @@ private slots:
                                                                 "Zeichen.\n\nWählen Sie einen kleineren Grad oder "
                                                                 "andere Texte.");
         QTest::newRow("degree 2, a line of 3") << shortLines << 2 << QString();
-        QTest::newRow("empty, degree 5") << QByteArray("\n\n") << 5
-                                        << QStringLiteral("Für den Approximationsgrad 5 reichen die eigenen Texte "
-                                                          "nicht aus.\n\n„zwei.txt“ enthält keinen Text.\n\n"
-                                                          "Wählen Sie andere Texte.");
-        QTest::newRow("empty, no degree") << QByteArray() << -1
-                                         << QStringLiteral("Die eigenen Texte reichen für einen Text nicht aus.\n\n"
-                                                           "„zwei.txt“ enthält keinen Text.\n\nWählen Sie andere "
-                                                           "Texte.");
-        QTest::newRow("empty, degree 1") << QByteArray() << 1 << QString();
-        QTest::newRow("empty, degree 0") << QByteArray() << 0 << QString();
+        QTest::newRow("one line of 3, degree 1") << QByteArray("abc") << 1 << QString();
+        QTest::newRow("one line of 3, degree 0") << QByteArray("abc") << 0 << QString();
     }
     void textsTooSmallForTheDegreeRefuseTheStart()
     {
@@ -398,19 +450,56 @@ private slots:
         QCOMPARE(Form().Engine().Texts().size(), size_t(2));
         Close();
 
+        // One text gone: the other stays in use, and the gone one is named.
         QVERIFY(QFile::remove(own.paths[1]));
         Show();
         QTRY_COMPARE(robot_->seen().size(), size_t(2));
         QCOMPARE(robot_->seen()[1].title, QStringLiteral("Information"));
         QCOMPARE(robot_->seen()[1].text, QStringLiteral("Die Datei „%1“ gibt es nicht.\n\nQuillor verwendet die "
-                                                        "mitgelieferten Texte.")
+                                                        "übrigen eigenen Texte.")
                                              .arg(own.paths[1]));
+        ExpectRows(Form(), {"tiere.txt :"});
+        QCOMPARE(Form().Engine().Texts().size(), size_t(1));
+        Close();
+        QVERIFY(ReadFile(IniPath()).endsWith("EigeneTexte=" + QFile::encodeName(own.paths[0]) + "\r\n"));
+
+        // All gone: the shipped texts, and the file as it is without own texts.
+        QVERIFY(QFile::remove(own.paths[0]));
+        Show();
+        QTRY_COMPARE(robot_->seen().size(), size_t(2));
+        QCOMPARE(robot_->seen()[1].text, QStringLiteral("Die Datei „%1“ gibt es nicht.\n\nQuillor verwendet die "
+                                                        "mitgelieferten Texte.")
+                                             .arg(own.paths[0]));
         ExpectRows(Form(), ShippedCaptions);
         QVERIFY(!Form().Engine().OwnTextsInUse());
         Close();
         QCOMPARE(ReadFile(IniPath()), QByteArray("[Data]\r\nApproximationsgrad=3\r\nTextlaenge=250\r\nMitPunkt=0\r\n"
                                                  "Grossbuchstaben=1\r\nDrucktitel=\r\nSchriftArt=Arial\r\n"
                                                  "SchriftFarbe=0\r\nSchriftGroesse=14\r\n"));
+    }
+
+    // A file name that is not UTF-8 (a Latin-1 "ä", as an old archive leaves it)
+    // is found through the settings file, run, and kept byte for byte.
+    void aStoredNameThatIsNotUtf8IsUsed()
+    {
+        const TwoOwnTexts own(texts_);
+        const QByteArray name = QFile::encodeName(texts_.path()) + "/m\xE4rchen.txt";
+        QVERIFY(::rename(QFile::encodeName(own.paths[0]).constData(), name.constData()) == 0);
+        const auto removed = qScopeGuard([&] { ::unlink(name.constData()); });  // QDir cannot name it
+        const QByteArray stored = "EigeneTexte=" + name + "|" + QFile::encodeName(own.paths[1]) + "\r\n";
+        WriteFile(IniPath(), "[Data]\r\nApproximationsgrad=4\r\n" + stored);
+        Show();
+        QCOMPARE(robot_->seen().size(), size_t(1));  // the about box alone
+        TForm1& f = Form();
+        QCOMPARE(f.Engine().Texts().size(), size_t(2));
+        QCOMPARE(f.CaptionLabels[0]->text(), QStringLiteral("m\uFFFDrchen.txt :"));
+        Run(4, QStringLiteral("500"));
+        QCOMPARE(robot_->Count(EndMessage), 1);
+        QString stranger;
+        QVERIFY2(TwoOwnTexts::MadeOfTheirWords(f.Memo1->text(), &stranger), qPrintable(stranger));
+        QVERIFY(f.HitLabels[0]->text().toInt() > 0);
+        Close();
+        QVERIFY2(ReadFile(IniPath()).contains("\r\n" + stored), ReadFile(IniPath()).constData());
     }
 };
 
