@@ -100,14 +100,7 @@ public:
               std::uint32_t numbers, const std::function<void()>& turn)
         : stream_(stream), m_(m)
     {
-        constexpr std::size_t Piece = 1u << 14;
-        const auto inPieces = [&](auto&& body) {
-            for (std::size_t from = 0; from < pos_.size(); from += Piece) {
-                const std::size_t to = std::min(pos_.size(), from + Piece);
-                for (std::size_t i = from; i < to; ++i) body(pos_[i]);
-                if (turn) turn();
-            }
-        };
+        const auto inPieces = [&](auto&& body) { ForEachInPieces(pos_, turn, body); };
         for (const BookText& t : texts)
             for (std::uint32_t p = t.Begin; p + m <= t.End; ++p) pos_.push_back(p);
         const std::uint32_t* s = stream.data();
