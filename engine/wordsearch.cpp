@@ -46,7 +46,9 @@ bool Engine::WordSearchCannotEnd(const Words* context)
     if (!RoundCompleted()) return false;
     StartRound();
     WordSearch& search = search_ == indexSearch_.get() ? static_cast<WordSearch&>(*wordIndexSearch_) : *wordLineSearch_;
-    if (context ? search.ContextOccurs(*context, host_.CaseSensitive()) : search.AnyLine()) return false;
+    // As for characters: the text just ended and the one rotated to say where the rotation can still go.
+    const RotationReach reach(texts_.size(), prevText_.Index(), curText_.Index());
+    if (context ? search.ContextOccurs(*context, host_.CaseSensitive(), reach) : search.AnyLine()) return false;
     deadEnd_ = true;
     return true;
 }
@@ -111,7 +113,7 @@ bool Engine::WordLineSearch::AnyLine()
 
 // The windows a search that has rewound every text can still see, as
 // WholePassWindows asks it for characters.
-bool Engine::WordLineSearch::ContextOccurs(const Words& context, bool caseSensitive)
+bool Engine::WordLineSearch::ContextOccurs(const Words& context, bool caseSensitive, const RotationReach& reach)
 {
     const auto* texts = wholePasses_.Texts(e_.baseFiles_);
     if (!texts) return true;
@@ -137,7 +139,7 @@ bool Engine::WordLineSearch::ContextOccurs(const Words& context, bool caseSensit
         const bool alone = t.endsWithEmptyLine || lines.back() != &t.lines.back();
         ends.push_back({*lines.back(), JoinWords(next, 0, m + 1), alone});
     }
-    return AnyEndWindow(ends, [&](const std::string& w) { return WordWindowMatches(w, context, caseSensitive); });
+    return AnyEndWindow(ends, reach, [&](const std::string& w) { return WordWindowMatches(w, context, caseSensitive); });
 }
 
 // --- Through the index -----------------------------------------------------------------
@@ -150,7 +152,7 @@ bool Engine::WordIndexSearch::AnyLine()
     return false;
 }
 
-bool Engine::WordIndexSearch::ContextOccurs(const Words& context, bool caseSensitive)
+bool Engine::WordIndexSearch::ContextOccurs(const Words& context, bool caseSensitive, const RotationReach& reach)
 {
     WordBook& book = e_.WordIndex();
     const auto m = static_cast<std::uint32_t>(context.size());
@@ -179,7 +181,7 @@ bool Engine::WordIndexSearch::ContextOccurs(const Words& context, bool caseSensi
         ends.push_back({lineWords(t, lines - 1, t.Length[lines - 1]), lineWords(t, 0, m + 1),
                         t.Raw[lines - 1] + 1 < t.RawCount});
     }
-    return AnyEndWindow(ends, [&](const std::string& w) { return WordWindowMatches(w, context, caseSensitive); });
+    return AnyEndWindow(ends, reach, [&](const std::string& w) { return WordWindowMatches(w, context, caseSensitive); });
 }
 
 void Engine::WordIndexSearch::WrapAtEnd()

@@ -11,6 +11,7 @@
 
 #include "deadend.h"
 #include "engine.h"
+#include "window.h"
 
 namespace quillor {
 
@@ -20,7 +21,7 @@ public:
     virtual std::optional<std::string> Find(const Words& context) = 0;
     // The dead-end check's questions, over whole passes through the texts.
     virtual bool AnyLine() = 0;
-    virtual bool ContextOccurs(const Words& context, bool caseSensitive) = 0;
+    virtual bool ContextOccurs(const Words& context, bool caseSensitive, const RotationReach& reach) = 0;
 };
 
 class Engine::WordLineSearch final : public WordSearch {
@@ -28,7 +29,7 @@ public:
     explicit WordLineSearch(Engine& engine) : e_(engine) {}
     std::optional<std::string> Find(const Words& context) override;
     bool AnyLine() override;
-    bool ContextOccurs(const Words& context, bool caseSensitive) override;
+    bool ContextOccurs(const Words& context, bool caseSensitive, const RotationReach& reach) override;
 
 private:
     Engine& e_;
@@ -43,7 +44,7 @@ public:
     explicit WordIndexSearch(Engine& engine) : e_(engine) {}
     std::optional<std::string> Find(const Words& context) override;
     bool AnyLine() override;
-    bool ContextOccurs(const Words& context, bool caseSensitive) override;
+    bool ContextOccurs(const Words& context, bool caseSensitive, const RotationReach& reach) override;
     // Every text at its first line.
     void Rewind() { line_.assign(e_.texts_.size(), 0); }
 
