@@ -90,7 +90,7 @@ std::optional<std::string> Engine::WordLineSearch::Find(const Words& context)
         const bool found = p != std::string::npos;
         if (found) {
             result = B[p + m];
-            e_.CountHit();
+            e_.CountHit({});  // a word's origin is not kept
         } else {
             B.swap(L);
         }
@@ -252,7 +252,7 @@ std::optional<std::string> Engine::WordIndexSearch::Find(const Words& context)
             r = t.Raw[jump.line + 1] + 1;
             if (jump.found) {
                 result = book.WordAt(jump.position + m);
-                e_.CountHit();
+                e_.CountHit({});  // a word's origin is not kept
                 break;
             }
             B = {cur.Number(), jump.line + 1};
@@ -284,7 +284,7 @@ std::optional<std::string> Engine::WordIndexSearch::Find(const Words& context)
         const bool found = m > 0 && p + m < window_.size();
         if (found) {
             result = book.WordAt(window_[p + m]);
-            e_.CountHit();
+            e_.CountHit({});  // a word's origin is not kept
         } else {
             B = L;
         }

@@ -26,7 +26,8 @@ using quillor::test::Child;
 
 namespace {
 const QString EndMessage = QStringLiteral("Die Textgenerierung ist beendet.");
-const QString CloseQuestion = QStringLiteral("Quillor 1.0 für Windows beenden ?");
+// The program's name and version, and no system: it runs where it was built.
+const QString CloseQuestion = QStringLiteral("Quillor 1.0 beenden ?");
 
 struct Look {
     QString caption;
@@ -498,13 +499,16 @@ private slots:
         ActivateForm();
         TypeDegree(f, typed);
         QCOMPARE(f.ComboBox1->currentIndex(), -1);
-        QTest::keyClick(f.ComboBox1->lineEdit(), Qt::Key(key));
+        // To the widget that has the focus, as the keyboard sends it: the box, not its field.
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY(focused == f.ComboBox1 || focused == f.ComboBox1->lineEdit());
+        QTest::keyClick(focused, Qt::Key(key));
         QCOMPARE(f.ComboBox1->currentIndex(), chosen);
         QCOMPARE(f.ComboBox1->currentText(), QString::number(chosen));
         const bool searchSwitches = chosen != 0 && chosen != 1;
         QCOMPARE(Child<QCheckBox>(program_->options, "CaseSensFlag")->isEnabled(), searchSwitches);
         // From an item chosen, the list goes on as a list does.
-        QTest::keyClick(f.ComboBox1->lineEdit(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
         QCOMPARE(f.ComboBox1->currentIndex(), chosen + 1);
     }
 
@@ -865,6 +869,36 @@ private slots:
         QVERIFY(viewer);
         QCOMPARE(viewer->CurrentAnchor(), QStringLiteral("topic2"));
         viewer->close();
+    }
+
+    // F1 in the options dialog opens its topic, from any of its controls, and the
+    // dialog stays open and usable; in the main window F1 is still the contents.
+    void f1InTheOptionsDialogOpensItsTopic()
+    {
+        TForm1& f = Form();
+        ActivateForm();
+        QTest::keyClick(f.Button1, Qt::Key_F1);
+        QVERIFY(ActiveHelpViewer());
+        QCOMPARE(ActiveHelpViewer()->CurrentAnchor(), QStringLiteral("inhalt"));
+        ActiveHelpViewer()->close();
+
+        QStringList opened;
+        robot_->Then([&](QWidget* w) {
+            QCOMPARE(w->objectName(), QStringLiteral("BtnBottomDlg"));
+            for (const char* name : {"OKBtn", "Edit2", "CaseSensFlag"}) {
+                QWidget* control = Child<QWidget>(*w, name);
+                control->setFocus();
+                QTRY_VERIFY(control->hasFocus());
+                QTest::keyClick(control, Qt::Key_F1);
+                HelpViewer* viewer = ActiveHelpViewer();
+                opened << (viewer ? viewer->CurrentAnchor() : QStringLiteral("none"));
+                if (viewer) viewer->close();
+                QVERIFY(w->isVisible());
+            }
+            static_cast<QDialog*>(w)->accept();
+        });
+        f.Optionen1->trigger();
+        QCOMPARE(opened, QStringList({"topic4", "topic4", "topic4"}));
     }
 
     // The book method in the window: degree 5, length 300.
