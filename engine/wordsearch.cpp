@@ -61,12 +61,32 @@ WordBook& Engine::WordIndex()
 
 // --- Line by line ------------------------------------------------------------------------
 
+// As for characters with fewer than four texts: the reader stops behind the
+// line with words before the drawn one.
+void Engine::WordLineSearch::OpenAtRandomLine()
+{
+    const auto* texts = wholePasses_.Texts(e_.baseFiles_);
+    if (!texts) return;
+    const auto& lines = (*texts)[e_.curText_.Index()].lines;
+    const auto count = static_cast<std::uint32_t>(
+        std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return CountWords(l) > 0; }));
+    if (count == 0) return;
+    std::uint32_t skip = e_.rng_.IntBelow(count);
+    BaseTextReader& reader = e_.Reader(e_.curText_);
+    reader.Rewind();
+    while (skip > 0 && !reader.AtEnd()) {
+        reader.ReadLine(line_);
+        skip -= CountWords(line_) > 0;
+    }
+}
+
 std::optional<std::string> Engine::WordLineSearch::Find(const Words& context)
 {
     const std::size_t m = context.size();
     Words& B = buffer_;
     Words& L = lookAhead_;
     e_.NextBaseText();
+    if (e_.SearchOpensAtRandomLine()) OpenAtRandomLine();
     do {
         e_.WrapAtEnd();
         if (e_.WordSearchCannotEnd(nullptr)) return std::nullopt;
@@ -194,6 +214,7 @@ void Engine::WordIndexSearch::WrapAtEnd()
     e_.host_.ShowPasses(e_.passes_);
     r = 0;
     e_.NextBaseText();
+    if (e_.SearchOpensAtRandomLine()) line_[e_.curText_.Index()] = 0;
 }
 
 std::optional<std::string> Engine::WordIndexSearch::Find(const Words& context)
@@ -215,6 +236,14 @@ std::optional<std::string> Engine::WordIndexSearch::Find(const Words& context)
     };
 
     e_.NextBaseText();
+    if (e_.SearchOpensAtRandomLine()) {
+        const BookText& t = book.Text(e_.curText_.Number());
+        // Behind the line before it, where the line search's reader stops.
+        if (t.Lines() > 0) {
+            const std::uint32_t j = e_.rng_.IntBelow(t.Lines());
+            line_[e_.curText_.Index()] = j == 0 ? 0 : t.Raw[j - 1] + 1;
+        }
+    }
     Buffer B;
     for (;;) {
         WrapAtEnd();

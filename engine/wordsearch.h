@@ -32,6 +32,8 @@ public:
     bool ContextOccurs(const Words& context, bool caseSensitive, const RotationReach& reach) override;
 
 private:
+    void OpenAtRandomLine();
+
     Engine& e_;
     Words buffer_;
     Words lookAhead_;
