@@ -9,7 +9,7 @@
 #include <set>
 #include <sstream>
 
-#include "support.h"
+#include "tests/support/EngineFixtures.h"
 #include "tools/textcheck/CheckCommand.h"
 #include "tools/textcheck/SearchWindows.h"
 #include "tools/textcheck/TextCheck.h"
