@@ -1,6 +1,7 @@
 // The texts of the runs: which ones (shipped or own), opening and verifying them
 // at a run's start, the search that reads them, and the rotation among them.
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -16,7 +17,33 @@ namespace quillor {
 struct Engine::OwnTextFile {
     int Fd = -1;
     std::vector<std::uint32_t> LineLengths;
+    std::string TemporaryPath;  // only where the system has no memory files
 };
+
+namespace {
+
+// Where memfd_create is missing (a WebAssembly build), a temporary file takes
+// the text; it stays until the text is given up, so that its name still opens.
+int HoldingFile(std::string& temporaryPath)
+{
+#ifdef QUILLOR_HAVE_MEMFD
+    temporaryPath.clear();
+    return ::memfd_create("quillor-own-text", MFD_CLOEXEC);
+#else
+    std::string name = "/tmp/quillor-own-text-XXXXXX";
+    const int fd = ::mkstemp(name.data());
+    temporaryPath = fd < 0 ? std::string() : name;
+    return fd;
+#endif
+}
+
+void GiveUp(int fd, const std::string& temporaryPath)
+{
+    ::close(fd);
+    if (!temporaryPath.empty()) ::unlink(temporaryPath.c_str());
+}
+
+}  // namespace
 
 Engine::Engine(Host& host)
     : host_(host),
@@ -31,7 +58,7 @@ Engine::~Engine() { CloseOwnTexts(); }
 
 void Engine::CloseOwnTexts()
 {
-    for (const OwnTextFile& own : ownTexts_) ::close(own.Fd);
+    for (const OwnTextFile& own : ownTexts_) GiveUp(own.Fd, own.TemporaryPath);
     ownTexts_.clear();
 }
 
@@ -64,14 +91,15 @@ bool Engine::UseOwnTexts(const std::vector<OwnText>& texts, std::string& error)
     }
     std::vector<OwnTextFile> files;
     const auto fail = [&](const std::string& why) {
-        for (const OwnTextFile& f : files) ::close(f.Fd);
+        for (const OwnTextFile& f : files) GiveUp(f.Fd, f.TemporaryPath);
         error = why;
         return false;
     };
     for (const OwnText& text : texts) {
-        const int fd = ::memfd_create("quillor-own-text", MFD_CLOEXEC);
+        std::string temporaryPath;
+        const int fd = HoldingFile(temporaryPath);
         if (fd < 0) return fail(text.Name + ": cannot be held: " + std::strerror(errno));
-        files.push_back({fd, text.LineLengths});
+        files.push_back({fd, text.LineLengths, temporaryPath});
         for (std::size_t done = 0; done < text.Bytes.size();) {
             const ssize_t n = ::write(fd, text.Bytes.data() + done, text.Bytes.size() - done);
             if (n < 0 && errno == EINTR) continue;
@@ -175,7 +203,7 @@ void Engine::NextBaseText()
     if (count >= 2) {
         do {
             next = TextNumber(rng_.Uniform(1, count));
-        } while (next == curText_ || (count >= 3 && next == prevText_));
+        } while (!MayFollow(texts_.size(), prevText_.Index(), curText_.Index(), next.Index()));
     }
     prevText_ = curText_;
     curText_ = next;

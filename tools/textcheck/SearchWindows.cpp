@@ -33,7 +33,7 @@ std::vector<SearchWindow> SearchWindows(const std::vector<TextLines>& texts)
     // The windows of whole passes at the texts' ends are the engine's, by the text
     // whose end they are.
     std::vector<std::vector<SearchWindow>> atEnd(texts.size());
-    ForEachEndWindow(ends, [&](const EndWindow& w) {
+    ForEachEndWindow(ends, RotationReach::AnyRun(ends.size()), [&](const EndWindow& w) {
         const int t = static_cast<int>(w.text), u = static_cast<int>(w.ahead);
         const int last = nonEmpty[t].back(), first = nonEmpty[u].front();
         switch (w.kind) {
