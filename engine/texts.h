@@ -24,7 +24,7 @@ inline constexpr const char* CaptionResumed = QUILLOR_TITLE " - [l\xE4uft weiter
 inline constexpr const char* CaptionEnded = QUILLOR_TITLE " - [beendet]";
 
 inline constexpr const char* EndMessage = "Die Textgenerierung ist beendet.";
-inline constexpr const char* CloseQuestion = QUILLOR_TITLE " f\xFCr Windows beenden ?";
+inline constexpr const char* CloseQuestion = QUILLOR_TITLE " beenden ?";
 
 // What is wrong with the base texts, and the whole message of a broken installation.
 inline constexpr const char* TextsNotFound = "Basistexte nicht gefunden.";

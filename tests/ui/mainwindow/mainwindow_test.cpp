@@ -26,7 +26,8 @@ using quillor::test::Child;
 
 namespace {
 const QString EndMessage = QStringLiteral("Die Textgenerierung ist beendet.");
-const QString CloseQuestion = QStringLiteral("Quillor 1.0 für Windows beenden ?");
+// The program's name and version, and no system: it runs where it was built.
+const QString CloseQuestion = QStringLiteral("Quillor 1.0 beenden ?");
 
 struct Look {
     QString caption;
@@ -865,6 +866,36 @@ private slots:
         QVERIFY(viewer);
         QCOMPARE(viewer->CurrentAnchor(), QStringLiteral("topic2"));
         viewer->close();
+    }
+
+    // F1 in the options dialog opens its topic, from any of its controls, and the
+    // dialog stays open and usable; in the main window F1 is still the contents.
+    void f1InTheOptionsDialogOpensItsTopic()
+    {
+        TForm1& f = Form();
+        ActivateForm();
+        QTest::keyClick(f.Button1, Qt::Key_F1);
+        QVERIFY(ActiveHelpViewer());
+        QCOMPARE(ActiveHelpViewer()->CurrentAnchor(), QStringLiteral("inhalt"));
+        ActiveHelpViewer()->close();
+
+        QStringList opened;
+        robot_->Then([&](QWidget* w) {
+            QCOMPARE(w->objectName(), QStringLiteral("BtnBottomDlg"));
+            for (const char* name : {"OKBtn", "Edit2", "CaseSensFlag"}) {
+                QWidget* control = Child<QWidget>(*w, name);
+                control->setFocus();
+                QTRY_VERIFY(control->hasFocus());
+                QTest::keyClick(control, Qt::Key_F1);
+                HelpViewer* viewer = ActiveHelpViewer();
+                opened << (viewer ? viewer->CurrentAnchor() : QStringLiteral("none"));
+                if (viewer) viewer->close();
+                QVERIFY(w->isVisible());
+            }
+            static_cast<QDialog*>(w)->accept();
+        });
+        f.Optionen1->trigger();
+        QCOMPARE(opened, QStringList({"topic4", "topic4", "topic4"}));
     }
 
     // The book method in the window: degree 5, length 300.

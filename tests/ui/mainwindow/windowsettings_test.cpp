@@ -324,6 +324,7 @@ private slots:
         QVERIFY(Child<QCheckBox>(p->options, "CaseSensFlag")->isEnabled());
     }
 
+    // The box names the file by its path, so that the user can find it.
     void aFailedWriteIsShownAndQuillorStillEnds()
     {
         // The settings file's place is taken by a folder: it cannot be written.
@@ -335,7 +336,7 @@ private slots:
         p->form.close();
         QCOMPARE(closed.count(), 1);
         QCOMPARE(robot.seen().back().title, QStringLiteral("Quillor 1.0"));
-        QCOMPARE(robot.seen().back().text, QStringLiteral("nach Quillor.ini kann nicht geschrieben werden."));
+        QCOMPARE(robot.seen().back().text, QStringLiteral("nach %1 kann nicht geschrieben werden.").arg(IniPath()));
         QVERIFY(QFileInfo(IniPath()).isDir());
         QDir(IniPath()).removeRecursively();
     }
