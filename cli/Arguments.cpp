@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "degrees.h"
+#include "samples.h"
 
 namespace quillor {
 
@@ -86,6 +87,7 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args)
 {
     ParsedArguments parsed;
     GenOptions& o = parsed.Options;
+    bool degreeGiven = false, lengthGiven = false;
     auto fail = [&parsed](std::string message) {
         parsed.Result = ParsedArguments::Outcome::Error;
         parsed.Error = std::move(message);
@@ -106,8 +108,8 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args)
             inlineValue = arg.substr(eq + 1);
         }
 
-        const bool takesValue =
-            name == "--degree" || name == "--length" || name == "--seed" || name == "--texts" || name == "--encoding";
+        const bool takesValue = name == "--degree" || name == "--length" || name == "--seed" || name == "--texts" ||
+                                name == "--encoding" || name == "--origin";
         // One file or folder after it at least, and every further argument up to the next option.
         if (name == "--own-texts") {
             if (inlineValue) {
@@ -120,7 +122,7 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args)
             continue;
         }
         const bool isSwitch = name == "--period" || name == "--ignore-case" || name == "--stats" || name == "--line-search" ||
-                              name == "--help";
+                              name == "--all-degrees" || name == "--entropy" || name == "--help";
         if (!takesValue && !isSwitch) return fail("unknown option " + Quoted(name) + " (see --help)");
         if (isSwitch && inlineValue) return fail("option " + name + " takes no value");
 
@@ -137,8 +139,10 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args)
 
         std::string error;
         if (name == "--degree") {
+            degreeGiven = true;
             error = ParseDegree(value, o.Degree);
         } else if (name == "--length") {
+            lengthGiven = true;
             o.Length = value;  // never wrong: the length field takes any text
         } else if (name == "--seed") {
             error = ParseSeed(value, o.Seed);
@@ -154,6 +158,13 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args)
             o.Stats = true;
         } else if (name == "--line-search") {
             o.LineSearch = true;
+        } else if (name == "--origin") {
+            if (value.empty()) error = "--origin needs a file name";
+            o.OriginFile = value;
+        } else if (name == "--all-degrees") {
+            o.AllDegrees = true;
+        } else if (name == "--entropy") {
+            o.Entropy = true;
         } else if (name == "--help") {
             parsed.Result = ParsedArguments::Outcome::Help;
             return parsed;
@@ -161,6 +172,13 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args)
         if (!error.empty()) return fail(error);
     }
     if (o.Texts && !o.OwnTexts.empty()) return fail("--texts and --own-texts exclude each other");
+    // One view at a time; a view of every degree or of none takes no degree, nor the counters of one run.
+    const char* view = o.Entropy ? "--entropy" : o.AllDegrees ? "--all-degrees" : nullptr;
+    if (o.Entropy + o.AllDegrees + o.OriginFile.has_value() > 1)
+        return fail("--origin, --all-degrees and --entropy exclude each other");
+    if (view && degreeGiven) return fail(std::string(view) + " and --degree exclude each other");
+    if (view && o.Stats) return fail(std::string("--stats goes with a single run, not with ") + view);
+    if (o.AllDegrees && !lengthGiven) o.Length = SampleLength;
     return parsed;
 }
 
@@ -169,7 +187,7 @@ std::string UsageText()
     const GenOptions defaults;
     return "Usage: quillor-gen [--degree N] [--length N] [--seed N] [--period] [--ignore-case]\n"
            "                   [--texts DIR | --own-texts FILE...] [--encoding utf-8|cp1252]\n"
-           "                   [--stats] [--line-search]\n"
+           "                   [--stats] [--line-search] [--origin FILE | --all-degrees | --entropy]\n"
            "Writes German pseudo-text of the given degree to standard output, as Quillor's\n"
            "window would generate it.\n"
            "\n"
@@ -200,6 +218,21 @@ std::string UsageText()
            "                  text length counter to standard error\n"
            "  --line-search   search the texts line by line, as the book method was first\n"
            "                  written, instead of through the index; the same text, slower\n"
+           "  --origin FILE   also write where each character came from to FILE, one\n"
+           "                  tab-separated row per character: its offset in the text\n"
+           "                  (from 0), the character, the text's file name, the line (from\n"
+           "                  1, empty lines counted), the column where the context's\n"
+           "                  occurrence begins (from 1), the lines the search read for\n"
+           "                  it, and the file name and line of the next line when the\n"
+           "                  occurrence or the character reach into it; for degrees 0\n"
+           "                  and 1 \"uniform\" or \"frequency\" and the chance of the draw\n"
+           "  --all-degrees   one sample of every degree from 0 to 12 instead, each under\n"
+           "                  its name, all from the one seed (shown), each the text that\n"
+           "                  --degree with that seed and length makes (default length " + std::string(SampleLength) + ")\n"
+           "  --entropy       the information per character of the texts instead: one row\n"
+           "                  per n from 0 to 12 with F_n in bits (F0: log2 of the number\n"
+           "                  of characters; F_n: a character given the n - 1 before it),\n"
+           "                  the distinct contexts of n - 1 characters and those seen once\n"
            "  --help          show this help\n"
            "\n"
            "A context that occurs nowhere in the texts with a character after it ends the\n"

@@ -90,6 +90,7 @@ bool BaseTextReader::Open(const std::string& path)
     buffer_.resize(bufferSize_);
     pos_ = len_ = 0;
     exhausted_ = false;
+    lineNumber_ = 0;
     return true;
 }
 
@@ -123,6 +124,7 @@ void BaseTextReader::Rewind()
     ::lseek(fd_, 0, SEEK_SET);
     pos_ = len_ = 0;
     exhausted_ = false;
+    lineNumber_ = 0;
 }
 
 bool BaseTextReader::Fill()
@@ -154,7 +156,9 @@ bool BaseTextReader::AtEnd() { return !Fill(); }
 void BaseTextReader::ReadLine(std::string& line)
 {
     line.clear();
-    while (Fill()) {
+    if (!Fill()) return;  // the end: no line
+    ++lineNumber_;
+    do {
         const char* begin = buffer_.data() + pos_;
         const std::size_t left = len_ - pos_;
         const std::size_t room = maxLineLength_ - line.size();
@@ -170,7 +174,7 @@ void BaseTextReader::ReadLine(std::string& line)
         const std::size_t take = std::min(left, room);
         line.append(begin, take);
         pos_ += take;
-    }
+    } while (Fill());
 }
 
 std::string BaseTextReader::ReadLine()

@@ -41,6 +41,8 @@ public:
                  const std::function<void()>& turn = {});
     // The occurrences of key (n bytes, folded when the stream is), ascending.
     std::pair<const std::uint32_t*, const std::uint32_t*> Find(const char* key) const;
+    // Every position, ordered by the context there and then by position.
+    const std::vector<std::uint32_t>& Positions() const { return pos_; }
     std::size_t Bytes() const;
 
 private:
@@ -99,6 +101,9 @@ public:
         Table(n, caseSensitive, turn);
     }
     bool HasTable(std::uint32_t n, bool caseSensitive) const;
+    // The table of contexts of length n > 0 in one case mode, built unless it is there;
+    // valid until the next table is asked for.
+    const ContextTable& Index(std::uint32_t n, bool caseSensitive) { return Table(n, caseSensitive); }
     // Memory held: texts, line tables and every index table built so far.
     std::size_t Bytes() const;
 

@@ -6,6 +6,8 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <optional>
+
 #include "engine.h"
 #include "search.h"
 
@@ -18,6 +20,7 @@ struct Engine::OwnTextFile {
     int Fd = -1;
     std::vector<std::uint32_t> LineLengths;
     std::string TemporaryPath;  // only where the system has no memory files
+    OwnTextMeasure Measure;
 };
 
 namespace {
@@ -71,6 +74,7 @@ void Engine::SetTextCount(std::size_t count)
     hits_.assign(count, 0);
     wrapped_.assign(count, 0);
     wrappedCount_ = 0;
+    origins_.clear();  // they name texts no longer in use
     curText_ = TextNumber(1);
     prevText_ = TextNumber();
 }
@@ -99,7 +103,7 @@ bool Engine::UseOwnTexts(const std::vector<OwnText>& texts, std::string& error)
         std::string temporaryPath;
         const int fd = HoldingFile(temporaryPath);
         if (fd < 0) return fail(text.Name + ": cannot be held: " + std::strerror(errno));
-        files.push_back({fd, text.LineLengths, temporaryPath});
+        files.push_back({fd, text.LineLengths, temporaryPath, MeasureOwnText(text)});
         for (std::size_t done = 0; done < text.Bytes.size();) {
             const ssize_t n = ::write(fd, text.Bytes.data() + done, text.Bytes.size() - done);
             if (n < 0 && errno == EINTR) continue;
@@ -113,6 +117,13 @@ bool Engine::UseOwnTexts(const std::vector<OwnText>& texts, std::string& error)
     for (const OwnText& text : texts) textNames_.push_back(text.Name);
     SetTextCount(ownTexts_.size());
     return true;
+}
+
+std::optional<TextNumber> Engine::TooSmallFor(int order) const
+{
+    for (std::size_t i = 0; i < ownTexts_.size(); ++i)
+        if (OwnTextTooSmall(ownTexts_[i].Measure, order)) return texts_[i];
+    return std::nullopt;
 }
 
 std::string Engine::TextPath(TextNumber text) const
@@ -137,20 +148,15 @@ Installation Engine::OpenBaseTexts()
 {
     incoming_.Clear();
     for (TextNumber text : texts_) {
-        if (!Reader(text).Open(TextPath(text))) return Installation::TextsNotFound;
         // The index needs the texts in memory: they are taken while they are verified.
-        incoming_.BeginText(text.Number());
-        Book::Collector collect(incoming_, text.Number());
-        // Own texts have no checksum to meet; the read still takes them in.
-        const std::uint16_t checksum = TextChecksum(Reader(text), lineSearchChosen_ ? nullptr : &collect);
-        if (!OwnTextsInUse() && checksum != BaseTextOf(text).Checksum) {
+        const Installation found = VerifyText(Reader(text), text, lineSearchChosen_ ? nullptr : &incoming_);
+        if (found == Installation::TextsChanged) {
             for (TextNumber read : texts_) {
                 Reader(read).Close();
                 if (read == text) break;
             }
-            return Installation::TextsChanged;
         }
-        Reader(text).Rewind();
+        if (found != Installation::Intact) return found;
         passes_[text.Index()] = 0;
         hits_[text.Index()] = 0;
     }
@@ -160,6 +166,50 @@ Installation Engine::OpenBaseTexts()
     else
         UseIncomingBook();
     return Installation::Intact;
+}
+
+Installation Engine::VerifyText(BaseTextReader& reader, TextNumber text, Book* into) const
+{
+    if (!reader.Open(TextPath(text))) return Installation::TextsNotFound;
+    std::optional<Book::Collector> collect;
+    if (into) {
+        into->BeginText(text.Number());
+        collect.emplace(*into, text.Number());
+    }
+    // Own texts have no checksum to meet; the read still takes them in.
+    const std::uint16_t checksum = TextChecksum(reader, collect ? &*collect : nullptr);
+    if (!OwnTextsInUse() && checksum != BaseTextOf(text).Checksum) return Installation::TextsChanged;
+    reader.Rewind();
+    return Installation::Intact;
+}
+
+// Read apart from a run's readers, so that a run held in a pause goes on as it
+// was. Outside a run the texts replace those of the index when they differ, and
+// the tables built here serve the next runs.
+Installation Engine::MeasureInformation(bool caseSensitive, std::vector<EntropyRow>& rows)
+{
+    Book read;
+    for (TextNumber text : texts_) {
+        BaseTextReader reader;
+        if (const Installation found = VerifyText(reader, text, &read); found != Installation::Intact) return found;
+    }
+    Book* book = &read;
+    if (runState_ == rsReady) {
+        if (!book_.SameTexts(read)) book_.TakeTexts(std::move(read));
+        book = &book_;
+    }
+    rows = MeasureEntropy(*book, caseSensitive);
+    return Installation::Intact;
+}
+
+std::string Engine::ReadTextLine(TextNumber text, std::uint32_t line) const
+{
+    BaseTextReader reader;
+    std::string s;
+    if (text.Number() < 1 || text.Index() >= texts_.size() || !reader.Open(TextPath(text))) return s;
+    while (reader.LineNumber() < line && !reader.AtEnd()) reader.ReadLine(s);
+    if (reader.LineNumber() != line) s.clear();
+    return s;
 }
 
 void Engine::LoadBook()

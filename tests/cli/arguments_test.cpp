@@ -90,6 +90,16 @@ TEST(ParseArguments, RefusesWithAReasonNamingTheCulprit)
         {{"--encoding", "utf\r8"}, "'utf\\x0d8' is not utf-8"},
         {{"--bo\x01gus"}, "unknown option '--bo\\x01gus'"},
         {{"te\txt"}, "unexpected argument 'te\\txt'"},
+        // One view at a time, and none with what only a single run has.
+        {{"--origin"}, "--origin needs a value"},
+        {{"--origin="}, "--origin needs a file name"},
+        {{"--entropy", "--all-degrees"}, "exclude each other"},
+        {{"--origin", "o.tsv", "--entropy"}, "exclude each other"},
+        {{"--all-degrees", "--origin=o.tsv"}, "exclude each other"},
+        {{"--all-degrees", "--degree", "4"}, "--all-degrees and --degree exclude each other"},
+        {{"--degree=4", "--entropy"}, "--entropy and --degree exclude each other"},
+        {{"--entropy", "--stats"}, "--stats goes with a single run"},
+        {{"--entropy=1"}, "--entropy takes no value"},
     };
     for (const Case& c : cases) {
         const ParsedArguments p = ParseArguments(c.args);
@@ -97,6 +107,22 @@ TEST(ParseArguments, RefusesWithAReasonNamingTheCulprit)
         EXPECT_NE(p.Error.find(c.reasonHas), std::string::npos) << p.Error;
         EXPECT_EQ(p.Error.find_first_of("\r\n"), std::string::npos) << p.Error;
     }
+}
+
+TEST(ParseArguments, TheViewsOfTheMethod)
+{
+    const GenOptions origin = ParseArguments({"--degree", "5", "--origin", "rows.tsv"}).Options;
+    EXPECT_EQ(origin.OriginFile, "rows.tsv");
+    EXPECT_EQ(origin.Degree, 5);
+    const GenOptions all = ParseArguments({"--all-degrees", "--seed", "3"}).Options;
+    EXPECT_TRUE(all.AllDegrees);
+    EXPECT_EQ(all.Length, "160");  // two lines of a page, unless asked otherwise
+    EXPECT_EQ(ParseArguments({"--all-degrees", "--length", "40"}).Options.Length, "40");
+    EXPECT_EQ(ParseArguments({"--length", "40", "--all-degrees"}).Options.Length, "40");
+    const ParsedArguments entropy = ParseArguments({"--entropy", "--ignore-case"});
+    ASSERT_EQ(entropy.Result, Outcome::Run) << entropy.Error;
+    EXPECT_TRUE(entropy.Options.Entropy);
+    EXPECT_FALSE(entropy.Options.CaseSensitive);
 }
 
 TEST(ParseArguments, HelpStopsTheParse)
