@@ -214,6 +214,7 @@ void TForm1::CreateControls(QWidget* client)
     // (Start moves it to Stop before the degree is read); a typed text selects nothing.
     QObject::disconnect(ComboBox1->lineEdit(), &QLineEdit::editingFinished, ComboBox1, nullptr);
     ComboBox1->lineEdit()->installEventFilter(this);
+    ComboBox1->installEventFilter(this);
     ComboBox1->setProperty(HelpContextProperty, MainWindowHelpContext);
     connect(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1Change(); });
     connect(ComboBox1->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& typed) {
@@ -392,15 +393,11 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == client_ && event->type() == QEvent::Resize) {
         FormResize();
-    } else if (watched == ComboBox1->lineEdit() && event->type() == QEvent::KeyPress) {
-        // Enter in the degree field is the window's default button, not a list choice.
+    } else if ((watched == ComboBox1 || watched == ComboBox1->lineEdit()) && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            if (Button1->isEnabled()) Button1->click();
-            return true;
-        }
         // After a typed digit Up and Down go on from the item it names, where the
-        // list, having no item selected, would start again at "0".
+        // list, having no item selected, would start again at "0". The box takes
+        // these keys itself: its field hands the focus to it.
         const bool plain = !(key->modifiers() & ~Qt::KeypadModifier);
         if ((key->key() == Qt::Key_Down || key->key() == Qt::Key_Up) && plain && ComboBox1->currentIndex() < 0) {
             const int typed = ComboBox1->findText(ComboBox1->currentText());
@@ -410,6 +407,12 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
                 ComboBox1Change();
                 return true;
             }
+        }
+        if (watched == ComboBox1) return QMainWindow::eventFilter(watched, event);
+        // Enter in the degree field is the window's default button, not a list choice.
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (Button1->isEnabled()) Button1->click();
+            return true;
         }
         // One typed character at most, also while a list item of two digits is
         // shown (the validator cannot tell typing from the list's own text).

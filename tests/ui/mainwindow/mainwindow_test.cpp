@@ -499,13 +499,16 @@ private slots:
         ActivateForm();
         TypeDegree(f, typed);
         QCOMPARE(f.ComboBox1->currentIndex(), -1);
-        QTest::keyClick(f.ComboBox1->lineEdit(), Qt::Key(key));
+        // To the widget that has the focus, as the keyboard sends it: the box, not its field.
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY(focused == f.ComboBox1 || focused == f.ComboBox1->lineEdit());
+        QTest::keyClick(focused, Qt::Key(key));
         QCOMPARE(f.ComboBox1->currentIndex(), chosen);
         QCOMPARE(f.ComboBox1->currentText(), QString::number(chosen));
         const bool searchSwitches = chosen != 0 && chosen != 1;
         QCOMPARE(Child<QCheckBox>(program_->options, "CaseSensFlag")->isEnabled(), searchSwitches);
         // From an item chosen, the list goes on as a list does.
-        QTest::keyClick(f.ComboBox1->lineEdit(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
         QCOMPARE(f.ComboBox1->currentIndex(), chosen + 1);
     }
 
