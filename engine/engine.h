@@ -138,6 +138,12 @@ private:
     Installation VerifyText(BaseTextReader& reader, TextNumber text, Book* into) const;
     void CloseBaseTexts();
     void NextBaseText();
+    // Fewer than four texts leave the rotation little or no choice, so each
+    // search opens its text at a line drawn at random instead of reading on
+    // where the last visit stopped, and a text it rotates to at an end is read
+    // from its first line, so every join of two texts is one a later search can
+    // meet again. Four or more keep the shipped texts' way.
+    bool SearchOpensAtRandomLine() const { return texts_.size() < 4; }
     void WrapAtEnd();
     BaseTextReader& Reader(TextNumber text) { return baseFiles_[text.Index()]; }
     std::string TextPath(TextNumber text) const;

@@ -142,6 +142,7 @@ void Engine::IndexSearch::WrapAtEnd()
     e_.host_.ShowPasses(e_.passes_);
     r = 0;
     e_.NextBaseText();
+    if (e_.SearchOpensAtRandomLine()) line_[e_.curText_.Index()] = 0;
 }
 
 std::optional<char> Engine::IndexSearch::Find(const std::string& context)
@@ -171,6 +172,14 @@ std::optional<char> Engine::IndexSearch::Find(const std::string& context)
     };
 
     e_.NextBaseText();
+    if (e_.SearchOpensAtRandomLine()) {
+        const BookText& t = book.Text(e_.curText_.Number());
+        // Behind the line before it, where the line search's reader stops.
+        if (t.Lines() > 0) {
+            const std::uint32_t j = e_.rng_.IntBelow(t.Lines());
+            line_[e_.curText_.Index()] = j == 0 ? 0 : t.Raw[j - 1] + 1;
+        }
+    }
     Buffer B;
     for (;;) {
         WrapAtEnd();

@@ -282,6 +282,7 @@ void Engine::WrapAtEnd()
     host_.ShowPasses(passes_);
     Reader(curText_).Rewind();
     NextBaseText();
+    if (SearchOpensAtRandomLine()) Reader(curText_).Rewind();
 }
 
 }  // namespace quillor
