@@ -11,7 +11,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "support.h"
+#include "tests/support/EngineFixtures.h"
 
 namespace quillor::testing {
 namespace {

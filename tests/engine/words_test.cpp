@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "support.h"
+#include "tests/support/EngineFixtures.h"
 #include "words.h"
 
 namespace quillor::testing {
