@@ -459,7 +459,7 @@ TEST(Differential, ActionsInEventTurnsActAtTheSameStep)
             peer.PrevText() = TextNumber();
             peer.RunState() = rsRunning;
             host.caseSensitive = true;
-            host.At([&] { return Peer(engine).Passes()[0] + Peer(engine).Passes()[1] + Peer(engine).Passes()[2] + Peer(engine).Passes()[3] >= atPasses; },
+            host.At([&] { return Peer(engine).Passes()[0] + Peer(engine).Passes()[1] + Peer(engine).Passes()[2] + Peer(engine).Passes()[3] >= static_cast<std::uint64_t>(atPasses); },
                     [&] {
                         if (stop)
                             host.PressStop();
