@@ -16,7 +16,7 @@
 
 #include "engine.h"
 #include "null_host.h"
-#include "tests/engine/engine_peer.h"
+#include "tests/support/EngineTestPeer.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/VerifiedLines.h"
 

@@ -1,5 +1,6 @@
 #include "Arguments.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "degrees.h"
@@ -45,6 +46,36 @@ std::string ParseSeed(const std::string& value, std::optional<std::uint32_t>& se
     if (!AllDigits(value) || DigitsValue(value) > 0xFFFFFFFFull)
         return "--seed: " + value + " is not a seed from 0 to 4294967295";
     seed = static_cast<std::uint32_t>(DigitsValue(value));
+    return {};
+}
+
+// The window's length field reads any text, stopping where it stops making sense;
+// here what was asked is what runs, or one line says which lengths there are.
+std::string ParseLength(const std::string& value, std::string& length)
+{
+    std::size_t digits = 0;
+    bool hex = false;
+    if (value.starts_with("$") || value.starts_with("x") || value.starts_with("X")) {
+        digits = 1;
+        hex = true;
+    } else if (value.starts_with("0x") || value.starts_with("0X")) {
+        digits = 2;
+        hex = true;
+    }
+    std::uint64_t v = 0;
+    bool valid = digits < value.size();
+    for (std::size_t i = digits; valid && i < value.size(); ++i) {
+        const char c = value[i];
+        const int d = c >= '0' && c <= '9'                 ? c - '0'
+                      : hex && c >= 'a' && c <= 'f'        ? c - 'a' + 10
+                      : hex && c >= 'A' && c <= 'F'        ? c - 'A' + 10
+                                                           : -1;
+        valid = d >= 0;
+        v = std::min<std::uint64_t>(v * (hex ? 16 : 10) + static_cast<std::uint64_t>(d < 0 ? 0 : d), 1ull << 40);
+    }
+    if (!valid || v < 1 || v > 2147483647)
+        return "--length: " + Quoted(value) + " is not a length from 1 to 2147483647 (decimal, or hexadecimal after $ or 0x)";
+    length = value;
     return {};
 }
 
@@ -143,7 +174,7 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args)
             error = ParseDegree(value, o.Degree);
         } else if (name == "--length") {
             lengthGiven = true;
-            o.Length = value;  // never wrong: the length field takes any text
+            error = ParseLength(value, o.Length);
         } else if (name == "--seed") {
             error = ParseSeed(value, o.Seed);
         } else if (name == "--texts") {
@@ -194,8 +225,8 @@ std::string UsageText()
            "  --degree N      degree of approximation, 0 to 12 (default " +
            std::to_string(defaults.Degree) +
            ")\n"
-           "  --length N      maximum text length, read like the window's length field\n"
-           "                  (default " +
+           "  --length N      maximum text length, 1 to 2147483647, decimal or hexadecimal\n"
+           "                  after $ or 0x (default " +
            defaults.Length +
            ")\n"
            "  --seed N        seed of the random generator, 0 to 4294967295\n"

@@ -115,7 +115,7 @@ public:
 
 private:
     // The engine's tests set its state and run its steps one at a time through
-    // this one class (tests/engine/engine_peer.h).
+    // this one class (tests/support/EngineTestPeer.h).
     friend class EngineTestPeer;
 
     // --- Run control -------------------------------------------------------

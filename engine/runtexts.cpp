@@ -128,7 +128,10 @@ std::optional<TextNumber> Engine::TooSmallFor(int order) const
 
 std::string Engine::TextPath(TextNumber text) const
 {
-    if (OwnTextsInUse()) return "/proc/self/fd/" + std::to_string(ownTexts_[text.Index()].Fd);
+    if (OwnTextsInUse()) {
+        const OwnTextFile& own = ownTexts_[text.Index()];
+        return own.TemporaryPath.empty() ? "/proc/self/fd/" + std::to_string(own.Fd) : own.TemporaryPath;
+    }
     const std::string name = BaseTextOf(text).FileName;
     return textFolder_.empty() ? name : textFolder_ + "/" + name;
 }

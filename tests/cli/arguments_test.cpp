@@ -50,9 +50,9 @@ TEST(ParseArguments, AcceptsTheEdgesOfEachRange)
     EXPECT_EQ(ParseArguments({"--degree", "0"}).Options.Degree, 0);
     EXPECT_EQ(ParseArguments({"--degree", "012"}).Options.Degree, 12);
     EXPECT_EQ(ParseArguments({"--seed", "0"}).Options.Seed, 0u);
+    for (const char* length : {"1", "2147483647", "$7FFFFFFF", "0x7fffffff", "X1", "0250"})
+        EXPECT_EQ(ParseArguments({"--length", length}).Options.Length, length);
     // A value is taken as it stands, even when it looks like an option.
-    EXPECT_EQ(ParseArguments({"--length", "-5"}).Options.Length, "-5");
-    EXPECT_EQ(ParseArguments({"--length", "abc"}).Options.Length, "abc");
     EXPECT_EQ(ParseArguments({"--texts", "--stats"}).Options.Texts, "--stats");
     EXPECT_EQ(ParseArguments({"--texts="}).Options.Texts, "");
     // The last of a repeated option counts.
@@ -85,6 +85,18 @@ TEST(ParseArguments, RefusesWithAReasonNamingTheCulprit)
         {{"--encoding", "latin1"}, "'latin1' is not utf-8 or cp1252"},
         {{"--period=1"}, "--period takes no value"},
         {{"--degree", "3", "--length"}, "--length needs a value"},
+        // What was asked is what runs: no length is cut, wrapped or read as another.
+        {{"--length", "-5"}, "--length: '-5' is not a length from 1 to 2147483647"},
+        {{"--length", "0"}, "'0' is not a length from 1 to 2147483647"},
+        {{"--length", "2147483648"}, "'2147483648' is not a length from 1 to 2147483647"},
+        {{"--length", "99999999999"}, "'99999999999' is not a length from 1 to 2147483647"},
+        {{"--length", "$FFFFFFFF"}, "'$FFFFFFFF' is not a length from 1 to 2147483647"},
+        {{"--length", "$80000000"}, "'$80000000' is not a length"},
+        {{"--length", "abc"}, "'abc' is not a length"},
+        {{"--length", "12abc"}, "'12abc' is not a length"},
+        {{"--length", " 12"}, "' 12' is not a length"},
+        {{"--length", "$"}, "'$' is not a length"},
+        {{"--length="}, "'' is not a length"},
         // Control characters are shown as escapes: the reason stays one line.
         {{"--degree", "a\nb"}, "'a\\nb' is not a number"},
         {{"--encoding", "utf\r8"}, "'utf\\x0d8' is not utf-8"},
