@@ -63,12 +63,29 @@ std::optional<char> Engine::SearchResult(char result)
     return result;
 }
 
+// The text's non-empty lines as the dead-end check last read them; the reader
+// stops behind the one before the drawn line.
+void Engine::LineSearch::OpenAtRandomLine()
+{
+    const std::size_t text = e_.curText_.Index();
+    const std::size_t lines = wholePasses_.LineCount(e_.baseFiles_, text);
+    if (lines == 0) return;
+    std::uint32_t skip = e_.rng_.IntBelow(static_cast<std::uint32_t>(lines));
+    BaseTextReader& reader = e_.Reader(e_.curText_);
+    reader.Rewind();
+    for (std::string& line = buffer_; skip > 0 && !reader.AtEnd();) {
+        reader.ReadLine(line);
+        skip -= !line.empty();
+    }
+}
+
 std::optional<char> Engine::LineSearch::Find(const std::string& context)
 {
     const std::size_t n = context.size();
     std::string& B = buffer_;
     std::string& L = lookAhead_;
     e_.NextBaseText();
+    if (e_.SearchOpensAtRandomLine()) OpenAtRandomLine();
     WindowLine bLine;  // where B's line stands
     do {
         e_.WrapAtEnd();

@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QValidator>
+#include <QWheelEvent>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -393,21 +394,16 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == client_ && event->type() == QEvent::Resize) {
         FormResize();
+    } else if (watched == ComboBox1 && event->type() == QEvent::Wheel) {
+        const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
+        if (delta != 0 && StepFromTypedDegree(delta < 0 ? 1 : -1)) return true;
     } else if ((watched == ComboBox1 || watched == ComboBox1->lineEdit()) && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        // After a typed digit Up and Down go on from the item it names, where the
-        // list, having no item selected, would start again at "0". The box takes
-        // these keys itself: its field hands the focus to it.
+        // The box takes Up and Down itself: its field hands the focus to it.
         const bool plain = !(key->modifiers() & ~Qt::KeypadModifier);
-        if ((key->key() == Qt::Key_Down || key->key() == Qt::Key_Up) && plain && ComboBox1->currentIndex() < 0) {
-            const int typed = ComboBox1->findText(ComboBox1->currentText());
-            if (typed >= 0) {
-                const int step = key->key() == Qt::Key_Down ? 1 : -1;
-                ComboBox1->setCurrentIndex(std::clamp(typed + step, 0, ComboBox1->count() - 1));
-                ComboBox1Change();
-                return true;
-            }
-        }
+        if ((key->key() == Qt::Key_Down || key->key() == Qt::Key_Up) && plain &&
+            StepFromTypedDegree(key->key() == Qt::Key_Down ? 1 : -1))
+            return true;
         if (watched == ComboBox1) return QMainWindow::eventFilter(watched, event);
         // Enter in the degree field is the window's default button, not a list choice.
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
@@ -424,6 +420,18 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
             return true;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+// After a typed digit the arrows and the wheel go on from the item it names,
+// where the list, having no item selected, would start again at "0".
+bool TForm1::StepFromTypedDegree(int step)
+{
+    if (ComboBox1->currentIndex() >= 0) return false;
+    const int typed = ComboBox1->findText(ComboBox1->currentText());
+    if (typed < 0) return false;
+    ComboBox1->setCurrentIndex(std::clamp(typed + step, 0, ComboBox1->count() - 1));
+    ComboBox1Change();
+    return true;
 }
 
 void TForm1::FormResize()

@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QWheelEvent>
 
 #include "ui/common/Cp1252.h"
 #include "ui/widgets/ContextDisplay.h"
@@ -476,8 +477,9 @@ private slots:
         QVERIFY(ReadFile(config_.filePath("Quillor.ini")).contains("Approximationsgrad=-1\r\n"));
     }
 
-    // Up and Down after a typed digit go on from the item it names, and count as
-    // a choice from the list (degrees 0 and 1 disable the search switches).
+    // Up and Down (and the wheel) after a typed digit go on from the item it
+    // names, and count as a choice from the list (degrees 0 and 1 disable the
+    // search switches).
     void arrowsAfterATypedDigitGoOnFromIt_data()
     {
         QTest::addColumn<QChar>("typed");
@@ -510,6 +512,15 @@ private slots:
         // From an item chosen, the list goes on as a list does.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
         QCOMPARE(f.ComboBox1->currentIndex(), chosen + 1);
+
+        // The wheel too: a notch toward the user is the next item.
+        TypeDegree(f, typed);
+        const bool down = key == Qt::Key_Down;
+        const QPoint at = f.ComboBox1->rect().center();
+        QWheelEvent notch(at, f.ComboBox1->mapToGlobal(at), QPoint(), QPoint(0, down ? -120 : 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(f.ComboBox1, &notch);
+        QCOMPARE(f.ComboBox1->currentIndex(), chosen);
     }
 
     // Zeitlupe: every character is on screen with its counters and analysis unit
