@@ -122,6 +122,27 @@ bool Engine::UseOwnTexts(const std::vector<OwnText>& texts, std::string& error)
     return true;
 }
 
+std::vector<OwnText> Engine::HeldOwnTexts() const
+{
+    std::vector<OwnText> texts;
+    for (std::size_t i = 0; i < ownTexts_.size(); ++i) {
+        OwnText text;
+        text.Name = textNames_[i];
+        text.LineLengths = ownTexts_[i].LineLengths;
+        char block[1 << 16];
+        for (off_t at = 0;;) {
+            const ssize_t n = ::pread(ownTexts_[i].Fd, block, sizeof block, at);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return {};
+            if (n == 0) break;
+            text.Bytes.append(block, static_cast<std::size_t>(n));
+            at += n;
+        }
+        texts.push_back(std::move(text));
+    }
+    return texts;
+}
+
 std::optional<TextNumber> Engine::TooSmallFor(int order) const
 {
     for (std::size_t i = 0; i < ownTexts_.size(); ++i)
