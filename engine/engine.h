@@ -152,7 +152,7 @@ private:
     bool SearchOpensAtRandomLine() const { return texts_.size() < 4; }
     void WrapAtEnd();
     BaseTextReader& Reader(TextNumber text) { return baseFiles_[text.Index()]; }
-    std::string TextPath(TextNumber text) const;
+    bool OpenText(BaseTextReader& reader, TextNumber text) const;
     int OpeningSkipRange() const;  // the opening skips 0 to this many lines
 
     // --- Book method (degrees 2 to 12, and -1) -------------------------------
