@@ -34,6 +34,7 @@
 #include "ui/dialogs/Options.h"
 #include "ui/help/HelpViewer.h"
 #include "ui/printing/Printing.h"
+#include "ui/views/OriginPanel.h"
 #include "ui/widgets/ContextDisplay.h"
 #include "ui/widgets/Gauge.h"
 #include "ui/widgets/Accessible.h"
@@ -154,6 +155,7 @@ TForm1::TForm1(quillor::Engine& engine, TAboutBox& aboutBox, TBtnBottomDlg& opti
     client_->setMinimumSize(MinClientWidth, MinClientHeight);
     CreateControls(client_);
     CreateMenus();
+    CreateOriginPanel(client_);
     ShowTextSet();
     client_->installEventFilter(this);
 
@@ -439,10 +441,13 @@ void TForm1::FormResize()
 {
     const int W = client_->width();
     const int H = client_->height();
-    Panel2->setGeometry(0, H - Panel2->height(), W, Panel2->height());
+    // "Herkunft", when shown, lies below the control panel, which makes room for it.
+    const int origin = OriginPanelHeight();
+    Panel2->setGeometry(0, H - Panel2->height() - origin, W, Panel2->height());
     if (W > Panel3Width) Panel3->move((W - Panel3Width) / 2, Panel3->y());
+    if (origin > 0) originPanel_->setGeometry(Panel2->x() + Panel3->x(), H - origin, Panel3Width, origin - 4);
     const int width = W - 10 > 900 ? 900 : W - 10;
-    const int height = H - Panel3Height - 15;
+    const int height = H - Panel3Height - 15 - origin;
     // A window too small for the rule leaves the text area with no visible area.
     Memo1->setGeometry((W - width) / 2, 0, std::max(width, 0), std::max(height, 0));
 }

@@ -22,6 +22,7 @@ class QTimer;
 namespace quillor {
 
 class ContextDisplay;
+class OriginPanel;
 class Gauge;
 class TextArea;
 class TAboutBox;
@@ -78,6 +79,7 @@ public:
     QAction* Kopieren1;      // "Text &kopieren": the selection, or all the text, to the clipboard
     QAction* Optionen1;      // "&Optionen...": the options dialog
     QMenu* Zeitlupe1;        // "&Zeitlupe": off, or the text grows at one of a few paces one can follow
+    QAction* HerkunftEinfaerben1;  // "&Herkunft einfärben": each character on the colour of its text (a check item)
     QAction* AlleStufen1;    // "&Alle Stufen...": a sample of every degree from one seed
     QAction* Informationsgehalt1;  // "&Informationsgehalt...": the information per character, F0 to F12
     QAction* Hilfe2;         // "&Hilfe", F1: the help file's contents
@@ -94,7 +96,8 @@ public:
     void Kopieren1Click();
     void Beenden1Click();
     void Optionen1Click();   // the dialog, then the gauge follows the length
-    void AlleStufen1Click();          // the views of the method (Quillor1Views.cpp)
+    void HerkunftEinfaerben1Click();  // the views of the method (Quillor1Views.cpp)
+    void AlleStufen1Click();
     void Informationsgehalt1Click();
     void Drucken1Click();
     void Hilfe2Click();
@@ -146,6 +149,14 @@ private:
     void CreateViewsMenu();
     QString TextsInUseShown() const;  // which texts, for a view's caption
     QStringList OwnTextNames() const;
+    // "Herkunft": the panel below the counters for the character pointed at, hidden
+    // while a run goes on and when other texts are chosen; the colours by origin,
+    // with their legend on the counter rows.
+    void CreateOriginPanel(QWidget* client);
+    void ShowOrigin(int position);
+    void HideOrigin();
+    void ShowOriginColours();
+    int OriginPanelHeight() const;
     void ShowSlowMotion();  // the menu's tick at slowMotion_
     void CreateControls(QWidget* client);
     void SizeContextBox(int displayWidth);
@@ -170,6 +181,9 @@ private:
     int slowMotion_ = 0;           // Zeitlupe= as stored: 0 off; a pace of the file's own stays until another is chosen
     std::vector<ChosenText> ownTexts_;  // empty: the shipped texts
     QStringList printedTexts_;     // the own texts the text area's text came from, if any
+    OriginPanel* originPanel_ = nullptr;
+    std::array<QColor, 4> originColours_;  // for the text colour they were made for
+    QColor originColoursFor_;
     QString startupNotice_;        // shown after the about box: why the stored own texts are not used
     struct LoadedFont {
         int colorRef = 0;   // SchriftFarbe as stored

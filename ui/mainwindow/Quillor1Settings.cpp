@@ -44,6 +44,8 @@ void TForm1::LoadSettings()
     BtnBottomDlg_.SetCaseSensitive(s.CaseSensitive);
     slowMotion_ = s.SlowMotion;
     ShowSlowMotion();
+    HerkunftEinfaerben1->setChecked(s.ColourByOrigin);
+    ShowOriginColours();
 
     QFont font = Memo1->font();
     if (!s.FontName.empty()) font.setFamily(FromCp1252(s.FontName));
@@ -69,6 +71,7 @@ bool TForm1::SaveSettings()
     s.CaseSensitive = BtnBottomDlg_.CaseSensitive();
     s.PrintTitle = ToCp1252(BtnBottomDlg_.PrintTitle());
     s.SlowMotion = slowMotion_;
+    s.ColourByOrigin = HerkunftEinfaerben1->isChecked();
     s.FontName = ToCp1252(font.family());
     // A stored value that the text area cannot show as it is (a system colour, the
     // size 0) goes back unchanged as long as the user has not chosen another.

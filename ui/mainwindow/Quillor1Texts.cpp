@@ -109,6 +109,7 @@ void TForm1::UseStoredOwnTexts(const std::vector<std::string>& paths)
 
 void TForm1::ShowTextSet()
 {
+    HideOrigin();  // it spoke of the texts given up
     const bool own = !ownTexts_.empty();
     const QString separator = QStringLiteral(" :");
     for (std::size_t i = 0; i < CaptionLabels.size(); ++i) {

@@ -326,6 +326,66 @@ private slots:
         }
     }
 
+    // In the program: after a run, a click on a character and the caret moved on
+    // show where each came from; "Herkunft einfärben" colours the text and its
+    // legend, is kept in the settings file while on, and a new run hides the panel.
+    void theOriginPanelAndColoursOnAFixtureRun()
+    {
+        QTemporaryDir config;
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(QUILLOR_DATA_DIR);
+        ModalRobot robot;
+        {
+            ProgramUnderTest program(config.path());
+            TForm1& form = program.form;
+            form.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&form));
+            QTRY_VERIFY(!robot.seen().empty());  // the about box
+            QTRY_VERIFY(!QApplication::activeModalWidget());
+            form.ComboBox1->setCurrentIndex(6);
+            program.options.SetMaxLengthText(QStringLiteral("120"));
+            form.Button1->click();  // the run, to its end message, which the robot answers
+            QCOMPARE(form.Engine().Origins().size(), std::size_t(form.Memo1->length()));
+            auto* panel = test::Child<OriginPanel>(form, "Herkunft");
+            QVERIFY(panel->isHidden());
+
+            const QRect at = form.Memo1->characterRect(40);
+            QTest::mouseClick(form.Memo1->viewport(), Qt::LeftButton, {}, at.center());
+            QVERIFY(!panel->isHidden());
+            QCOMPARE(panel->PlainText(), DescribeOrigin(form.Engine(), 40).Plain);
+            QVERIFY(panel->PlainText().contains(QStringLiteral("Zeilen gelesen")));
+            QCOMPARE(panel->accessibleDescription(), panel->PlainText());
+            // Below the counters, and the text area gives it room.
+            QVERIFY(panel->geometry().top() >= form.Panel2->geometry().bottom());
+            QVERIFY(form.Memo1->geometry().bottom() < form.Panel2->geometry().top());
+            QTest::keyClick(form.Memo1, Qt::Key_Right);
+            QCOMPARE(panel->PlainText(), DescribeOrigin(form.Engine(), form.Memo1->caretPosition()).Plain);
+
+            // Coloured by origin: each character on its text's colour, each row's name its legend.
+            QAction* colours = test::Child<QAction>(form, "HerkunftEinfaerben1");
+            QVERIFY(colours->isCheckable() && !colours->isChecked());
+            colours->trigger();
+            const QImage image = form.Memo1->viewport()->grab().toImage();
+            const QColor text = form.Memo1->textColor();
+            for (const int c : {10, 40, 77}) {
+                const QRect r = form.Memo1->characterRect(c);
+                const TextNumber from = form.Engine().Origins()[c].text;
+                QCOMPARE(QColor(image.pixel(r.left() + 1, r.bottom() - 1)), OriginBackground(from, text));
+            }
+            for (int i = 0; i < 4; ++i)
+                QCOMPARE(form.CaptionLabels[i]->palette().color(QPalette::Window),
+                         OriginBackground(TextNumber(i + 1), form.CaptionLabels[i]->palette().color(QPalette::WindowText)));
+
+            // A new run takes the panel away.
+            form.Button1->click();
+            QVERIFY(panel->isHidden());
+            robot.ThenPress("OK");
+            QVERIFY(form.close());
+        }
+        QVERIFY(ReadFile(config.filePath("Quillor.ini")).contains("HerkunftEinfaerben=1\r\n"));
+        QDir::setCurrent(previous);
+    }
+
     // From the Extras menu of the program: the views open over the texts in use.
     void theExtrasMenuOpensBothViews()
     {
