@@ -90,7 +90,7 @@ void TForm1::CreateOriginPanel(QWidget* client)
 
 int TForm1::OriginPanelHeight() const
 {
-    return originPanel_ && !originPanel_->isHidden() ? originPanel_->sizeHint().height() + 4 : 0;
+    return originPanel_ && !originPanel_->isHidden() ? originPanel_->sizeHint().height() + 8 : 0;
 }
 
 void TForm1::ShowOrigin(int position)
