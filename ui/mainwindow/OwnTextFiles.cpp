@@ -9,6 +9,7 @@
 
 #include "degrees.h"
 #include "settings/Settings.h"
+#include "ui/common/Texts.h"
 
 namespace quillor {
 
@@ -177,7 +178,8 @@ QString TooSmallMessage(const std::vector<ChosenText>& texts, int degree)
     }
     if (said.isEmpty()) return {};
     const QString head = degree >= MinBookDegree
-                             ? QStringLiteral("Für den Approximationsgrad %1 reichen die eigenen Texte nicht aus.").arg(degree)
+                             ? QStringLiteral("Für den Approximationsgrad %1 reichen die eigenen Texte nicht aus.")
+                                   .arg(WordDegreeOf(degree) ? QStringLiteral("„%1“").arg(DegreeName(degree)) : DegreeName(degree))
                              : QStringLiteral("Die eigenen Texte reichen für einen Text nicht aus.");
     const QString advice = anyText && degree >= MinBookDegree ? QStringLiteral("Wählen Sie einen kleineren Grad oder andere Texte.")
                                                   : QStringLiteral("Wählen Sie andere Texte.");
