@@ -167,8 +167,8 @@ QString TooSmallMessage(const std::vector<ChosenText>& texts, int degree)
             break;
         case OwnTextShortfall::Kind::TooFewWords:
             anyText = true;
-            said << QStringLiteral("In %1 hat die Zeile mit den meisten Wörtern %2; nötig ist eine Zeile mit mehr "
-                                   "als %3 Wörtern.")
+            said << QStringLiteral("In %1 hat keine Zeile mehr als %2 Wörter; nötig ist eine Zeile mit mehr als "
+                                   "%3 Wörtern.")
                         .arg(name)
                         .arg(shortfall.MostWords)
                         .arg(WordDegreeOf(degree));

@@ -405,6 +405,12 @@ private slots:
                                                                 "Zeichen.\n\nWählen Sie einen kleineren Grad oder "
                                                                 "andere Texte.");
         QTest::newRow("degree 2, a line of 3") << shortLines << 2 << QString();
+        QTest::newRow("word degree 3, lines of 2 words")
+            << QByteArray("ab cd\nde\n") << WordOrder(3)
+            << QStringLiteral("Für den Approximationsgrad „Wörter 3. Ordnung“ reichen die eigenen Texte nicht aus."
+                              "\n\nIn „zwei.txt“ hat keine Zeile mehr als 2 Wörter; nötig ist eine Zeile mit mehr als "
+                              "3 Wörtern.\n\nWählen Sie einen kleineren Grad oder andere Texte.");
+        QTest::newRow("one word, word degree 1") << QByteArray("abc") << WordOrder(1) << QString();
         QTest::newRow("one line of 3, degree 1") << QByteArray("abc") << 1 << QString();
         QTest::newRow("one line of 3, degree 0") << QByteArray("abc") << 0 << QString();
     }
