@@ -59,6 +59,10 @@ int RunQuillorGen(const std::vector<std::string>& args, int out, std::ostream& e
                 err << "quillor-gen: " << error << '\n';
                 return ExitUsage;
             }
+            if (const std::string why = OverOwnTextsLimit(files, o.OwnTextsLimitMiB); !why.empty()) {
+                err << "quillor-gen: " << why << '\n';
+                return ExitUsage;
+            }
             for (const std::string& file : files) {
                 OwnText text;
                 if (!LoadOwnText(file, text, error)) {
@@ -80,7 +84,7 @@ int RunQuillorGen(const std::vector<std::string>& args, int out, std::ostream& e
         const std::string folder = PickTextFolder(o.Texts);
         engine.SetTextFolder(folder);
         engine.SetLineSearch(o.LineSearch);
-        if (std::string error; !engine.UseOwnTexts(own, error)) {
+        if (std::string error; !engine.UseOwnTexts(std::move(own), error)) {
             err << "quillor-gen: " << error << '\n';
             return ExitUsage;
         }
@@ -88,7 +92,12 @@ int RunQuillorGen(const std::vector<std::string>& args, int out, std::ostream& e
         // As in the window: seeded once when it is shown, then one press of Start.
         engine.FormShow(o.Seed ? *o.Seed : ClockSeed());
         if (const Installation found = engine.StartGeneration(); found != Installation::Intact) {
-            err << Cp1252ToUtf8(text::BrokenInstallation(InstallationMessage(found))) << '\n';
+            // The window's message would send a user who named the folder to reinstall.
+            if (found == Installation::TextsNotFound)
+                err << "quillor-gen: " << MissingBaseTexts(folder)
+                    << (o.Texts ? "" : " (--texts names the folder they are in)") << '\n';
+            else
+                err << Cp1252ToUtf8(text::BrokenInstallation(InstallationMessage(found))) << '\n';
             return ExitBrokenInstall;
         }
         // A negative length: the gauge said why, and no run took place.

@@ -88,6 +88,7 @@ bool BaseTextReader::Open(const std::string& path)
     }
     fd_ = fd;
     buffer_.resize(bufferSize_);
+    data_ = buffer_.data();
     pos_ = len_ = 0;
     exhausted_ = false;
     return true;
@@ -95,12 +96,28 @@ bool BaseTextReader::Open(const std::string& path)
 
 bool BaseTextReader::OpenSameFile(const BaseTextReader& other)
 {
+    if (other.identity_ != 0) {
+        OpenMemory(other.memory_, other.identity_);
+        return true;
+    }
     if (other.fd_ < 0) return false;
     return Open("/proc/self/fd/" + std::to_string(other.fd_));
 }
 
+void BaseTextReader::OpenMemory(std::string_view bytes, std::uint64_t identity)
+{
+    Close();
+    memory_ = bytes;
+    identity_ = identity;
+    Rewind();
+}
+
 bool BaseTextReader::Stamp(FileStamp& stamp) const
 {
+    if (identity_ != 0) {
+        stamp = {0, identity_, static_cast<long long>(memory_.size()), 0, 0};
+        return true;
+    }
     struct stat st;
     if (fd_ < 0 || ::fstat(fd_, &st) != 0) return false;
     stamp = {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
@@ -113,12 +130,23 @@ void BaseTextReader::Close()
 {
     if (fd_ >= 0) ::close(fd_);  // releases the lock with it
     fd_ = -1;
+    identity_ = 0;
+    memory_ = {};
     pos_ = len_ = 0;
     exhausted_ = true;
 }
 
 void BaseTextReader::Rewind()
 {
+    if (identity_ != 0) {
+        // All of it at once, as one block that is the last; Ctrl-Z ends it here too.
+        data_ = memory_.data();
+        const void* z = memory_.empty() ? nullptr : std::memchr(data_, CtrlZ, memory_.size());
+        len_ = z ? static_cast<std::size_t>(static_cast<const char*>(z) - data_) : memory_.size();
+        pos_ = 0;
+        exhausted_ = true;
+        return;
+    }
     if (fd_ < 0) return;
     ::lseek(fd_, 0, SEEK_SET);
     pos_ = len_ = 0;
@@ -155,7 +183,7 @@ void BaseTextReader::ReadLine(std::string& line)
 {
     line.clear();
     while (Fill()) {
-        const char* begin = buffer_.data() + pos_;
+        const char* begin = data_ + pos_;
         const std::size_t left = len_ - pos_;
         const std::size_t room = maxLineLength_ - line.size();
         // One byte more than there is room for: a CR right behind a full line still ends it.
@@ -163,7 +191,7 @@ void BaseTextReader::ReadLine(std::string& line)
         if (cr) {
             line.append(begin, cr);
             pos_ += static_cast<std::size_t>(cr - begin) + 1;
-            if (Fill() && buffer_[pos_] == LF) ++pos_;
+            if (Fill() && data_[pos_] == LF) ++pos_;
             return;
         }
         if (room == 0) return;  // the rest of the line is the next piece

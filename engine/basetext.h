@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quillor {
@@ -71,13 +72,17 @@ public:
     // Opens the very file that `other` has open, even if its name now leads
     // elsewhere, at its first line.
     bool OpenSameFile(const BaseTextReader& other);
+    // Reads bytes held in memory, which outlive the reader, as if they were a
+    // file: no descriptor and no buffer of its own. `identity` tells one such
+    // text from another in a stamp (0 is a file).
+    void OpenMemory(std::string_view bytes, std::uint64_t identity);
     bool Stamp(FileStamp& stamp) const;
     void ReadLine(std::string& line);
     std::string ReadLine();
     bool AtEnd();
     void Rewind();
     void Close();
-    bool IsOpen() const { return fd_ >= 0; }
+    bool IsOpen() const { return fd_ >= 0 || identity_ != 0; }
 
 private:
     bool Fill();  // false when no byte is left in the file
@@ -86,6 +91,9 @@ private:
     std::size_t bufferSize_;
     std::size_t maxLineLength_;
     std::vector<char> buffer_;
+    const char* data_ = nullptr;  // the buffer, or the bytes in memory
+    std::string_view memory_;
+    std::uint64_t identity_ = 0;
     std::size_t pos_ = 0;
     std::size_t len_ = 0;
     bool exhausted_ = false;

@@ -67,8 +67,9 @@ public:
 
     // The book method over texts the user brought instead of the shipped ones:
     // any number of them, with no checksum, until UseShippedTexts. Takes effect
-    // at the next run's start. False, with the reason, when they cannot be held.
-    bool UseOwnTexts(const std::vector<OwnText>& texts, std::string& error);
+    // at the next run's start. False, with the reason, when they are
+    // OwnTextsMaxTotal bytes or more in all.
+    bool UseOwnTexts(std::vector<OwnText> texts, std::string& error);
     void UseShippedTexts();
     bool OwnTextsInUse() const { return !ownTexts_.empty(); }
     const std::vector<TextNumber>& Texts() const { return texts_; }
@@ -114,7 +115,7 @@ private:
     void NextBaseText();
     void WrapAtEnd();
     BaseTextReader& Reader(TextNumber text) { return baseFiles_[text.Index()]; }
-    std::string TextPath(TextNumber text) const;
+    bool OpenText(TextNumber text);  // its reader, at its first line
     int OpeningSkipRange() const;  // the opening skips 0 to this many lines
 
     // --- Book method (degrees 2 to 12, and -1) -------------------------------

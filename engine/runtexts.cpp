@@ -1,21 +1,18 @@
 // The texts of the runs: which ones (shipped or own), opening and verifying them
 // at a run's start, the search that reads them, and the rotation among them.
-#include <cerrno>
-#include <cstring>
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include "engine.h"
 #include "search.h"
 
 namespace quillor {
 
-// An own text, converted, in a file of the process's own that the readers open
-// like any base text: the search, its index and the dead-end check then read
-// shipped and own texts alike.
+// An own text, converted, held in memory, where the readers read it as they
+// read a base text from its file: the search, its index and the dead-end check
+// then read shipped and own texts alike. No descriptor and no buffer for each,
+// so that thousands of texts cost little beyond their bytes.
 struct Engine::OwnTextFile {
-    int Fd = -1;
+    std::string Bytes;
     std::vector<std::uint32_t> LineLengths;
+    std::uint64_t Identity = 0;  // tells this text from every other the engine held
 };
 
 Engine::Engine(Host& host)
@@ -31,7 +28,7 @@ Engine::~Engine() { CloseOwnTexts(); }
 
 void Engine::CloseOwnTexts()
 {
-    for (const OwnTextFile& own : ownTexts_) ::close(own.Fd);
+    for (BaseTextReader& reader : baseFiles_) reader.Close();  // they read the texts' bytes
     ownTexts_.clear();
 }
 
@@ -56,42 +53,40 @@ void Engine::UseShippedTexts()
     SetTextCount(BaseTexts.size());
 }
 
-bool Engine::UseOwnTexts(const std::vector<OwnText>& texts, std::string& error)
+bool Engine::UseOwnTexts(std::vector<OwnText> texts, std::string& error)
 {
     if (texts.empty()) {
         UseShippedTexts();
         return true;
     }
-    std::vector<OwnTextFile> files;
-    const auto fail = [&](const std::string& why) {
-        for (const OwnTextFile& f : files) ::close(f.Fd);
-        error = why;
+    // The index counts its positions in 32 bits.
+    std::uint64_t total = 0;
+    for (const OwnText& text : texts) total += text.Bytes.size();
+    if (total >= OwnTextsMaxTotal) {
+        error = "own texts: " + std::to_string(total >> 20) + " MiB in all, more than the " +
+                std::to_string(OwnTextsMaxTotal >> 20) + " MiB the engine can hold";
         return false;
-    };
-    for (const OwnText& text : texts) {
-        const int fd = ::memfd_create("quillor-own-text", MFD_CLOEXEC);
-        if (fd < 0) return fail(text.Name + ": cannot be held: " + std::strerror(errno));
-        files.push_back({fd, text.LineLengths});
-        for (std::size_t done = 0; done < text.Bytes.size();) {
-            const ssize_t n = ::write(fd, text.Bytes.data() + done, text.Bytes.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return fail(text.Name + ": cannot be held: " + std::strerror(errno));
-            done += static_cast<std::size_t>(n);
-        }
     }
+    static std::uint64_t held = 0;
     UseShippedTexts();
-    ownTexts_ = std::move(files);
     textNames_.clear();
-    for (const OwnText& text : texts) textNames_.push_back(text.Name);
+    for (OwnText& text : texts) {
+        textNames_.push_back(text.Name);
+        ownTexts_.push_back({std::move(text.Bytes), std::move(text.LineLengths), ++held});
+    }
     SetTextCount(ownTexts_.size());
     return true;
 }
 
-std::string Engine::TextPath(TextNumber text) const
+bool Engine::OpenText(TextNumber text)
 {
-    if (OwnTextsInUse()) return "/proc/self/fd/" + std::to_string(ownTexts_[text.Index()].Fd);
+    if (OwnTextsInUse()) {
+        const OwnTextFile& own = ownTexts_[text.Index()];
+        Reader(text).OpenMemory(own.Bytes, own.Identity);
+        return true;
+    }
     const std::string name = BaseTextOf(text).FileName;
-    return textFolder_.empty() ? name : textFolder_ + "/" + name;
+    return Reader(text).Open(textFolder_.empty() ? name : textFolder_ + "/" + name);
 }
 
 int Engine::OpeningSkipRange() const
@@ -109,7 +104,7 @@ Installation Engine::OpenBaseTexts()
 {
     incoming_.Clear();
     for (TextNumber text : texts_) {
-        if (!Reader(text).Open(TextPath(text))) return Installation::TextsNotFound;
+        if (!OpenText(text)) return Installation::TextsNotFound;
         // The index needs the texts in memory: they are taken while they are verified.
         incoming_.BeginText(text.Number());
         Book::Collector collect(incoming_, text.Number());

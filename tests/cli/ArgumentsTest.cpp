@@ -55,6 +55,9 @@ TEST(ParseArguments, AcceptsTheEdgesOfEachRange)
     EXPECT_EQ(ParseArguments({"--length", "abc"}).Options.Length, "abc");
     EXPECT_EQ(ParseArguments({"--texts", "--stats"}).Options.Texts, "--stats");
     EXPECT_EQ(ParseArguments({"--texts="}).Options.Texts, "");
+    EXPECT_EQ(ParseArguments({}).Options.OwnTextsLimitMiB, 256u);
+    EXPECT_EQ(ParseArguments({"--own-texts-limit", "1"}).Options.OwnTextsLimitMiB, 1u);
+    EXPECT_EQ(ParseArguments({"--own-texts-limit=4095"}).Options.OwnTextsLimitMiB, 4095u);
     // The last of a repeated option counts.
     EXPECT_EQ(ParseArguments({"--degree", "2", "--degree=7"}).Options.Degree, 7);
 }
@@ -84,6 +87,9 @@ TEST(ParseArguments, RefusesWithAReasonNamingTheCulprit)
         {{"--seed", " 5"}, "' 5' is not a number"},
         {{"--encoding", "latin1"}, "'latin1' is not utf-8 or cp1252"},
         {{"--period=1"}, "--period takes no value"},
+        {{"--own-texts-limit", "0"}, "0 is not a size from 1 to 4095 MiB"},
+        {{"--own-texts-limit", "4096"}, "4096 is not a size from 1 to 4095 MiB"},
+        {{"--own-texts-limit", "1G"}, "'1G' is not a number"},
         {{"--degree", "3", "--length"}, "--length needs a value"},
         // Control characters are shown as escapes: the reason stays one line.
         {{"--degree", "a\nb"}, "'a\\nb' is not a number"},
