@@ -56,12 +56,10 @@ CounterPlaces PlaceCounters(const CounterWidths& w, int innerTop, int innerBotto
     return places;
 }
 
-int CounterCaptionRoom(bool leftColumnOnly, int innerRight, int widestNumber)
+int CounterCaptionRoom(int innerRight, int widestNumber)
 {
     const int designed = PassesLeft[0] - CaptionLeft[0] - NumberGap;
-    if (!leftColumnOnly) return designed;
-    const int numbers = 2 * (NumberGap + widestNumber);
-    return std::max(designed, std::min(PassesLeft[1] - CaptionLeft[0] - NumberGap, innerRight - CaptionLeft[0] - numbers));
+    return std::max(designed, innerRight - CaptionLeft[0] - 2 * (NumberGap + widestNumber));
 }
 
 }  // namespace quillor

@@ -26,9 +26,9 @@ struct CounterPlaces {
 // inner: the box's inside, where its frame and title leave room.
 CounterPlaces PlaceCounters(const CounterWidths& widths, int innerTop, int innerBottom, int innerRight);
 
-// How wide a caption may be and leave its numbers where designed. With only
-// the left column in use (two texts or fewer) it may take the right one's room
-// as far as two numbers of widestNumber still fit inside innerRight.
-int CounterCaptionRoom(bool leftColumnOnly, int innerRight = 0, int widestNumber = 0);
+// How wide a caption may be: as wide as leaves two numbers of widestNumber room
+// inside innerRight when the texts stand one under the other, and never less
+// than the design gives it.
+int CounterCaptionRoom(int innerRight, int widestNumber);
 
 }  // namespace quillor

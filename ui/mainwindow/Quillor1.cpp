@@ -30,6 +30,7 @@
 #include "ui/dialogs/Options.h"
 #include "ui/help/HelpViewer.h"
 #include "ui/printing/Printing.h"
+#include "ui/widgets/ContextDisplay.h"
 #include "ui/widgets/Gauge.h"
 #include "ui/widgets/Accessible.h"
 #include "ui/widgets/TextArea.h"
@@ -47,6 +48,12 @@ constexpr int MinClientWidth = DesignClientWidth;
 constexpr int MinClientHeight = 300;
 constexpr int Panel3Width = 625;
 constexpr int Panel3Height = 170;
+// The bottom row of Panel3: the context box, then the counters' box up to the buttons.
+constexpr int GroupBox2Width = 119;
+constexpr int Panel1Width = 85;
+constexpr int Panel1MinInset = 6;  // a grown display keeps this much of its box around it
+constexpr int GroupBoxGap = 7;
+constexpr int GroupBox1Right = 143 + 372;
 const char* const HelpContextProperty = "helpContext";
 
 // The degree field takes one typed character; longer texts come only from the list.
@@ -105,6 +112,28 @@ void TForm1::PlaceGauge()
 {
     const int left = std::max(Gauge1Left, Label2->geometry().right() + 1 + NumberGap);
     Gauge1->setGeometry(left, Gauge1->y(), Gauge1Right - left, Gauge1->height());
+}
+
+void TForm1::ShowContext(const QString& context)
+{
+    Panel1->setContext(context);
+    const int width = Panel1->fittingWidth();
+    if (width > Panel1->width()) SizeContextBox(width);
+}
+
+void TForm1::ContextBoxAsDesigned()
+{
+    if (Panel1->width() != Panel1Width) SizeContextBox(Panel1Width);
+}
+
+void TForm1::SizeContextBox(int displayWidth)
+{
+    const int group = std::max(GroupBox2Width, displayWidth + 2 * Panel1MinInset);
+    GroupBox2->resize(group, GroupBox2->height());
+    Panel1->setGeometry((group - displayWidth) / 2, Panel1->y(), displayWidth, Panel1->height());
+    const int left = GroupBox2->x() + group + GroupBoxGap;
+    GroupBox1->setGeometry(left, GroupBox1->y(), GroupBox1Right - left, GroupBox1->height());
+    PlaceCounterLabels();
 }
 
 TForm1::TForm1(quillor::Engine& engine, TAboutBox& aboutBox, TBtnBottomDlg& options)
@@ -204,18 +233,15 @@ void TForm1::CreateControls(QWidget* client)
 
     GroupBox2 = new QGroupBox(QStringLiteral("Analyseeinheit"), Panel3);
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
-    GroupBox2->setGeometry(17, 76, 119, 85);
-    Panel1 = new QLabel(GroupBox2);
+    GroupBox2->setGeometry(17, 76, GroupBox2Width, 85);
+    Panel1 = new ContextDisplay(GroupBox2);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     MakeValueLabel(Panel1, QStringLiteral("Analyseeinheit"));
-    Panel1->setGeometry(17, 29, 85, 38);
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Panel1->setAlignment(Qt::AlignCenter);
-    Panel1->setTextFormat(Qt::PlainText);
+    Panel1->setGeometry((GroupBox2Width - Panel1Width) / 2, 29, Panel1Width, 38);
 
     GroupBox1 = new QGroupBox(QStringLiteral("Durchläufe und Treffer"), Panel3);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    GroupBox1->setGeometry(143, 76, 372, 85);
+    GroupBox1->setGeometry(143, 76, GroupBox1Right - 143, 85);
     // Named as designed; their places come from PlaceCounterLabels, their captions from ShowTextSet.
     const char* const names[4][3] = {
         {"Label3", "Label4", "Label11"}, {"Label5", "Label6", "Label12"},
@@ -285,9 +311,7 @@ void TForm1::CreateMenus()
     separator(Extras1, "N4");
     Optionen1 = action(Extras1, "Optionen1", QStringLiteral("&Optionen..."), &TForm1::Optionen1Click);
     separator(Extras1, "N5");
-    Zeitlupe1 = Extras1->addAction(QStringLiteral("&Zeitlupe"));
-    Zeitlupe1->setObjectName(QStringLiteral("Zeitlupe1"));
-    Zeitlupe1->setCheckable(true);
+    CreateSlowMotionMenu();
 
     Hilfe1 = menu("Hilfe1", QStringLiteral("&Hilfe"));
     Hilfe2 = action(Hilfe1, "Hilfe2", QStringLiteral("&Hilfe"), &TForm1::Hilfe2Click);
@@ -371,6 +395,18 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             if (Button1->isEnabled()) Button1->click();
             return true;
+        }
+        // After a typed digit Up and Down go on from the item it names, where the
+        // list, having no item selected, would start again at "0".
+        const bool plain = !(key->modifiers() & ~Qt::KeypadModifier);
+        if ((key->key() == Qt::Key_Down || key->key() == Qt::Key_Up) && plain && ComboBox1->currentIndex() < 0) {
+            const int typed = ComboBox1->findText(ComboBox1->currentText());
+            if (typed >= 0) {
+                const int step = key->key() == Qt::Key_Down ? 1 : -1;
+                ComboBox1->setCurrentIndex(std::clamp(typed + step, 0, ComboBox1->count() - 1));
+                ComboBox1Change();
+                return true;
+            }
         }
         // One typed character at most, also while a list item of two digits is
         // shown (the validator cannot tell typing from the list's own text).

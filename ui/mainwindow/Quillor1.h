@@ -11,6 +11,7 @@
 #include "OwnTextFiles.h"
 
 class QAction;
+class QActionGroup;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -20,6 +21,7 @@ class QTimer;
 
 namespace quillor {
 
+class ContextDisplay;
 class Gauge;
 class TextArea;
 class TAboutBox;
@@ -61,7 +63,7 @@ public:
     std::array<QLabel*, 4> HitLabels;      // Label11 .. Label14: Hits of texts 1 to 4
     QComboBox* ComboBox1;    // the degree list 0 to 12, editable: one typed character, no item selected
     Gauge* Gauge1;           // the share of the maximum length generated
-    QLabel* Panel1;          // the context display, inside GroupBox2
+    ContextDisplay* Panel1;  // the context display, inside GroupBox2
     QPushButton* Button1;    // Start / Neu, the default button
     QPushButton* Button2;    // Stop / Weiter
     QMenu* Datei1;           // "&Datei"
@@ -75,7 +77,7 @@ public:
     QAction* Beenden1;       // "&Beenden": closes the window, as its close button does
     QAction* Kopieren1;      // "Text &kopieren": the selection, or all the text, to the clipboard
     QAction* Optionen1;      // "&Optionen...": the options dialog
-    QAction* Zeitlupe1;      // "&Zeitlupe", checkable: the text grows at a pace one can follow
+    QMenu* Zeitlupe1;        // "&Zeitlupe": off, or the text grows at one of a few paces one can follow
     QAction* Hilfe2;         // "&Hilfe", F1: the help file's contents
     QAction* Info1;          // "&Info": the about box
     QTimer* Timer1;          // its first tick after showing brings the about box up once
@@ -107,7 +109,13 @@ public:
     // After a counter's or the text length's number of digits changed.
     void PlaceCounterLabels();
     void PlaceGauge();
-    // Characters a second while Zeitlupe is on.
+    // The analysis unit. Its box grows to fit it, the counters' box giving way,
+    // and keeps that size, so that it does not jump with every character, until
+    // a new text begins (ContextBoxAsDesigned).
+    void ShowContext(const QString& context);
+    void ContextBoxAsDesigned();
+    // Zeitlupe (Quillor1SlowMotion.cpp): on or off, and characters a second while on.
+    bool SlowMotionOn() const { return slowMotion_ != 0; }
     int SlowMotionPerSecond() const;
     void OpenHelpContext(int context);
 
@@ -130,7 +138,10 @@ protected:
 
 private:
     void CreateMenus();
+    void CreateSlowMotionMenu();
+    void ShowSlowMotion();  // the menu's tick at slowMotion_
     void CreateControls(QWidget* client);
+    void SizeContextBox(int displayWidth);
     void FormShow();
     // Own texts (Quillor1Texts.cpp): the counter rows and the group title for
     // the texts in use, the choice only while no run is held, the check at Start.
@@ -142,12 +153,13 @@ private:
     QString UseOwnTextPaths(const std::vector<std::string>& paths);  // the file system's bytes
 
     quillor::Engine& engine_;
+    QActionGroup* slowMotionChoices_ = nullptr;  // the items of Zeitlupe1, each with its value of slowMotion_
     TAboutBox& AboutBox_;          // "Info"
     TBtnBottomDlg& BtnBottomDlg_;  // "Optionen": the run options and the print title
     QWidget* client_ = nullptr;    // the client area below the menu bar
     int runDepth_ = 0;             // > 0 while a Start command's handler is on the stack
     bool closeConfirmed_ = false;  // the close went through; the run is unwinding
-    int slowMotionStored_ = 0;     // Zeitlupe as the file had it, kept while it stays on
+    int slowMotion_ = 0;           // Zeitlupe= as stored: 0 off; a pace of the file's own stays until another is chosen
     std::vector<ChosenText> ownTexts_;  // empty: the shipped texts
     QStringList printedTexts_;     // the own texts the text area's text came from, if any
     QString startupNotice_;        // shown after the about box: why the stored own texts are not used

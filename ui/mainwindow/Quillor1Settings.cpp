@@ -41,8 +41,8 @@ void TForm1::LoadSettings()
     BtnBottomDlg_.SetPrintTitle(FromCp1252(s.PrintTitle));
     BtnBottomDlg_.SetEndsWithPoint(s.EndWithPoint);
     BtnBottomDlg_.SetCaseSensitive(s.CaseSensitive);
-    Zeitlupe1->setChecked(s.SlowMotion != 0);
-    slowMotionStored_ = s.SlowMotion;
+    slowMotion_ = s.SlowMotion;
+    ShowSlowMotion();
 
     QFont font = Memo1->font();
     if (!s.FontName.empty()) font.setFamily(FromCp1252(s.FontName));
@@ -58,8 +58,6 @@ void TForm1::LoadSettings()
     UseStoredOwnTexts(s.OwnTexts);
 }
 
-int TForm1::SlowMotionPerSecond() const { return SlowMotionPace(slowMotionStored_); }
-
 bool TForm1::SaveSettings()
 {
     const QFont font = Memo1->font();
@@ -69,7 +67,7 @@ bool TForm1::SaveSettings()
     s.EndWithPoint = BtnBottomDlg_.EndsWithPoint();
     s.CaseSensitive = BtnBottomDlg_.CaseSensitive();
     s.PrintTitle = ToCp1252(BtnBottomDlg_.PrintTitle());
-    s.SlowMotion = !Zeitlupe1->isChecked() ? 0 : slowMotionStored_ != 0 ? slowMotionStored_ : 1;
+    s.SlowMotion = slowMotion_;
     s.FontName = ToCp1252(font.family());
     // A stored value that the text area cannot show as it is (a system colour, the
     // size 0) goes back unchanged as long as the user has not chosen another.

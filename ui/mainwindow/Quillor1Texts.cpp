@@ -95,10 +95,11 @@ void TForm1::ShowTextSet()
             caption->setToolTip(QString());
             NameRow(i, row);
         } else if (shown) {
-            // The end of a name tells "Aufsatz 1.txt" from "Aufsatz 2.txt": the middle gives way.
+            // A name that fits is shown whole, the numbers making room; a longer one
+            // keeps its end, which tells "Aufsatz 1.txt" from "Aufsatz 2.txt".
             const QFontMetrics metrics(caption->font());
             const int widestNumber = PassLabels[i]->fontMetrics().horizontalAdvance(QStringLiteral("2147483647"));
-            const int room = CounterCaptionRoom(ownTexts_.size() <= 2, GroupBox1->contentsRect().right() - 2, widestNumber) -
+            const int room = CounterCaptionRoom(GroupBox1->contentsRect().right() - 2, widestNumber) -
                              metrics.horizontalAdvance(separator);
             caption->setText(metrics.elidedText(ownTexts_[i].FileName(), Qt::ElideMiddle, room) + separator);
             caption->setToolTip(ownTexts_[i].Path);

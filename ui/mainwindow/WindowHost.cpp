@@ -56,6 +56,7 @@ void WindowHost::ClearText()
 {
     window_.Memo1->clear();
     window_.TextSourceBegins();
+    window_.ContextBoxAsDesigned();
     slowMotion_.Restart();
 }
 
@@ -65,7 +66,7 @@ void WindowHost::InsertText(const std::string& text)
         window_.Memo1->insertText(QString(FromCp1252(text[0])));
     else
         window_.Memo1->insertText(FromCp1252(text));
-    if (window_.Zeitlupe1->isChecked()) slowMotion_.CharacterShown();
+    if (window_.SlowMotionOn()) slowMotion_.CharacterShown();
 }
 
 void WindowHost::SetCaret(int position) { window_.Memo1->setCaretPosition(position); }
@@ -108,7 +109,7 @@ void WindowHost::ShowProgress(int charCount, const std::string& context)
 {
     if (ShowNumber(window_.Label2, charCount)) window_.PlaceGauge();
     window_.Gauge1->setProgress(charCount);
-    window_.Panel1->setText(FromCp1252(context));
+    window_.ShowContext(FromCp1252(context));
 }
 
 void WindowHost::ShowHits(const Counters& hits)
@@ -147,8 +148,13 @@ void WindowHost::ProcessEvents()
     // The first turn after a character in slow motion is the wait for its time;
     // the displays have all followed that character by now.
     if (slowMotion_.Owed()) {
-        slowMotion_.SetPace(window_.SlowMotionPerSecond());
-        slowMotion_.Wait([this] { return window_.Engine().RunState() == rsRunning && window_.Zeitlupe1->isChecked(); });
+        const int pace = window_.SlowMotionPerSecond();
+        slowMotion_.SetPace(pace);
+        // Another pace chosen meanwhile holds from the next character on.
+        slowMotion_.Wait([this, pace] {
+            return window_.Engine().RunState() == rsRunning && window_.SlowMotionOn() &&
+                   window_.SlowMotionPerSecond() == pace;
+        });
         lastTurn_ = std::chrono::steady_clock::now();
         return;
     }

@@ -3,6 +3,7 @@
 #include <QAccessibleWidget>
 #include <QLabel>
 
+#include "ContextDisplay.h"
 #include "Gauge.h"
 #include "TextArea.h"
 
@@ -47,7 +48,8 @@ public:
     }
 };
 
-// The label's value is its text; its name, what the value is.
+// The label's value is its text (the context display's, the context itself,
+// not the marks that show its blanks); its name, what the value is.
 class ValueLabelAccessible : public ReadOnlyText {
 public:
     explicit ValueLabelAccessible(QLabel* label) : ReadOnlyText(label, QAccessible::StaticText) {}
@@ -55,11 +57,15 @@ public:
 
     QString text(QAccessible::Text t) const override
     {
-        if (t == QAccessible::Value) return label()->text();
+        if (t == QAccessible::Value) return whole();
         return QAccessibleWidget::text(t);
     }
     using ReadOnlyText::text;
-    QString whole() const override { return label()->text(); }
+    QString whole() const override
+    {
+        if (const auto* display = qobject_cast<const ContextDisplay*>(label())) return display->context();
+        return label()->text();
+    }
     void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
     int selectionCount() const override { return 0; }
     void addSelection(int, int) override {}
@@ -70,7 +76,7 @@ public:
     QRect characterRect(int offset) const override
     {
         const QFontMetrics metrics = label()->fontMetrics();
-        const QString all = whole();
+        const QString all = label()->text();  // as shown: one mark for each character
         if (offset < 0 || offset >= all.size()) return {};
         const int x = metrics.horizontalAdvance(all.left(offset));
         return {label()->mapToGlobal(QPoint(x, 0)), QSize(metrics.horizontalAdvance(all[offset]), label()->height())};

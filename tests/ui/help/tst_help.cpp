@@ -54,15 +54,17 @@ class HelpTest : public QObject {
 private:
     QTemporaryDir empty_;
     void InDataFolder() { QVERIFY(QDir::setCurrent(QUILLOR_DATA_DIR)); }
-    // The text of topic 2 as the viewer shows it, opened by its context.
-    QString TopicTwo()
+    // The text of topic n as the viewer shows it, opened by its context.
+    QString Topic(int n)
     {
         InDataFolder();
-        if (!WinHelp(nullptr, HelpFile, HELP_CONTEXT, 2)) return {};
+        if (!WinHelp(nullptr, HelpFile, HELP_CONTEXT, n)) return {};
         const QString text = ActiveHelpViewer()->Browser()->document()->toPlainText();
-        const qsizetype from = text.indexOf(QStringLiteral("2. Das Hauptfenster"));
-        return from < 0 ? QString() : text.mid(from, text.indexOf(QStringLiteral("3. Die Buchmethode"), from) - from);
+        const qsizetype from = text.indexOf(QStringLiteral("\n%1. ").arg(n));
+        const qsizetype to = text.indexOf(QStringLiteral("\n%1. ").arg(n + 1), from + 1);
+        return from < 0 || to < 0 ? QString() : text.mid(from, to - from);
     }
+    QString TopicTwo() { return Topic(2); }
 
 private slots:
     void initTestCase() { QVERIFY(empty_.isValid()); }
@@ -127,13 +129,20 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("Achtung: Die Basistexte sind verändert worden.")));
     }
 
-    // The main window's topic tells what Zeitlupe does and how its pace is changed.
-    void topicTwoDescribesSlowMotion()
+    // The degrees' topic says that Zeitlupe exists and where; the main window's
+    // topic tells what it does, its paces and how one of the user's own is set.
+    void topicsOneAndTwoDescribeSlowMotion()
     {
+        const QString topic1 = Topic(1);
+        QVERIFY(topic1.startsWith(QStringLiteral("\n1. Die Approximationsgrade")));
+        for (const char* said : {"Extras → Zeitlupe", "2 bis 60 Zeichen pro Sekunde"})
+            QVERIFY2(topic1.contains(QString::fromUtf8(said)), said);
         const QString topic2 = TopicTwo();
         QVERIFY(topic2.size() > 1000);
-        for (const char* said : {"Zeitlupe (ein Haken", "etwa 15 Zeichen in der Sekunde", "Zeitlupe=1",
-                                 "von 2 bis 60", "Stop, Weiter, Neu, die Menüs und das Schließfeld wirken"})
+        for (const char* said : {"Zeitlupe mit der Wahl „Aus“ oder einem Tempo von 2, 5, 15, 30 oder 60 Zeichen pro Sekunde",
+                                 "das neue Tempo gilt ab dem nächsten Zeichen", "Zeitlupe=40", "von 2 bis 60",
+                                 "Stop, Weiter, Neu, die Menüs und das Schließfeld wirken",
+                                 "Ein Leerzeichen erscheint hier als „␣“"})
             QVERIFY2(topic2.contains(QString::fromUtf8(said)), said);
     }
 

@@ -1,5 +1,6 @@
 // The main window driven as a user drives it: runs started, stopped, continued,
 // restarted and closed, with the captions and enabled states at every point.
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
@@ -11,6 +12,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 
+#include "ui/common/Cp1252.h"
+#include "ui/widgets/ContextDisplay.h"
 #include "ui/widgets/Gauge.h"
 #include "ui/help/HelpViewer.h"
 #include "ui/widgets/TextArea.h"
@@ -209,7 +212,12 @@ private slots:
         items.clear();
         for (QAction* a : f.Extras1->actions()) items << (a->isSeparator() ? QStringLiteral("-") : a->text());
         QCOMPARE(items, QStringList({"Text &kopieren", "-", "&Optionen...", "-", "&Zeitlupe"}));
-        QVERIFY(f.Zeitlupe1->isCheckable() && !f.Zeitlupe1->isChecked() && f.Zeitlupe1->isEnabled());
+        items.clear();
+        for (QAction* a : f.Zeitlupe1->actions())
+            items << (a->isSeparator() ? QStringLiteral("-") : a->text() + (a->isChecked() ? QStringLiteral(" *") : QString()));
+        QCOMPARE(items, QStringList({"&Aus *", "-", "2 Zeichen pro Sekunde", "5 Zeichen pro Sekunde",
+                                     "15 Zeichen pro Sekunde", "30 Zeichen pro Sekunde", "60 Zeichen pro Sekunde"}));
+        QVERIFY(!f.SlowMotionOn() && f.Zeitlupe1->menuAction()->isEnabled());
         items.clear();
         for (QAction* a : f.Hilfe1->actions()) items << (a->isSeparator() ? QStringLiteral("-") : a->text());
         QCOMPARE(items, QStringList({"&Hilfe", "-", "&Info"}));
@@ -467,6 +475,39 @@ private slots:
         QVERIFY(ReadFile(config_.filePath("Quillor.ini")).contains("Approximationsgrad=-1\r\n"));
     }
 
+    // Up and Down after a typed digit go on from the item it names, and count as
+    // a choice from the list (degrees 0 and 1 disable the search switches).
+    void arrowsAfterATypedDigitGoOnFromIt_data()
+    {
+        QTest::addColumn<QChar>("typed");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("chosen");
+        QTest::newRow("5, Down") << QChar(u'5') << int(Qt::Key_Down) << 6;
+        QTest::newRow("5, Up") << QChar(u'5') << int(Qt::Key_Up) << 4;
+        QTest::newRow("9, Down") << QChar(u'9') << int(Qt::Key_Down) << 10;
+        QTest::newRow("2, Up") << QChar(u'2') << int(Qt::Key_Up) << 1;
+        QTest::newRow("0, Down") << QChar(u'0') << int(Qt::Key_Down) << 1;
+        QTest::newRow("0, Up") << QChar(u'0') << int(Qt::Key_Up) << 0;
+    }
+    void arrowsAfterATypedDigitGoOnFromIt()
+    {
+        QFETCH(QChar, typed);
+        QFETCH(int, key);
+        QFETCH(int, chosen);
+        TForm1& f = Form();
+        ActivateForm();
+        TypeDegree(f, typed);
+        QCOMPARE(f.ComboBox1->currentIndex(), -1);
+        QTest::keyClick(f.ComboBox1->lineEdit(), Qt::Key(key));
+        QCOMPARE(f.ComboBox1->currentIndex(), chosen);
+        QCOMPARE(f.ComboBox1->currentText(), QString::number(chosen));
+        const bool searchSwitches = chosen != 0 && chosen != 1;
+        QCOMPARE(Child<QCheckBox>(program_->options, "CaseSensFlag")->isEnabled(), searchSwitches);
+        // From an item chosen, the list goes on as a list does.
+        QTest::keyClick(f.ComboBox1->lineEdit(), Qt::Key_Down);
+        QCOMPARE(f.ComboBox1->currentIndex(), chosen + 1);
+    }
+
     // Zeitlupe: every character is on screen with its counters and analysis unit
     // before the next one comes; off, the displays are painted once a frame.
     void slowMotionShowsEveryCharacter_data()
@@ -484,7 +525,7 @@ private slots:
         const int length = 30;
         Restart("[Data]\r\nTextlaenge=30\r\n" + zeitlupe + "\r\n");
         TForm1& f = Form();
-        QCOMPARE(f.Zeitlupe1->isChecked(), !zeitlupe.isEmpty());
+        QCOMPARE(f.SlowMotionOn(), !zeitlupe.isEmpty());
         ChooseDegree(f, degree);
         PaintLog count(f.Label2);
         PaintLog context(f.Panel1);
@@ -501,7 +542,9 @@ private slots:
             return;
         }
         QVERIFY2(count.ShowedEvery(first, length), qPrintable(count.shown.join(' ')));
-        if (degree == 1) QCOMPARE(WithoutRepeats(context.shown), WithoutRepeats(f.Memo1->text().split(QString())));
+        if (degree == 1)
+            QCOMPARE(WithoutRepeats(context.shown),
+                     WithoutRepeats(ContextDisplay::visibleBlanks(f.Memo1->text()).split(QString())));
         for (int i = 0; i < 4; ++i) QVERIFY(hits[i]->ShowedEvery(1, f.HitLabels[i]->text().toInt()));
         QVERIFY2(took >= (length - first) * 1000 / 60, qPrintable(QString::number(took)));  // 60 a second
     }
@@ -547,17 +590,37 @@ private slots:
         QCOMPARE(f.Memo1->length(), 1);
     }
 
-    void slowMotionSwitchedOffGoesOnAtFullSpeed()
+    // Another item of the Zeitlupe menu in the middle of a run holds from the
+    // next character on: off goes on at full speed, a faster pace at that pace.
+    void slowMotionChangedDuringARun_data()
     {
-        Restart("[Data]\r\nZeitlupe=2\r\nApproximationsgrad=1\r\nTextlaenge=2000\r\n");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<int>("length");
+        // At two a second: a quarter of an hour, and two and a half minutes.
+        QTest::newRow("off") << QStringLiteral("ZeitlupeAus") << 2000;
+        QTest::newRow("faster") << QStringLiteral("ZeitlupeTempo60") << 300;
+    }
+    void slowMotionChangedDuringARun()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(int, length);
+        Restart("[Data]\r\nZeitlupe=2\r\nApproximationsgrad=1\r\nTextlaenge=" + QByteArray::number(length) + "\r\n");
         TForm1& f = Form();
+        QVERIFY(f.findChild<QAction*>("ZeitlupeTempo2")->isChecked());
         Script s;
-        s.When([&] { return f.Memo1->length() >= 1; }, [&] { f.Zeitlupe1->trigger(); });
+        QElapsedTimer since;
+        s.When([&] { return f.Memo1->length() >= 1; }, [&] {
+            since.start();
+            f.findChild<QAction*>(chosen)->trigger();
+        });
         s.Start(10);
-        f.Button1Click();  // 2000 characters at two a second would take a quarter of an hour
+        f.Button1Click();
         QVERIFY(s.Done());
         QCOMPARE(robot_->Count(EndMessage), 1);
-        QCOMPARE(f.Memo1->length(), 2000);
+        QCOMPARE(f.Memo1->length(), length);
+        QVERIFY2(since.elapsed() < 60000, qPrintable(QString::number(since.elapsed())));
+        if (chosen != QStringLiteral("ZeitlupeAus"))  // still in Zeitlupe: 60 a second at most
+            QVERIFY2(since.elapsed() >= (length - 2) * 1000 / 60, qPrintable(QString::number(since.elapsed())));
     }
 
     void enterStartsARunFromTheTextAreaToo()
@@ -669,6 +732,55 @@ private slots:
             QVERIFY2(f.Gauge1->geometry().right() == 572, qPrintable(row));
             if (row.size() <= 4) QVERIFY2(f.Gauge1->geometry() == QRect(396, 25, 177, 18), qPrintable(row));
         }
+    }
+
+    // The analysis unit shows its blanks, tells a screen reader the text itself,
+    // and its box fits the widest context; a new text brings the design back.
+    void contextDisplayShowsBlanksAndFitsItsText_data()
+    {
+        QTest::addColumn<QString>("context");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("a blank first") << QStringLiteral(" g") << QStringLiteral("␣g");
+        QTest::newRow("blanks inside") << QStringLiteral("der Haus ") << QStringLiteral("der␣Haus␣");
+        QTest::newRow("only a blank") << QStringLiteral(" ") << QStringLiteral("␣");
+        QTest::newRow("degree 12, wide") << QStringLiteral("MMMMMMMMMMM") << QStringLiteral("MMMMMMMMMMM");
+        QTest::newRow("degree 12, widest") << QStringLiteral("WWWWW WWWWW") << QStringLiteral("WWWWW␣WWWWW");
+        QTest::newRow("degree 12, wide and blanks") << QStringLiteral("mmm mmm mmm") << QStringLiteral("mmm␣mmm␣mmm");
+    }
+    void contextDisplayShowsBlanksAndFitsItsText()
+    {
+        QFETCH(QString, context);
+        QFETCH(QString, shown);
+        TForm1& f = Form();
+        Host& host = program_->program.Host();
+        host.ShowPasses(Counters{1234, 1234, 1234, 1234});
+        host.ShowHits(Counters{999, 999, 999, 999});
+        host.ShowProgress(12, ToCp1252(context));
+        QCOMPARE(f.Panel1->text(), shown);
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(f.Panel1);
+        QVERIFY(reader && reader->textInterface());
+        QCOMPARE(reader->text(QAccessible::Name), QStringLiteral("Analyseeinheit"));
+        QCOMPARE(reader->text(QAccessible::Value), context);
+        QCOMPARE(reader->textInterface()->text(0, reader->textInterface()->characterCount()), context);
+
+        const QRect inside = f.Panel1->contentsRect();
+        QVERIFY2(f.Panel1->fontMetrics().horizontalAdvance(shown) <= inside.width(),
+                 qPrintable(QStringLiteral("%1 in %2").arg(f.Panel1->fontMetrics().horizontalAdvance(shown)).arg(inside.width())));
+        QVERIFY(f.GroupBox2->contentsRect().contains(f.Panel1->geometry()));
+        QVERIFY(f.GroupBox2->geometry().right() < f.GroupBox1->x());
+        QCOMPARE(f.GroupBox1->geometry().right(), 514);  // the buttons keep their room
+        for (int i = 0; i < 4; ++i)
+            for (QLabel* l : {f.CaptionLabels[i], f.PassLabels[i], f.HitLabels[i]})
+                QVERIFY2(f.GroupBox1->contentsRect().contains(l->geometry()), qPrintable(l->objectName()));
+        // Narrower contexts of the same run leave the box as it is: it does not jump.
+        const QRect grown = f.Panel1->geometry();
+        host.ShowProgress(13, "ab");
+        QCOMPARE(f.Panel1->geometry(), grown);
+
+        host.ClearText();  // a new run's text
+        QCOMPARE(f.Panel1->geometry(), QRect(17, 29, 85, 38));
+        QCOMPARE(f.GroupBox2->geometry(), QRect(17, 76, 119, 85));
+        QCOMPARE(f.GroupBox1->geometry(), QRect(143, 76, 372, 85));
     }
 
     // The resize rule down to the window's smallest size, 631 x 300: asked for less,

@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <unistd.h>
 
-#include "ui/mainwindow/CounterLayout.h"
 #include "ui/widgets/TextArea.h"
 #include "tests/ui/app/own_texts_fixture.h"
 #include "tests/ui/app/program_fixture.h"
@@ -161,49 +160,67 @@ private slots:
         QCOMPARE(f.Engine().Texts().size(), size_t(4));
     }
 
-    // A long name gives way in its middle, so that names alike still differ at
-    // their end; with three texts or four the numbers stay where they were designed.
-    void longNamesAreShortenedInTheMiddle()
+    // A name that fits the counter box is shown whole, the numbers making room;
+    // a longer one gives way in its middle, so that names alike still differ at
+    // their end. Numbers of any size still stand apart and inside the box.
+    void rowNamesAreShortenedOnlyWhenTheyDoNotFit_data()
     {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("whole");  // the names shown whole; the others shortened
+        const QString long1 = QString::fromUtf8("Aufsatz der Klasse 7b über den Herbst 1.txt");
+        const QString long2 = QString::fromUtf8("Aufsatz der Klasse 7b über den Herbst 2.txt");
+        QTest::newRow("three that fit") << QStringList{"gedicht-1252.txt", "lied.txt", "c.txt"}
+                                        << QStringList{"gedicht-1252.txt", "lied.txt", "c.txt"};
+        QTest::newRow("four that fit")
+            << QStringList{"gedicht-1252.txt", "gedicht-utf16.txt", QString::fromUtf8("Märchen der Brüder.txt"), "d.txt"}
+            << QStringList{"gedicht-1252.txt", "gedicht-utf16.txt", QString::fromUtf8("Märchen der Brüder.txt"), "d.txt"};
+        QTest::newRow("three, two too long") << QStringList{long1, long2, "c.txt"} << QStringList{"c.txt"};
+        QTest::newRow("two, one too long") << QStringList{"Herbstgedicht.txt", long1} << QStringList{"Herbstgedicht.txt"};
+    }
+    void rowNamesAreShortenedOnlyWhenTheyDoNotFit()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, whole);
         TForm1& f = Form();
         QStringList paths;
-        for (const char* name : {"Aufsatz der Klasse 7b über den Herbst 1.txt", "Aufsatz der Klasse 7b über den Herbst 2.txt",
-                                 "c.txt"}) {
-            paths << texts_.filePath(QString::fromUtf8(name));
+        for (const QString& name : names) {
+            paths << texts_.filePath(name);
             WriteFile(paths.back(), "Der Herbst ist da, die Blätter fallen.\n");
         }
         Use(paths);
         const QStringList captions = Captions(f);
-        QCOMPARE(captions.size(), 3);
-        QVERIFY2(captions[0].contains(u'…') && captions[0].endsWith(QStringLiteral("1.txt :")), qPrintable(captions[0]));
-        QVERIFY2(captions[1].endsWith(QStringLiteral("2.txt :")), qPrintable(captions[1]));
-        QVERIFY(captions[0].startsWith(QStringLiteral("Auf")));
-        QCOMPARE(captions[2], QStringLiteral("c.txt :"));
-        QCOMPARE(f.CaptionLabels[1]->toolTip(), paths[1]);
-        for (int i = 0; i < 3; ++i) {
-            QVERIFY(f.CaptionLabels[i]->sizeHint().width() <= CounterCaptionRoom(false));
-            QCOMPARE(f.PassLabels[i]->x(), i < 2 ? 118 : 295);
+        QCOMPARE(captions.size(), names.size());
+        for (int i = 0; i < names.size(); ++i) {
+            const QString& name = names[i];
+            QCOMPARE(f.CaptionLabels[i]->toolTip(), paths[i]);
+            if (whole.contains(name)) {
+                QCOMPARE(captions[i], name + QStringLiteral(" :"));
+                continue;
+            }
+            QVERIFY2(captions[i].contains(u'…') && captions[i].startsWith(name.left(3)) &&
+                         captions[i].endsWith(name.right(5) + QStringLiteral(" :")),
+                     qPrintable(captions[i]));
         }
         QVERIFY(f.GroupBox3->fontMetrics().horizontalAdvance(f.GroupBox3->title()) < f.GroupBox3->width());
-
-        // Two texts leave the right column free: a name takes its room too.
-        const QString poem = texts_.filePath(QStringLiteral("Herbstgedicht.txt"));
-        WriteFile(poem, "Der Wind weht kalt über die Felder.\n");
-        Use({poem, paths[0]});
-        QCOMPARE(Captions(f)[0], QStringLiteral("Herbstgedicht.txt :"));
-        QVERIFY2(Captions(f)[1].contains(u'…') && Captions(f)[1].endsWith(QStringLiteral("1.txt :")),
-                 qPrintable(Captions(f)[1]));
-        // Numbers of any size still stand apart and inside the box.
         const int max = 2147483647;
-        for (const Counters& shown : {Counters{0, 0}, Counters{max, max}}) {
+        const qsizetype n = names.size();
+        for (const Counters& shown : {Counters(n, 0), Counters(n, 999), Counters(n, max)}) {
             program_->program.Host().ShowPasses(shown);
             program_->program.Host().ShowHits(shown);
-            for (int i = 0; i < 2; ++i) {
+            for (int i = 0; i < n; ++i) {
                 const QString row = QStringLiteral("row %1 at %2").arg(i).arg(shown[0]);
-                QVERIFY2(f.PassLabels[i]->x() > f.CaptionLabels[i]->geometry().right(), qPrintable(row));
+                QLabel* caption = f.CaptionLabels[i];
+                QVERIFY2(caption->width() >= caption->sizeHint().width(), qPrintable(row));
+                QVERIFY2(f.PassLabels[i]->x() > caption->geometry().right(), qPrintable(row));
                 QVERIFY2(f.HitLabels[i]->x() > f.PassLabels[i]->geometry().right(), qPrintable(row));
-                QVERIFY2(f.GroupBox1->contentsRect().contains(f.HitLabels[i]->geometry()), qPrintable(row));
                 QVERIFY2(f.HitLabels[i]->width() >= f.HitLabels[i]->sizeHint().width(), qPrintable(row));
+                for (QLabel* l : {caption, f.PassLabels[i], f.HitLabels[i]})
+                    QVERIFY2(f.GroupBox1->contentsRect().contains(l->geometry()), qPrintable(row));
+                for (int j = 0; j < n; ++j)
+                    if (j != i)
+                        QVERIFY2(!caption->geometry().intersects(f.HitLabels[j]->geometry()) &&
+                                     !caption->geometry().intersects(f.CaptionLabels[j]->geometry()),
+                                 qPrintable(row));
             }
         }
     }

@@ -1,11 +1,14 @@
 // The settings file as the window loads and saves it, and the options dialog
 // changing a run while it goes on.
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QMenu>
 #include <QPushButton>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <algorithm>
 
 #include "ui/dialogs/FontColorDialog.h"
 #include "ui/widgets/Gauge.h"
@@ -222,42 +225,65 @@ private slots:
         QVERIFY(file.contains("SchriftGroesse=11\r\n"));
     }
 
-    // Zeitlupe through the menu: the key comes with it and goes with it, and a pace
-    // of the user's own stays as long as slow motion does.
-    void slowMotionKeyIsThereOnlyWhileOn()
+    // Zeitlupe through its menu: the key comes with a pace chosen and goes with
+    // "Aus"; a value of the file's own stays as long as nothing else is chosen,
+    // and a pace the menu does not offer gets an item of its own.
+    void slowMotionPaceChosenInTheMenuIsKept()
     {
         const QByteArray nineLines = "[Data]\r\nApproximationsgrad=3\r\nTextlaenge=250\r\nMitPunkt=0\r\n"
                                      "Grossbuchstaben=1\r\nDrucktitel=\r\nSchriftArt=Arial\r\nSchriftFarbe=0\r\n"
                                      "SchriftGroesse=14\r\n";
-        // A session that switches it on, one that leaves it, one that switches it off.
+        const QByteArray eightKeys = nineLines.mid(8);  // after a line of the user's, the others follow it
+        // Each session starts over the file the one before left.
         const struct {
-            bool checkedAtStart;
-            bool trigger;
-            QByteArray file;
+            QByteArray fileBefore;  // empty: as the session before left it
+            QString checkedAtStart;
+            int paceAtStart;        // characters a second, 0 off
+            QString chosen;         // the item chosen, if any
+            QByteArray fileAfter;
         } sessions[] = {
-            {false, true, nineLines + "Zeitlupe=1\r\n"},
-            {true, false, nineLines + "Zeitlupe=1\r\n"},
-            {true, true, nineLines},
+            {"", "ZeitlupeAus", 0, "ZeitlupeTempo5", nineLines + "Zeitlupe=5\r\n"},
+            {"", "ZeitlupeTempo5", 5, "", nineLines + "Zeitlupe=5\r\n"},
+            {"", "ZeitlupeTempo5", 5, "ZeitlupeTempo60", nineLines + "Zeitlupe=60\r\n"},
+            {"", "ZeitlupeTempo60", 60, "ZeitlupeAus", nineLines},
+            // What the menu wrote before it offered paces: the usual pace, kept as 1.
+            {nineLines + "Zeitlupe=1\r\n", "ZeitlupeTempo15", 15, "", nineLines + "Zeitlupe=1\r\n"},
+            {"", "ZeitlupeTempo15", 15, "ZeitlupeTempo15", nineLines + "Zeitlupe=15\r\n"},
+            // A pace of the user's own, written into the file by hand.
+            {"[Data]\r\nZeitlupe=7\r\n", "ZeitlupeTempo7", 7, "", "[Data]\r\nZeitlupe=7\r\n" + eightKeys},
+            {"", "ZeitlupeTempo7", 7, "ZeitlupeTempo2", "[Data]\r\nZeitlupe=2\r\n" + eightKeys},
+            // Out of range: the usual pace, and the value stays as long as it is not changed.
+            {"[Data]\r\nZeitlupe=99\r\n", "ZeitlupeTempo15", 15, "", "[Data]\r\nZeitlupe=99\r\n" + eightKeys},
         };
+        int n = 0;
         for (const auto& session : sessions) {
+            const QString row = QStringLiteral("session %1").arg(++n);
+            if (!session.fileBefore.isEmpty()) WriteFile(IniPath(), session.fileBefore);
             ModalRobot robot;
             auto p = Start(robot);
-            QCOMPARE(p->form.Zeitlupe1->isChecked(), session.checkedAtStart);
-            if (session.trigger) p->form.Zeitlupe1->trigger();
+            quillor::TForm1& f = p->form;
+            QStringList checked, paces;
+            for (QAction* a : f.Zeitlupe1->actions()) {
+                if (a->isChecked()) checked << a->objectName();
+                if (a->data().toInt() > 0) paces << QString::number(a->data().toInt());
+            }
+            QVERIFY2(checked == QStringList{session.checkedAtStart}, qPrintable(row + ": " + checked.join(' ')));
+            QVERIFY2(f.SlowMotionOn() == (session.paceAtStart != 0), qPrintable(row));
+            if (session.paceAtStart) QVERIFY2(f.SlowMotionPerSecond() == session.paceAtStart, qPrintable(row));
+            // The paces stand in their order, a pace of the file's own among them.
+            QStringList sorted = paces;
+            std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
+            QVERIFY2(paces == sorted && paces.size() >= 5, qPrintable(row + ": " + paces.join(' ')));
+            if (!session.chosen.isEmpty()) {
+                QAction* item = f.findChild<QAction*>(session.chosen);
+                QVERIFY2(item && f.Zeitlupe1->actions().contains(item), qPrintable(row));
+                item->trigger();
+                QVERIFY2(item->isChecked(), qPrintable(row));
+            }
             robot.ThenPress("OK");
-            p->form.close();
-            QCOMPARE(ReadFile(IniPath()), session.file);
+            f.close();
+            QVERIFY2(ReadFile(IniPath()) == session.fileAfter, qPrintable(row + ": " + ReadFile(IniPath())));
         }
-
-        WriteFile(IniPath(), "[Data]\r\nZeitlupe=30\r\n");
-        {
-            ModalRobot robot;
-            auto p = Start(robot);
-            QVERIFY(p->form.Zeitlupe1->isChecked());
-            robot.ThenPress("OK");
-            p->form.close();
-        }
-        QVERIFY(ReadFile(IniPath()).startsWith("[Data]\r\nZeitlupe=30\r\n"));  // kept where it stands
     }
 
     // Any int: the most negative one has a height of 2147483648 pixels, which no
