@@ -153,6 +153,7 @@ void Engine::UseIncomingBook()
 void Engine::CloseBaseTexts()
 {
     search_ = lineSearch_.get();
+    book_.KeepTableBudget();  // what large own texts needed for the run is not kept after it
     for (TextNumber text : texts_) {
         Reader(text).Close();
         passes_[text.Index()] = 0;
