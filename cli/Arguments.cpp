@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "degrees.h"
 #include "owntexts.h"
 
 namespace quillor {
@@ -33,7 +34,7 @@ std::string ParseDegree(const std::string& value, int& degree)
 {
     // A negative degree is a number all the same, only out of range.
     if (!AllDigits(value) && !IsNegativeNumber(value)) return "--degree: " + Quoted(value) + " is not a number";
-    if (!AllDigits(value) || DigitsValue(value) > 12) return "--degree: " + value + " is not a degree from 0 to 12";
+    if (!AllDigits(value) || DigitsValue(value) > MaxDegree) return "--degree: " + value + " is not a degree from 0 to 12";
     degree = static_cast<int>(DigitsValue(value));
     return {};
 }

@@ -26,6 +26,19 @@ void WriteStats(std::ostream& err, const std::string& folder, const TerminalHost
     err << "CharCount: " << engine.CharCount() << '\n';
 }
 
+std::string TooSmallMessage(const OwnText& text, int degree)
+{
+    const OwnTextShortfall shortfall = OwnTextTooSmall(MeasureOwnText(text), degree);
+    switch (shortfall.What) {
+    case OwnTextShortfall::Kind::NoText: return text.Name + ": there is no text in it";
+    case OwnTextShortfall::Kind::LinesTooShort:
+        return text.Name + ": degree " + std::to_string(degree) + " needs a line of more than " +
+               std::to_string(degree) + " characters, and the longest has " + std::to_string(shortfall.LongestLine);
+    case OwnTextShortfall::Kind::None: break;
+    }
+    return {};
+}
+
 }  // namespace
 
 int RunQuillorGen(const std::vector<std::string>& args, int out, std::ostream& err)
@@ -69,8 +82,7 @@ int RunQuillorGen(const std::vector<std::string>& args, int out, std::ostream& e
                     err << "quillor-gen: " << error << '\n';
                     return ExitUsage;
                 }
-                // Degrees 0 and 1 read no text.
-                const std::string tooSmall = o.Degree >= 2 ? OwnTextTooSmall(text, o.Degree) : std::string();
+                const std::string tooSmall = TooSmallMessage(text, o.Degree);
                 if (!tooSmall.empty()) {
                     err << "quillor-gen: " << tooSmall << '\n';
                     return ExitUsage;

@@ -23,6 +23,7 @@ function(quillor_check_listed_sources)
   endforeach()
   file(GLOB_RECURSE _present CONFIGURE_DEPENDS ${_patterns})
   foreach(_file IN LISTS _present)
+    cmake_path(NORMAL_PATH _file)  # a folder given as "." globs as ".../."
     if(NOT _file IN_LIST _listed)
       file(RELATIVE_PATH _rel ${PROJECT_SOURCE_DIR} ${_file})
       message(FATAL_ERROR "${_rel} is in no target: name it in its folder's CMakeLists.txt")

@@ -17,9 +17,9 @@ struct BaseTextInfo {
 
 extern const std::array<BaseTextInfo, 4> BaseTexts;  // index 0 is text 1
 
-// The number of a base text, 1 to 4 as everywhere in the design: the table, the
-// readers, the counters and the displays. The default, 0, is no text (PrevText
-// before the first rotation).
+// The number of a text of the runs, from 1 as everywhere in the design: the
+// table, the readers, the counters and the displays (the shipped texts are 1 to
+// 4). The default, 0, is no text (PrevText before the first rotation).
 class TextNumber {
 public:
     constexpr TextNumber() = default;

@@ -38,7 +38,7 @@ bool WholePassWindows::AnyLine(const std::vector<BaseTextReader>& readers)
 }
 
 bool WholePassWindows::ContextOccurs(const std::vector<BaseTextReader>& readers, const std::string& context,
-                                     bool caseSensitive)
+                                     bool caseSensitive, const RotationReach& reach)
 {
     if (!Refresh(readers)) return true;
     const std::size_t n = context.size();
@@ -62,7 +62,7 @@ bool WholePassWindows::ContextOccurs(const std::vector<BaseTextReader>& readers,
         else
             ends.push_back({lines.back(), lookAhead(lines.front()), t.endsWithEmptyLine});
     }
-    return AnyEndWindow(ends, matches);
+    return AnyEndWindow(ends, reach, matches);
 }
 
 }  // namespace quillor

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "basetext.h"
+#include "window.h"
 
 namespace quillor {
 
@@ -20,7 +21,7 @@ public:
     // When a text cannot be read again, the answer is true: searching on is what
     // the run did before it could tell.
     bool ContextOccurs(const std::vector<BaseTextReader>& readers, const std::string& context,
-                       bool caseSensitive);
+                       bool caseSensitive, const RotationReach& reach);
 
     // True when some text still has a line that is not empty.
     bool AnyLine(const std::vector<BaseTextReader>& readers);

@@ -12,6 +12,7 @@
 
 #include "basetext.h"
 #include "book.h"
+#include "degrees.h"
 #include "host.h"
 #include "maxlength.h"
 #include "owntexts.h"
@@ -86,6 +87,9 @@ public:
     int Order() const { return order_; }
     int CharCount() const { return charCount_; }
     const std::string& Context() const { return context_; }
+    // The generator's seed as it stands: read when a run begins, it is that run's
+    // seed, from which quillor-gen --seed makes the same text (the page's link).
+    std::uint32_t Seed() const { return rng_.Seed(); }
     // The last run of the book method ended because its context occurs nowhere
     // with a character after it: no search for it could ever end.
     bool EndedAtDeadEnd() const { return deadEnd_; }

@@ -75,7 +75,7 @@ JumpResult Jump(const BookText& t, std::uint32_t j, std::uint32_t last, std::uin
 // The dead-end check's question over the texts in memory, window for window as
 // WholePassWindows asks it of the files: the windows inside each text through
 // the index, the few at its end one by one.
-bool Engine::IndexSearch::ContextOccurs(const std::string& context, bool caseSensitive)
+bool Engine::IndexSearch::ContextOccurs(const std::string& context, bool caseSensitive, const RotationReach& reach)
 {
     const Book& book = e_.book_;
     const auto n = static_cast<std::uint32_t>(context.size());
@@ -104,7 +104,7 @@ bool Engine::IndexSearch::ContextOccurs(const std::string& context, bool caseSen
         }
         ends.push_back({line(t, m - 1, t.Length[m - 1]), line(t, 0, n + 1), t.Raw[m - 1] + 1 < t.RawCount});
     }
-    return AnyEndWindow(ends, matches);
+    return AnyEndWindow(ends, reach, matches);
 }
 
 bool Engine::IndexSearch::AnyLine()

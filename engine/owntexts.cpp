@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "codepage.h"
+#include "degrees.h"
 
 namespace quillor {
 
@@ -203,14 +204,20 @@ bool OwnTextIsBlank(const OwnText& text)
     return text.Bytes.find_first_not_of(" \r\n") == std::string::npos;
 }
 
-std::string OwnTextTooSmall(const OwnText& text, int order)
+OwnTextMeasure MeasureOwnText(const OwnText& text)
 {
-    std::size_t longest = 0;
-    for (std::uint32_t length : text.LineLengths) longest = std::max<std::size_t>(longest, length);
-    if (OwnTextIsBlank(text)) return text.Name + ": there is no text in it";
-    if (order >= 0 && longest <= static_cast<std::size_t>(order))
-        return text.Name + ": degree " + std::to_string(order) + " needs a line of more than " +
-               std::to_string(order) + " characters, and the longest has " + std::to_string(longest);
+    OwnTextMeasure measure;
+    for (std::uint32_t length : text.LineLengths) measure.LongestLine = std::max(measure.LongestLine, length);
+    measure.Blank = OwnTextIsBlank(text);
+    return measure;
+}
+
+OwnTextShortfall OwnTextTooSmall(const OwnTextMeasure& text, int degree)
+{
+    if (!ReadsTexts(degree)) return {};
+    if (text.Blank) return {OwnTextShortfall::Kind::NoText, 0};
+    if (degree >= 0 && text.LongestLine <= static_cast<std::uint32_t>(degree))
+        return {OwnTextShortfall::Kind::LinesTooShort, text.LongestLine};
     return {};
 }
 

@@ -48,9 +48,26 @@ bool ConvertOwnText(const std::string& name, std::string_view raw, OwnText& out,
 // Nothing in it but blanks and line ends.
 bool OwnTextIsBlank(const OwnText& text);
 
-// Why the text cannot serve a run of the book method of this degree (-1 or 2
-// to 12), or empty when it can: the opening needs a line longer than the degree.
-std::string OwnTextTooSmall(const OwnText& text, int order);
+// What the too-small rule asks of a text, so that a program that no longer holds
+// the text can still ask it.
+struct OwnTextMeasure {
+    std::uint32_t LongestLine = 0;
+    bool Blank = true;  // OwnTextIsBlank
+};
+OwnTextMeasure MeasureOwnText(const OwnText& text);
+
+// Why a text cannot serve a run of some degree, so that a program can say it in
+// its own words.
+struct OwnTextShortfall {
+    enum class Kind { None, NoText, LinesTooShort };
+    Kind What = Kind::None;
+    std::uint32_t LongestLine = 0;  // LinesTooShort: no longer than the degree
+    explicit operator bool() const { return What != Kind::None; }
+};
+
+// The opening of a run needs a line longer than its degree, and a run without a
+// degree any line; degrees 0 and 1 read no text.
+OwnTextShortfall OwnTextTooSmall(const OwnTextMeasure& text, int degree);
 
 // How many lines the opening may skip at most, drawn from 0 to this: up to the
 // last line longer than the degree, so that one always follows.

@@ -102,7 +102,7 @@ Installation Engine::StartGeneration()
             RestoreAfterRefusal(previousOrder);
             return Installation::Intact;
         }
-        if (order_ == 0 || order_ == 1) {
+        if (!ReadsTexts(order_)) {
             GenerateLetters();
         } else if (const Installation found = GenerateFromContext(); found != Installation::Intact) {
             return found;  // the run stops here; the program ends

@@ -171,7 +171,7 @@ void Engine::NextBaseText()
     if (count >= 2) {
         do {
             next = TextNumber(rng_.Uniform(1, count));
-        } while (next == curText_ || (count >= 3 && next == prevText_));
+        } while (!MayFollow(texts_.size(), prevText_.Index(), curText_.Index(), next.Index()));
     }
     prevText_ = curText_;
     curText_ = next;

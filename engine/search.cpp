@@ -28,7 +28,10 @@ bool Engine::ContextOccursNowhere(const std::string& context)
 {
     if (!RoundCompleted()) return false;
     StartRound();
-    if (context.empty() || search_->ContextOccurs(context, host_.CaseSensitive())) return false;
+    // The round ended with a wrap: the text just ended and the one rotated to
+    // say where the rotation can still go.
+    const RotationReach reach(texts_.size(), prevText_.Index(), curText_.Index());
+    if (context.empty() || search_->ContextOccurs(context, host_.CaseSensitive(), reach)) return false;
     deadEnd_ = true;
     return true;
 }

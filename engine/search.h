@@ -22,7 +22,7 @@ public:
     virtual std::optional<char> Find(const std::string& context) = 0;
     // The dead-end check's questions, over whole passes through the texts.
     virtual bool AnyLine() = 0;
-    virtual bool ContextOccurs(const std::string& context, bool caseSensitive) = 0;
+    virtual bool ContextOccurs(const std::string& context, bool caseSensitive, const RotationReach& reach) = 0;
 };
 
 class Engine::LineSearch final : public Search {
@@ -30,9 +30,9 @@ public:
     explicit LineSearch(Engine& engine) : e_(engine) {}
     std::optional<char> Find(const std::string& context) override;
     bool AnyLine() override { return wholePasses_.AnyLine(e_.baseFiles_); }
-    bool ContextOccurs(const std::string& context, bool caseSensitive) override
+    bool ContextOccurs(const std::string& context, bool caseSensitive, const RotationReach& reach) override
     {
-        return wholePasses_.ContextOccurs(e_.baseFiles_, context, caseSensitive);
+        return wholePasses_.ContextOccurs(e_.baseFiles_, context, caseSensitive, reach);
     }
 
 private:
@@ -50,7 +50,7 @@ public:
     explicit IndexSearch(Engine& engine) : e_(engine) {}
     std::optional<char> Find(const std::string& context) override;
     bool AnyLine() override;
-    bool ContextOccurs(const std::string& context, bool caseSensitive) override;
+    bool ContextOccurs(const std::string& context, bool caseSensitive, const RotationReach& reach) override;
     // Every text at its first line.
     void Rewind() { line_.assign(e_.texts_.size(), 0); }
 

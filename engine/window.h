@@ -63,29 +63,109 @@ struct TextEnd {
     bool EmptyLinesAtEnd = false;
 };
 
-// Whether `matches` takes one of the windows at the texts' ends. The last line
-// is searched alone when empty lines follow it, or when the search rotates into
-// a text with nothing to read; otherwise it is joined with the start of the
-// text rotated to. Searched alone, it leaves an empty buffer, so the next window
-// is a blank and the next text's start. A text follows itself only when it is
-// the only one.
-template <class Matches>
-bool AnyEndWindow(const std::vector<TextEnd>& ends, Matches matches)
+// The rotation's rule, texts counted from 0 (`prev` out of range for none):
+// with three texts or more the next one differs from the current and the one
+// before; two alternate; a single text follows itself.
+constexpr bool MayFollow(std::size_t count, std::size_t prev, std::size_t cur, std::size_t next)
 {
-    bool anEmptyText = false;
-    for (const TextEnd& t : ends) anEmptyText = anEmptyText || t.LastLine.empty();
-    for (std::size_t i = 0; i < ends.size(); ++i) {
-        const TextEnd& t = ends[i];
-        if (t.LastLine.empty()) continue;
-        const bool alone = t.EmptyLinesAtEnd || anEmptyText;
-        if (alone && matches(t.LastLine)) return true;
-        for (std::size_t j = 0; j < ends.size(); ++j) {
-            if ((j == i && ends.size() > 1) || ends[j].LastLine.empty()) continue;
-            if (!t.EmptyLinesAtEnd && matches(t.LastLine + ' ' + ends[j].Start)) return true;
-            if (alone && matches(' ' + ends[j].Start)) return true;
+    if (count == 1) return next == cur;
+    return next != cur && (count < 3 || next != prev);
+}
+
+// Which text can still follow which once text `from` has ended and `to` is read
+// next. Three texts leave no choice: the order goes round the way it first went,
+// so only those joins come again. Two, or four and more, can join any text to
+// any other (four and more by their draws, in time).
+class RotationReach {
+public:
+    RotationReach(std::size_t count, std::size_t from, std::size_t to) : count_(count), from_(from), to_(to) {}
+    // The joins of any run, whichever way it went first.
+    static RotationReach AnyRun(std::size_t count) { return RotationReach(count, count, count); }
+
+    bool Joins(std::size_t a, std::size_t b) const
+    {
+        if (count_ != 3 || from_ >= count_) return MayFollow(count_, count_, a, b);
+        const std::size_t third = 3 - from_ - to_;
+        return (a == from_ && b == to_) || (a == to_ && b == third) || (a == third && b == from_);
+    }
+
+private:
+    std::size_t count_, from_, to_;
+};
+
+// One of the windows at the texts' ends, by the index of the text whose end it
+// is: its last line alone, joined with the start of text `ahead`, or a blank and
+// that start after the last line was searched alone.
+struct EndWindow {
+    enum class Kind { Alone, Joined, Blank };
+    Kind kind;
+    std::size_t text;
+    std::size_t ahead;  // Joined, Blank: the text whose start follows
+};
+
+// Hands `visit` each window at the texts' ends that the rotation can bring,
+// until it returns true; true then. The last line is joined with the start of
+// the text rotated to; it is searched alone when empty lines follow it or the
+// text rotated to has nothing to read. Searched alone, it leaves an empty
+// buffer, so the next window is a blank and the start of the next text that has
+// a line.
+template <class Visit>
+bool ForEachEndWindow(const std::vector<TextEnd>& ends, const RotationReach& reach, Visit visit)
+{
+    using Kind = EndWindow::Kind;
+    const std::size_t count = ends.size();
+    const auto hasLine = [&](std::size_t t) { return !ends[t].LastLine.empty(); };
+    std::vector<char> seen, blanks;
+    // After text `i` was searched alone, the rotation gone from `prev` to `cur`:
+    // through texts without a line to the next one with.
+    const auto blanksAfter = [&](std::size_t i, std::size_t prev, std::size_t cur) {
+        seen.assign(count * count, 0);
+        std::vector<std::pair<std::size_t, std::size_t>> todo{{prev, cur}};
+        while (!todo.empty()) {
+            const auto [p, c] = todo.back();
+            todo.pop_back();
+            if (seen[p * count + c]) continue;
+            seen[p * count + c] = 1;
+            if (hasLine(c)) {
+                if (!blanks[c] && visit(EndWindow{Kind::Blank, i, c})) return true;
+                blanks[c] = 1;
+                continue;
+            }
+            for (std::size_t next = 0; next < count; ++next)
+                if (MayFollow(count, p, c, next) && reach.Joins(c, next)) todo.push_back({c, next});
+        }
+        return false;
+    };
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!hasLine(i)) continue;
+        bool alone = false;
+        blanks.assign(count, 0);
+        for (std::size_t j = 0; j < count; ++j) {
+            if (!reach.Joins(i, j)) continue;
+            if (!ends[i].EmptyLinesAtEnd && hasLine(j)) {
+                if (visit(EndWindow{Kind::Joined, i, j})) return true;
+                continue;
+            }
+            if (!alone && visit(EndWindow{Kind::Alone, i, i})) return true;
+            alone = true;
+            if (blanksAfter(i, i, j)) return true;
         }
     }
     return false;
+}
+
+// Whether `matches` takes one of the windows at the texts' ends that the rotation can bring.
+template <class Matches>
+bool AnyEndWindow(const std::vector<TextEnd>& ends, const RotationReach& reach, Matches matches)
+{
+    return ForEachEndWindow(ends, reach, [&](const EndWindow& w) {
+        switch (w.kind) {
+        case EndWindow::Kind::Alone: return matches(ends[w.text].LastLine);
+        case EndWindow::Kind::Blank: return matches(' ' + ends[w.ahead].Start);
+        case EndWindow::Kind::Joined: break;
+        }
+        return matches(ends[w.text].LastLine + ' ' + ends[w.ahead].Start);
+    });
 }
 
 }  // namespace quillor

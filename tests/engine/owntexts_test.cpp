@@ -137,30 +137,38 @@ TEST(OwnTexts, OnlyRegularFilesAreRead)
 
 TEST(OwnTexts, TooSmallForADegreeAndTheOpeningsReach)
 {
+    using Kind = OwnTextShortfall::Kind;
     struct Case {
         const char* name;
         std::string raw;
         int order;
-        std::string problem;
+        Kind problem;
+        std::uint32_t longest;
         int skipRange;
     };
     const Case cases[] = {
-        {"a long line last", "kurz\n\nzwölf Zeichen\n", 12, "", 2},
-        {"the last long line early", "dreizehn Zeichen\nab\n\nc\n", 12, "", 0},
-        {"too short for the degree", "ab\nabc\n", 3, "t.txt: degree 3 needs a line of more than 3 characters, and the longest has 3", 0},
-        {"long enough", "ab\nabc\n", 2, "", 1},
-        {"no degree: any line", "ab\n", -1, "", 0},
-        {"empty", "", 2, "t.txt: there is no text in it", 0},
-        {"empty lines only", "\n\n", -1, "t.txt: there is no text in it", 0},
-        {"blanks and tabs only", "  \n\t \n\n", 2, "t.txt: there is no text in it", 0},
+        {"a long line last", "kurz\n\nzwölf Zeichen\n", 12, Kind::None, 13, 2},
+        {"the last long line early", "dreizehn Zeichen\nab\n\nc\n", 12, Kind::None, 16, 0},
+        {"too short for the degree", "ab\nabc\n", 3, Kind::LinesTooShort, 3, 0},
+        {"long enough", "ab\nabc\n", 2, Kind::None, 3, 1},
+        {"no degree: any line", "ab\n", -1, Kind::None, 2, 0},
+        {"empty", "", 2, Kind::NoText, 0, 0},
+        {"empty lines only", "\n\n", -1, Kind::NoText, 0, 0},
+        {"blanks and tabs only", "  \n\t \n\n", 2, Kind::NoText, 2, 0},
+        {"degrees 0 and 1 read no text", "", 1, Kind::None, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         OwnText t;
         std::string error;
         ASSERT_TRUE(ConvertOwnText("t.txt", c.raw, t, error));
-        EXPECT_EQ(OwnTextTooSmall(t, c.order), c.problem);
-        if (c.problem.empty()) {
+        const OwnTextMeasure measure = MeasureOwnText(t);
+        EXPECT_EQ(measure.LongestLine, c.longest);
+        const OwnTextShortfall shortfall = OwnTextTooSmall(measure, c.order);
+        EXPECT_EQ(shortfall.What, c.problem);
+        if (c.problem == Kind::LinesTooShort) {
+            EXPECT_EQ(shortfall.LongestLine, c.longest);
+        } else if (!shortfall && c.longest > 0) {
             EXPECT_EQ(OwnTextSkipRange(t.LineLengths, c.order), c.skipRange);
         }
     }

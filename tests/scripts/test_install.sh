@@ -23,6 +23,10 @@ share/quillor/Btxt2.bxt
 share/quillor/Btxt3.bxt
 share/quillor/Btxt4.bxt
 share/quillor/QUILLOR.HLP"
+# The web page, where the build made one: the folder as it was built.
+if [ -d "$bin/web" ]; then
+  expected_files+=$'\n'$(cd "$bin/web" && find . -type f | sed 's|^\./|share/quillor/web/|')
+fi
 
 # The value of a key of the desktop entry $1.
 entry() { sed -n "s/^$2=//p" "$1"; }
@@ -41,6 +45,9 @@ $files"
     cmp -s "$src/data/$f" "$root/share/quillor/$f" || fail "share/quillor/$f differs from data/$f"
   done
   cmp -s "$src/data/quillor.svg" "$root/share/icons/hicolor/scalable/apps/quillor.svg" || fail "the SVG icon differs"
+  if [ -d "$bin/web" ]; then
+    diff -r "$bin/web" "$root/share/quillor/web" >/dev/null || fail "share/quillor/web differs from the built page"
+  fi
   cmp -s "$src/data/quillor-64.png" "$root/share/icons/hicolor/64x64/apps/quillor.png" || fail "the 64 px icon differs"
 
   local desktop=$root/share/applications/quillor.desktop

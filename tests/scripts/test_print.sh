@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A real print: starts a private CUPS scheduler (own config, own socket; the
 # system's scheduler, if any, is left alone), adds a cups-pdf queue as the
-# default printer, lets tst_print print through it and read the PDF back, then
-# removes the default and lets tst_print see that there is none.
+# default printer, lets print_test print through it and read the PDF back, then
+# removes the default and lets print_test see that there is none.
 #
 # Usage: bash test_print.sh SOURCE_DIR BINARY_DIR
 # Exit 0: passed. Exit 1: failed. Exit 77: cannot run on this machine (not root,
@@ -11,9 +11,9 @@ set -euo pipefail
 
 src=${1:?source dir}
 bin=${2:?binary dir}
-exe=$bin/tests/tst_print
+exe=$bin/tests/print_test
 
-# The test functions of tst_print run in each phase; each must report PASS.
+# The test functions of print_test run in each phase; each must report PASS.
 print_tests=(PrintTextPagePrintsHeaderLinesAndFooter MainWindowPrintsAFinishedRun)
 nodefault_tests=(NoDefaultPrinterIsSeen MainWindowRefusesWithoutADefaultPrinter)
 
@@ -153,10 +153,10 @@ run_phase() {  # mode, test functions...
     local rc=0
     QUILLOR_CUPS_TEST=$mode QUILLOR_CUPS_QUEUE=$queue QUILLOR_CUPS_SPARE=$spare \
         QUILLOR_PDF_DIR=$tmp/pdf timeout -k 5 150 "$exe" "$@" 2>&1 | tee "$log" >&2 || rc=$?
-    [ "$rc" -eq 0 ] || fail "tst_print ($mode) exited with $rc"
+    [ "$rc" -eq 0 ] || fail "print_test ($mode) exited with $rc"
     for t in "$@"; do
         # "$t()", or "$t(row)" for each row of a table; a row that fails sets rc.
-        grep -q "^PASS   : TestPrint::$t(" "$log" || fail "tst_print ($mode): $t did not pass"
+        grep -q "^PASS   : TestPrint::$t(" "$log" || fail "print_test ($mode): $t did not pass"
     done
 }
 

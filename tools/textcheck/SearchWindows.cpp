@@ -1,5 +1,9 @@
 #include "SearchWindows.h"
 
+#include <algorithm>
+
+#include "window.h"
+
 namespace quillor::textcheck {
 
 namespace {
@@ -18,39 +22,48 @@ std::vector<SearchWindow> SearchWindows(const std::vector<TextLines>& texts)
 {
     const int count = static_cast<int>(texts.size());
     std::vector<std::vector<int>> nonEmpty;
-    int withoutLines = 0;
+    std::vector<TextEnd> ends;
     for (const auto& text : texts) {
-        nonEmpty.push_back(NonEmptyLines(text));
-        if (nonEmpty.back().empty()) ++withoutLines;
+        const std::vector<int>& lines = nonEmpty.emplace_back(NonEmptyLines(text));
+        if (lines.empty())
+            ends.push_back({});
+        else
+            ends.push_back({text[lines.back()], text[lines.front()], lines.back() + 1 < static_cast<int>(text.size())});
     }
+    // The windows of whole passes at the texts' ends are the engine's, by the text
+    // whose end they are.
+    std::vector<std::vector<SearchWindow>> atEnd(texts.size());
+    ForEachEndWindow(ends, RotationReach::AnyRun(ends.size()), [&](const EndWindow& w) {
+        const int t = static_cast<int>(w.text), u = static_cast<int>(w.ahead);
+        const int last = nonEmpty[t].back(), first = nonEmpty[u].front();
+        switch (w.kind) {
+        case EndWindow::Kind::Alone: atEnd[t].push_back({t, last, -1, -1}); break;
+        case EndWindow::Kind::Blank: atEnd[t].push_back({-1, -1, u, first}); break;
+        case EndWindow::Kind::Joined: atEnd[t].push_back({t, last, u, first}); break;
+        }
+        return false;
+    });
 
     std::vector<SearchWindow> whole, partial;
     for (int t = 0; t < count; ++t) {
         const auto& lines = nonEmpty[t];
         if (lines.empty()) continue;
         for (std::size_t k = 0; k + 1 < lines.size(); ++k) whole.push_back({t, lines[k], t, lines[k + 1]});
+        whole.insert(whole.end(), atEnd[t].begin(), atEnd[t].end());
 
-        // The last line is searched alone when an empty line follows it, or when
-        // the text rotated to has no line either, which gives no look-ahead.
-        // Otherwise only a visit that begins at the last line searches it alone.
+        // Read on from mid-way: a visit that begins at the last line searches it
+        // alone, and without an empty line after it the last line is joined with
+        // any line of another text.
         const int last = lines.back();
-        const bool endsWithEmptyLine = last + 1 < static_cast<int>(texts[t].size());
-        const bool alone = endsWithEmptyLine || withoutLines > 0;
-        (alone ? whole : partial).push_back({t, last, -1, -1, alone});
-        for (int u = 0; u < count; ++u) {
-            if (nonEmpty[u].empty()) continue;
-            // After a line searched alone, a blank and the start of the next text
-            // that has lines: rewound, its first. The rotation comes back to this
-            // text only through two texts without lines.
-            if (alone && (u != t || withoutLines >= 2)) whole.push_back({-1, -1, u, nonEmpty[u].front()});
-            // Without the empty line, the last line is joined with the text rotated
-            // to: its first line once rewound, any line when a run left it mid-way.
-            if (!endsWithEmptyLine && u != t)
-                for (int line : nonEmpty[u]) {
-                    const bool first = line == nonEmpty[u].front();
-                    (first ? whole : partial).push_back({t, last, u, line, first});
-                }
-        }
+        const bool alone = std::any_of(atEnd[t].begin(), atEnd[t].end(), [](const SearchWindow& w) {
+            return w.aheadLine < 0;
+        });
+        if (!alone) partial.push_back({t, last, -1, -1, false});
+        if (!ends[t].EmptyLinesAtEnd)
+            for (int u = 0; u < count; ++u) {
+                if (u == t) continue;
+                for (std::size_t k = 1; k < nonEmpty[u].size(); ++k) partial.push_back({t, last, u, nonEmpty[u][k], false});
+            }
         // A last line searched alone leaves the buffer empty: a blank and the start
         // of whichever line the next text is read on from.
         for (int line : lines) partial.push_back({-1, -1, t, line, false});

@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "SearchWindows.h"
+#include "degrees.h"
 
 namespace quillor::textcheck {
 
-inline constexpr int MinDegree = 2;
-inline constexpr int MaxDegree = 12;
+// The degrees of the book method.
+inline constexpr int MinDegree = MinBookDegree;
+using quillor::MaxDegree;
 
 enum class FindingKind { DeadEnd, Circle };
 

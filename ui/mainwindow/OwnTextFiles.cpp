@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "degrees.h"
 #include "settings/Settings.h"
 
 namespace quillor {
@@ -137,9 +138,7 @@ QString ReadOwnTexts(const std::vector<std::string>& paths, std::vector<OwnText>
         ChosenText c;
         c.Path = Shown(path);
         c.FileSystemPath = path;
-        for (std::uint32_t length : text.LineLengths) c.LongestLine = std::max(c.LongestLine, length);
-        for (int degree = -1; degree <= 12; ++degree)
-            c.TooSmall[degree + 1] = degree != 0 && degree != 1 && !OwnTextTooSmall(text, degree).empty();
+        c.Measure = MeasureOwnText(text);
         texts.push_back(std::move(text));
         chosen.push_back(std::move(c));
     }
@@ -148,31 +147,31 @@ QString ReadOwnTexts(const std::vector<std::string>& paths, std::vector<OwnText>
 
 QString TooSmallMessage(const std::vector<ChosenText>& texts, int degree)
 {
-    if (degree < -1 || degree > 12) return {};
     QStringList said;
     bool anyText = false;  // a smaller degree can help a text that is not empty
     for (const ChosenText& t : texts) {
-        if (!t.TooSmall[degree + 1]) continue;
+        const OwnTextShortfall shortfall = OwnTextTooSmall(t.Measure, degree);
         const QString name = Quoted(t.FileName());
-        if (t.LongestLine == 0) {
+        switch (shortfall.What) {
+        case OwnTextShortfall::Kind::NoText:
             said << QStringLiteral("%1 enthält keinen Text.").arg(name);
-            continue;
-        }
-        anyText = true;
-        if (degree >= 0 && t.LongestLine <= static_cast<std::uint32_t>(degree))
+            break;
+        case OwnTextShortfall::Kind::LinesTooShort:
+            anyText = true;
             said << QStringLiteral("In %1 hat die längste Zeile %2 Zeichen; nötig ist eine Zeile mit mehr als %3 "
                                    "Zeichen.")
                         .arg(name)
-                        .arg(t.LongestLine)
+                        .arg(shortfall.LongestLine)
                         .arg(degree);
-        else
-            said << QStringLiteral("%1 reicht dafür nicht aus.").arg(name);
+            break;
+        case OwnTextShortfall::Kind::None: break;
+        }
     }
     if (said.isEmpty()) return {};
-    const QString head = degree >= 2
+    const QString head = degree >= MinBookDegree
                              ? QStringLiteral("Für den Approximationsgrad %1 reichen die eigenen Texte nicht aus.").arg(degree)
                              : QStringLiteral("Die eigenen Texte reichen für einen Text nicht aus.");
-    const QString advice = anyText && degree >= 2 ? QStringLiteral("Wählen Sie einen kleineren Grad oder andere Texte.")
+    const QString advice = anyText && degree >= MinBookDegree ? QStringLiteral("Wählen Sie einen kleineren Grad oder andere Texte.")
                                                   : QStringLiteral("Wählen Sie andere Texte.");
     return head + QStringLiteral("\n\n") + said.join(u'\n') + QStringLiteral("\n\n") + advice;
 }

@@ -1,10 +1,9 @@
 // Own texts as the window takes them: one to four files read for the engine,
-// what is wrong with one said in German, and which degrees each can serve.
+// what is wrong with one said in German, also when it cannot serve a degree.
 #pragma once
 
 #include <QString>
 #include <QStringList>
-#include <array>
 #include <string>
 #include <vector>
 
@@ -18,8 +17,7 @@ inline constexpr int MaxOwnTexts = 4;  // the counter box has four rows
 struct ChosenText {
     QString Path;              // as shown; a name that is not UTF-8 shows its faults as such
     std::string FileSystemPath;  // the file system's bytes, as the settings file keeps them
-    std::uint32_t LongestLine = 0;
-    std::array<bool, 14> TooSmall{};  // by degree + 1, for -1 to 12: it cannot serve a run of that degree
+    OwnTextMeasure Measure;    // what the engine's too-small rule asks of the text
 
     QString FileName() const;
 };

@@ -1,3 +1,6 @@
+// The main window built: its controls and menus, their placing as the window's
+// size changes, and the commands behind them, each passed on to the engine or
+// the dialog it opens.
 #include "Quillor1.h"
 
 #include <QAction>
@@ -205,7 +208,7 @@ void TForm1::CreateControls(QWidget* client)
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     ComboBox1->setCompleter(nullptr);
-    for (int i = 0; i <= 12; ++i) ComboBox1->addItem(QString::number(i));
+    for (int i = 0; i <= MaxDegree; ++i) ComboBox1->addItem(QString::number(i));
     ComboBox1->lineEdit()->setValidator(new OneCharValidator(ComboBox1));
     // Qt picks the item that matches the typed text when the field loses the focus
     // (Start moves it to Stop before the degree is read); a typed text selects nothing.

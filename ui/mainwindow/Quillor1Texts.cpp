@@ -157,7 +157,7 @@ bool TForm1::TextsServeTheDegree()
 void TForm1::TextSourceBegins()
 {
     printedTexts_.clear();
-    if (engine_.Order() == 0 || engine_.Order() == 1) return;
+    if (!ReadsTexts(engine_.Order())) return;
     for (const ChosenText& t : ownTexts_) printedTexts_ << t.FileName();
 }
 

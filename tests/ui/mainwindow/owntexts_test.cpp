@@ -544,4 +544,4 @@ private slots:
 };
 
 QTEST_MAIN(OwnTextsTest)
-#include "tst_owntexts.moc"
+#include "owntexts_test.moc"

@@ -680,4 +680,4 @@ private slots:
 };
 
 QTEST_MAIN(TestTextArea)
-#include "tst_textarea.moc"
+#include "textarea_test.moc"

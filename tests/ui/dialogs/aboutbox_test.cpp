@@ -158,4 +158,4 @@ private slots:
 };
 
 QTEST_MAIN(AboutBoxTest)
-#include "tst_aboutbox.moc"
+#include "aboutbox_test.moc"

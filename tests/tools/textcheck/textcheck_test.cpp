@@ -198,6 +198,16 @@ TEST(SearchWindows, AreTheEngineWindowsOfLinesAndTextEnds)
         {" sec", false},
     };
     EXPECT_EQ(windows, expected);
+
+    // A single text follows itself: once rewound, its last line is joined with its
+    // own first line.
+    const std::vector<TextLines> one = {{"eins", "zwei"}};
+    windows.clear();
+    for (const auto& w : SearchWindows(one)) windows.insert({WindowText(one, w, 2), w.wholePass});
+    const std::multiset<std::pair<std::string, bool>> alone = {
+        {"eins zwe", true}, {"zwei ein", true}, {"zwei", false}, {" ein", false}, {" zwe", false},
+    };
+    EXPECT_EQ(windows, alone);
 }
 
 struct CommandRun {

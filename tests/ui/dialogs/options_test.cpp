@@ -716,4 +716,4 @@ void TestOptions::fontDialogOpensOnTheFontShown()
 }
 
 QTEST_MAIN(TestOptions)
-#include "tst_options.moc"
+#include "options_test.moc"

@@ -327,4 +327,4 @@ private slots:
 };
 
 QTEST_MAIN(TestPrint)
-#include "tst_print.moc"
+#include "print_test.moc"

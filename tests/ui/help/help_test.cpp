@@ -251,4 +251,4 @@ private slots:
 };
 
 QTEST_MAIN(HelpTest)
-#include "tst_help.moc"
+#include "help_test.moc"

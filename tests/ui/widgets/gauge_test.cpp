@@ -193,4 +193,4 @@ private slots:
 };
 
 QTEST_MAIN(TestGauge)
-#include "tst_gauge.moc"
+#include "gauge_test.moc"

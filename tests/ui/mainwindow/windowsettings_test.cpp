@@ -457,4 +457,4 @@ private slots:
 };
 
 QTEST_MAIN(SettingsTest)
-#include "tst_settings.moc"
+#include "windowsettings_test.moc"

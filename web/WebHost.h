@@ -1,0 +1,63 @@
+// The engine's host in the web page: what the window shows goes to the page's
+// script, which draws it when the engine gives the browser a turn; the run
+// options are read from the page at the moment of use. The engine runs on the
+// page's one thread, and an event turn is an await (Asyncify) in which the
+// browser handles clicks, keys and painting.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "host.h"
+
+namespace quillor {
+
+class Engine;
+
+class WebHost final : public Host {
+public:
+    void SetEngine(const Engine& engine) { engine_ = &engine; }
+
+    // The seed and the run options at the start of the run whose text is shown,
+    // so that the page can give its link.
+    std::uint32_t RunSeed() const { return runSeed_; }
+
+    void SetWindowCaption(const std::string& caption) override;
+    void SetControlCaption(Control control, const std::string& caption) override;
+    void SetControlEnabled(Control control, bool enabled) override;
+    void FocusStopButton() override;
+    void ClearText() override;
+    void InsertText(const std::string& text) override;
+    void SetCaret(int position) override;
+    int DegreeIndex() override;
+    std::string MaxLengthText() override;
+    bool CaseSensitive() override;
+    bool EndWithPoint() override;
+    bool SetGaugeMax(int maximum) override;
+    void FillGauge() override;
+    void ShowProgress(int charCount, const std::string& context) override;
+    void ShowHits(const Counters& hits) override;
+    void ShowPasses(const Counters& passes) override;
+    void ShowEndMessage() override;
+    bool ConfirmClose() override;
+    void ProcessEvents() override;
+    void WaitForEvents() override;
+
+private:
+    bool SlowMotionOn();
+    void SlowMotionWait();
+
+    const Engine* engine_ = nullptr;
+    std::uint32_t runSeed_ = 0;
+    double lastTurn_ = 0;  // ms, the page's clock
+    unsigned turnCalls_ = 0;
+    // Zeitlupe: the first turn after a character waits for that character's time.
+    bool owed_ = false;
+    double lastShown_ = 0;
+};
+
+// Text between the page and the engine: UTF-8 there, Windows-1252 here; a
+// character Windows-1252 lacks becomes "?", as in the window.
+std::string Utf8ToCp1252(const std::string& utf8);
+
+}  // namespace quillor

@@ -1,0 +1,176 @@
+// What the page's script calls: the window's commands on the one engine, the
+// own texts' conversion and the settings file, kept by the page in the
+// browser's storage and handed over as the file's text.
+#include <emscripten.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "WebHost.h"
+#include "cli/Cp1252Utf8.h"
+#include "engine.h"
+#include "maxlength.h"
+#include "owntexts.h"
+#include "settings/Settings.h"
+
+namespace {
+
+using namespace quillor;
+
+WebHost host;
+Engine engine(host);
+
+// Own texts chosen in the page, converted, until the engine takes them.
+std::vector<OwnText> chosen;
+OwnTextRefusal refusal;
+std::string lastError;
+std::string returned;  // what a function handed back as text lives until the next call
+
+const char* Hand(std::string text)
+{
+    returned = std::move(text);
+    return returned.c_str();
+}
+
+// The settings file of the page: the window's keys, read and written by the
+// settings layer in the page's own file system.
+constexpr const char* SettingsFile = "/Quillor.ini";
+
+std::string JsonString(const std::string& utf8)
+{
+    std::string out = "\"";
+    for (const char c : utf8) {
+        const auto b = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (b < 0x20) {
+            static const char* const hex = "0123456789abcdef";
+            out += "\\u00";
+            out += hex[b >> 4];
+            out += hex[b & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    return out + '"';
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void web_form_show(std::uint32_t seed)
+{
+    host.SetEngine(engine);
+    host.SetWindowCaption(text::CaptionReady);
+    engine.FormShow(seed);
+}
+
+// The options dialog was closed: the gauge takes the length field's maximum.
+EMSCRIPTEN_KEEPALIVE void web_options_closed() { host.SetGaugeMax(ReadMaxLength(host.MaxLengthText())); }
+
+// Installation: 0 intact, 1 texts not found, 2 texts changed.
+EMSCRIPTEN_KEEPALIVE int web_start() { return static_cast<int>(engine.StartGeneration()); }
+EMSCRIPTEN_KEEPALIVE void web_stop_continue() { engine.StopContinue(); }
+EMSCRIPTEN_KEEPALIVE void web_paused_degree_rule() { engine.PausedDegreeRule(); }
+EMSCRIPTEN_KEEPALIVE int web_run_state() { return engine.RunState(); }
+EMSCRIPTEN_KEEPALIVE int web_order() { return engine.Order(); }
+EMSCRIPTEN_KEEPALIVE std::uint32_t web_run_seed() { return host.RunSeed(); }
+EMSCRIPTEN_KEEPALIVE int web_dead_end() { return engine.EndedAtDeadEnd() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE const char* web_installation_message(int installation)
+{
+    const char* message = InstallationMessage(static_cast<Installation>(installation));
+    return Hand(message ? Cp1252ToUtf8(text::BrokenInstallation(message)) : std::string());
+}
+
+// --- own texts ---------------------------------------------------------------
+EMSCRIPTEN_KEEPALIVE void web_own_begin() { chosen.clear(); }
+
+// 0 taken; otherwise the refusal's kind (OwnTextRefusal::Kind), read with the
+// functions below.
+EMSCRIPTEN_KEEPALIVE int web_own_add(const char* name, const char* bytes, int size)
+{
+    OwnText text;
+    refusal = {};
+    lastError.clear();
+    if (!ConvertOwnText(name, std::string_view(bytes, static_cast<std::size_t>(size)), text, lastError, &refusal))
+        return refusal.What == OwnTextRefusal::Kind::None ? -1 : static_cast<int>(refusal.What);
+    chosen.push_back(std::move(text));
+    return 0;
+}
+EMSCRIPTEN_KEEPALIVE int web_refusal_line() { return refusal.Line; }
+EMSCRIPTEN_KEEPALIVE int web_refusal_column() { return refusal.Column; }
+EMSCRIPTEN_KEEPALIVE std::uint32_t web_refusal_code_point() { return refusal.CodePoint; }
+EMSCRIPTEN_KEEPALIVE const char* web_last_error() { return lastError.c_str(); }
+EMSCRIPTEN_KEEPALIVE int web_own_max_bytes() { return static_cast<int>(OwnTextMaxBytes); }
+EMSCRIPTEN_KEEPALIVE int web_own_max_line() { return static_cast<int>(OwnTextMaxLine); }
+
+// Of the chosen text i: its longest line, and whether it cannot serve a run of
+// this degree (-1 to 12; degrees 0 and 1 read no text).
+EMSCRIPTEN_KEEPALIVE int web_own_longest(int i)
+{
+    std::uint32_t longest = 0;
+    for (std::uint32_t length : chosen.at(static_cast<std::size_t>(i)).LineLengths) longest = std::max(longest, length);
+    return static_cast<int>(longest);
+}
+EMSCRIPTEN_KEEPALIVE int web_own_too_small(int i, int degree)
+{
+    if (degree == 0 || degree == 1) return 0;
+    return OwnTextTooSmall(MeasureOwnText(chosen.at(static_cast<std::size_t>(i))), degree) ? 1 : 0;
+}
+
+// The chosen texts take the place of those in use: 1 done, 0 not (web_last_error says why).
+EMSCRIPTEN_KEEPALIVE int web_own_use()
+{
+    lastError.clear();
+    return engine.UseOwnTexts(chosen, lastError) ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE void web_shipped_texts() { engine.UseShippedTexts(); }
+
+// --- settings ------------------------------------------------------------------
+// The file's keys as a JSON object, text in UTF-8; a missing key has its default.
+// The font's size and colour come as the text area shows them: points, or
+// pixels, or neither (0); a colour "#rrggbb", or empty for a system colour.
+EMSCRIPTEN_KEEPALIVE const char* web_settings_load()
+{
+    const Settings s = LoadSettings(SettingsFile);
+    const ShownSize size = SizeToShow(s.FontSize);
+    std::string color;
+    if (const std::optional<Rgb> rgb = ColorFromRef(s.FontColor)) {
+        char text[8];
+        std::snprintf(text, sizeof text, "#%02x%02x%02x", rgb->Red, rgb->Green, rgb->Blue);
+        color = text;
+    }
+    const auto flag = [](bool on) { return std::string(on ? "true" : "false"); };
+    return Hand("{\"degree\":" + std::to_string(s.Degree) + ",\"maxLength\":" + JsonString(Cp1252ToUtf8(s.MaxLength)) +
+                ",\"endWithPoint\":" + flag(s.EndWithPoint) + ",\"caseSensitive\":" + flag(s.CaseSensitive) +
+                ",\"printTitle\":" + JsonString(Cp1252ToUtf8(s.PrintTitle)) +
+                ",\"fontName\":" + JsonString(Cp1252ToUtf8(s.FontName)) + ",\"fontColor\":" + std::to_string(s.FontColor) +
+                ",\"fontSize\":" + std::to_string(s.FontSize) + ",\"fontPoints\":" + std::to_string(size.Points) +
+                ",\"fontPixels\":" + std::to_string(size.Pixels) + ",\"fontCss\":" + JsonString(color) +
+                ",\"slowMotion\":" + std::to_string(s.SlowMotion) + "}");
+}
+
+// Writes the file; 1 done. The page keeps what the file then holds.
+EMSCRIPTEN_KEEPALIVE int web_settings_save(int degree, const char* maxLength, int endWithPoint, int caseSensitive,
+                                           const char* printTitle, const char* fontName, int fontColor, int fontSize,
+                                           int slowMotion)
+{
+    Settings s;
+    s.Degree = degree;
+    s.MaxLength = Utf8ToCp1252(maxLength);
+    s.EndWithPoint = endWithPoint != 0;
+    s.CaseSensitive = caseSensitive != 0;
+    s.PrintTitle = Utf8ToCp1252(printTitle);
+    s.FontName = Utf8ToCp1252(fontName);
+    s.FontColor = fontColor;
+    s.FontSize = fontSize;
+    s.SlowMotion = slowMotion;
+    return SaveSettings(SettingsFile, s) ? 1 : 0;
+}
+
+}  // extern "C"
