@@ -3,6 +3,8 @@
 // what a run's start costs against one verification of the four texts, and how
 // time and memory grow with the size of the texts. Prints figures; passes or
 // fails nothing. "bench_engine quick" leaves out the growth measurement.
+// "bench_engine origins" measures only what keeping the characters' origins costs,
+// and the information per character.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -272,6 +274,55 @@ void OwnCorpus(const std::string& folder)
     }
 }
 
+// What keeping every character's origin costs a run: the same seeds with the
+// origins kept and without, alternating, so that a busy machine slows both alike.
+void OriginCost(const std::string& folder)
+{
+    constexpr int Rounds = 7;
+    std::printf("\nOrigins kept against none (index, case on; median of %d rounds of %d seeds of %d characters)\n",
+                Rounds, IndexSeeds, IndexLength);
+    std::printf("degree  kept chars/s  none chars/s  kept/none  bytes per character\n");
+    Bench kept(folder, false, true);
+    Bench none(folder, false, true);
+    none.engine().SetKeepOrigins(false);
+    for (const int degree : {0, 1, 2, 3, 5, 8, 12}) {
+        kept.Run(degree, 50, 1);  // the tables built
+        none.Run(degree, 50, 1);
+        std::vector<double> k, n;
+        for (int round = 0; round < Rounds; ++round) {
+            const auto seed = static_cast<std::uint32_t>(300 + 17 * round);
+            // Degrees 0 and 1 start the clock at their second character as well.
+            k.push_back(kept.RunSeeds(degree, seed).PerSecond());
+            n.push_back(none.RunSeeds(degree, seed).PerSecond());
+        }
+        std::sort(k.begin(), k.end());
+        std::sort(n.begin(), n.end());
+        std::printf("%6d  %12.0f  %12.0f  %9.3f  %19zu\n", degree, k[Rounds / 2], n[Rounds / 2],
+                    k[Rounds / 2] / n[Rounds / 2], sizeof(Origin));
+    }
+}
+
+// The information per character: the texts read and verified, every table from
+// 1 to 12 built (the first time) or found, and one pass over each.
+void EntropyCost(const std::string& folder)
+{
+    NullHost host;
+    Engine engine(host);
+    engine.SetTextFolder(folder);
+    std::printf("\nInformation per character, F0 to F12 (ms)\n");
+    std::printf("case  first, tables built  again, tables kept\n");
+    for (const bool caseSensitive : {true, false}) {
+        double ms[2];
+        for (double& m : ms) {
+            std::vector<EntropyRow> rows;
+            const auto t0 = Clock::now();
+            if (engine.MeasureInformation(caseSensitive, rows) != Installation::Intact) BrokenTexts(engine);
+            m = Seconds(Clock::now() - t0) * 1e3;
+        }
+        std::printf("%4s  %20.1f  %18.1f\n", caseSensitive ? "on" : "off", ms[0], ms[1]);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -281,9 +332,16 @@ int main(int argc, char** argv)
         OwnCorpus(folder);
         return 0;
     }
+    if (argc > 1 && std::string(argv[1]) == "origins") {
+        OriginCost(folder);
+        EntropyCost(folder);
+        return 0;
+    }
     CompareSearches(folder);
     IndexCost(folder);
     StartCost(folder);
+    OriginCost(folder);
+    EntropyCost(folder);
     if (argc > 1 && std::string(argv[1]) == "quick") return 0;
     Growth(folder);
     OwnCorpus(folder);

@@ -1,9 +1,11 @@
 #include "Arguments.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "degrees.h"
 #include "owntexts.h"
+#include "samples.h"
 
 namespace quillor {
 
@@ -45,6 +47,36 @@ std::string ParseSeed(const std::string& value, std::optional<std::uint32_t>& se
     if (!AllDigits(value) || DigitsValue(value) > 0xFFFFFFFFull)
         return "--seed: " + value + " is not a seed from 0 to 4294967295";
     seed = static_cast<std::uint32_t>(DigitsValue(value));
+    return {};
+}
+
+// The window's length field reads any text, stopping where it stops making sense;
+// here what was asked is what runs, or one line says which lengths there are.
+std::string ParseLength(const std::string& value, std::string& length)
+{
+    std::size_t digits = 0;
+    bool hex = false;
+    if (value.starts_with("$") || value.starts_with("x") || value.starts_with("X")) {
+        digits = 1;
+        hex = true;
+    } else if (value.starts_with("0x") || value.starts_with("0X")) {
+        digits = 2;
+        hex = true;
+    }
+    std::uint64_t v = 0;
+    bool valid = digits < value.size();
+    for (std::size_t i = digits; valid && i < value.size(); ++i) {
+        const char c = value[i];
+        const int d = c >= '0' && c <= '9'                 ? c - '0'
+                      : hex && c >= 'a' && c <= 'f'        ? c - 'a' + 10
+                      : hex && c >= 'A' && c <= 'F'        ? c - 'A' + 10
+                                                           : -1;
+        valid = d >= 0;
+        v = std::min<std::uint64_t>(v * (hex ? 16 : 10) + static_cast<std::uint64_t>(d < 0 ? 0 : d), 1ull << 40);
+    }
+    if (!valid || v < 1 || v > 2147483647)
+        return "--length: " + Quoted(value) + " is not a length from 1 to 2147483647 (decimal, or hexadecimal after $ or 0x)";
+    length = value;
     return {};
 }
 
@@ -97,6 +129,7 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args)
 {
     ParsedArguments parsed;
     GenOptions& o = parsed.Options;
+    bool degreeGiven = false, lengthGiven = false;
     auto fail = [&parsed](std::string message) {
         parsed.Result = ParsedArguments::Outcome::Error;
         parsed.Error = std::move(message);
@@ -117,9 +150,8 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args)
             inlineValue = arg.substr(eq + 1);
         }
 
-        const bool takesValue =
-            name == "--degree" || name == "--length" || name == "--seed" || name == "--texts" || name == "--encoding" ||
-            name == "--own-texts-limit";
+        const bool takesValue = name == "--degree" || name == "--length" || name == "--seed" || name == "--texts" ||
+                                name == "--encoding" || name == "--origin" || name == "--own-texts-limit";
         // One file or folder after it at least, and every further argument up to the next option.
         if (name == "--own-texts") {
             if (inlineValue) {
@@ -132,7 +164,7 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args)
             continue;
         }
         const bool isSwitch = name == "--period" || name == "--ignore-case" || name == "--stats" || name == "--line-search" ||
-                              name == "--help";
+                              name == "--all-degrees" || name == "--entropy" || name == "--help";
         if (!takesValue && !isSwitch) return fail("unknown option " + Quoted(name) + " (see --help)");
         if (isSwitch && inlineValue) return fail("option " + name + " takes no value");
 
@@ -149,9 +181,11 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args)
 
         std::string error;
         if (name == "--degree") {
+            degreeGiven = true;
             error = ParseDegree(value, o.Degree);
         } else if (name == "--length") {
-            o.Length = value;  // never wrong: the length field takes any text
+            lengthGiven = true;
+            error = ParseLength(value, o.Length);
         } else if (name == "--seed") {
             error = ParseSeed(value, o.Seed);
         } else if (name == "--texts") {
@@ -168,6 +202,13 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args)
             o.Stats = true;
         } else if (name == "--line-search") {
             o.LineSearch = true;
+        } else if (name == "--origin") {
+            if (value.empty()) error = "--origin needs a file name";
+            o.OriginFile = value;
+        } else if (name == "--all-degrees") {
+            o.AllDegrees = true;
+        } else if (name == "--entropy") {
+            o.Entropy = true;
         } else if (name == "--help") {
             parsed.Result = ParsedArguments::Outcome::Help;
             return parsed;
@@ -175,6 +216,13 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args)
         if (!error.empty()) return fail(error);
     }
     if (o.Texts && !o.OwnTexts.empty()) return fail("--texts and --own-texts exclude each other");
+    // One view at a time; a view of every degree or of none takes no degree, nor the counters of one run.
+    const char* view = o.Entropy ? "--entropy" : o.AllDegrees ? "--all-degrees" : nullptr;
+    if (o.Entropy + o.AllDegrees + o.OriginFile.has_value() > 1)
+        return fail("--origin, --all-degrees and --entropy exclude each other");
+    if (view && degreeGiven) return fail(std::string(view) + " and --degree exclude each other");
+    if (view && o.Stats) return fail(std::string("--stats goes with a single run, not with ") + view);
+    if (o.AllDegrees && !lengthGiven) o.Length = SampleLength;
     return parsed;
 }
 
@@ -183,15 +231,15 @@ std::string UsageText()
     const GenOptions defaults;
     return "Usage: quillor-gen [--degree N] [--length N] [--seed N] [--period] [--ignore-case]\n"
            "                   [--texts DIR | --own-texts FILE...] [--encoding utf-8|cp1252]\n"
-           "                   [--stats] [--line-search]\n"
+           "                   [--stats] [--line-search] [--origin FILE | --all-degrees | --entropy]\n"
            "Writes German pseudo-text of the given degree to standard output, as Quillor's\n"
            "window would generate it.\n"
            "\n"
            "  --degree N      degree of approximation, 0 to 12 (default " +
            std::to_string(defaults.Degree) +
            ")\n"
-           "  --length N      maximum text length, read like the window's length field\n"
-           "                  (default " +
+           "  --length N      maximum text length, 1 to 2147483647, decimal or hexadecimal\n"
+           "                  after $ or 0x (default " +
            defaults.Length +
            ")\n"
            "  --seed N        seed of the random generator, 0 to 4294967295\n"
@@ -220,6 +268,21 @@ std::string UsageText()
            "                  text length counter to standard error\n"
            "  --line-search   search the texts line by line, as the book method was first\n"
            "                  written, instead of through the index; the same text, slower\n"
+           "  --origin FILE   also write where each character came from to FILE, one\n"
+           "                  tab-separated row per character: its offset in the text\n"
+           "                  (from 0), the character, the text's file name, the line (from\n"
+           "                  1, empty lines counted), the column where the context's\n"
+           "                  occurrence begins (from 1), the lines the search read for\n"
+           "                  it, and the file name and line of the next line when the\n"
+           "                  occurrence or the character reach into it; for degrees 0\n"
+           "                  and 1 \"uniform\" or \"frequency\" and the chance of the draw\n"
+           "  --all-degrees   one sample of every degree from 0 to 12 instead, each under\n"
+           "                  its name, all from the one seed (shown), each the text that\n"
+           "                  --degree with that seed and length makes (default length " + std::string(SampleLength) + ")\n"
+           "  --entropy       the information per character of the texts instead: one row\n"
+           "                  per n from 0 to 12 with F_n in bits (F0: log2 of the number\n"
+           "                  of characters; F_n: a character given the n - 1 before it),\n"
+           "                  the distinct contexts of n - 1 characters and those seen once\n"
            "  --help          show this help\n"
            "\n"
            "A context that occurs nowhere in the texts with a character after it ends the\n"

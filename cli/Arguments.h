@@ -33,6 +33,10 @@ struct GenOptions {
     Encoding OutputEncoding = Encoding::Utf8;
     bool Stats = false;
     bool LineSearch = false;  // the reference search instead of the index
+    // The views of the method instead of the text alone.
+    std::optional<std::string> OriginFile;  // the text, and where each character came from into this file
+    bool AllDegrees = false;                // a sample of every degree from one seed
+    bool Entropy = false;                   // the information per character of the texts
     bool operator==(const GenOptions&) const = default;
 };
 

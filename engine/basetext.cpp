@@ -91,6 +91,7 @@ bool BaseTextReader::Open(const std::string& path)
     data_ = buffer_.data();
     pos_ = len_ = 0;
     exhausted_ = false;
+    lineNumber_ = 0;
     return true;
 }
 
@@ -145,12 +146,14 @@ void BaseTextReader::Rewind()
         len_ = z ? static_cast<std::size_t>(static_cast<const char*>(z) - data_) : memory_.size();
         pos_ = 0;
         exhausted_ = true;
+        lineNumber_ = 0;
         return;
     }
     if (fd_ < 0) return;
     ::lseek(fd_, 0, SEEK_SET);
     pos_ = len_ = 0;
     exhausted_ = false;
+    lineNumber_ = 0;
 }
 
 bool BaseTextReader::Fill()
@@ -182,7 +185,9 @@ bool BaseTextReader::AtEnd() { return !Fill(); }
 void BaseTextReader::ReadLine(std::string& line)
 {
     line.clear();
-    while (Fill()) {
+    if (!Fill()) return;  // the end: no line
+    ++lineNumber_;
+    do {
         const char* begin = data_ + pos_;
         const std::size_t left = len_ - pos_;
         const std::size_t room = maxLineLength_ - line.size();
@@ -198,7 +203,7 @@ void BaseTextReader::ReadLine(std::string& line)
         const std::size_t take = std::min(left, room);
         line.append(begin, take);
         pos_ += take;
-    }
+    } while (Fill());
 }
 
 std::string BaseTextReader::ReadLine()

@@ -83,6 +83,8 @@ public:
     void Rewind();
     void Close();
     bool IsOpen() const { return fd_ >= 0 || identity_ != 0; }
+    // Lines handed out since the file was opened or rewound, empty ones included.
+    std::uint32_t LineNumber() const { return lineNumber_; }
 
 private:
     bool Fill();  // false when no byte is left in the file
@@ -97,6 +99,7 @@ private:
     std::size_t pos_ = 0;
     std::size_t len_ = 0;
     bool exhausted_ = false;
+    std::uint32_t lineNumber_ = 0;
 };
 
 // Takes each line a reader hands out.

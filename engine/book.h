@@ -41,6 +41,8 @@ public:
                  const std::function<void()>& turn = {});
     // The occurrences of key (n bytes, folded when the stream is), ascending.
     std::pair<const std::uint32_t*, const std::uint32_t*> Find(const char* key) const;
+    // Every position, ordered by the context there and then by position.
+    const std::vector<std::uint32_t>& Positions() const { return pos_; }
     std::size_t Bytes() const;
 
 private:
@@ -105,6 +107,9 @@ public:
     // is over.
     static constexpr std::size_t TableBudget = 56u << 20;
     void KeepTableBudget() { DropTablesOverBudget(0); }
+    // The table of contexts of length n > 0 in one case mode, built unless it is there;
+    // valid until the next table is asked for.
+    const ContextTable& Index(std::uint32_t n, bool caseSensitive) { return Table(n, caseSensitive); }
     // Memory held: texts, line tables and every index table built so far.
     std::size_t Bytes() const;
     std::size_t TableBytes() const;

@@ -9,11 +9,21 @@ Installation Engine::GenerateFromContext()
     curText_ = TextNumber(rng_.Uniform(1, static_cast<int>(texts_.size())));
     prevText_ = TextNumber();
     charCount_ = order_;
-    context_ = PickSeed();
+    Origin opening;
+    context_ = PickSeed(&opening);
 
     if (!context_.empty()) {
         std::string shown = context_;  // only the displayed copy is capitalised
         shown[0] = UpperAscii(shown[0]);
+        if (keepOrigins_) {
+            for (std::size_t i = 0; i < shown.size(); ++i) {
+                opening.shown = shown[i];
+                opening.found = context_[i];
+                opening.column = static_cast<std::uint32_t>(i + 1);
+                origins_.push_back(opening);
+                opening.linesRead = 0;  // all were read for the first
+            }
+        }
         host_.InsertText(shown);
     }
     host_.ShowProgress(charCount_, context_);
@@ -41,6 +51,11 @@ Installation Engine::GenerateFromContext()
                 host_.FillGauge();
             }
         }
+        if (keepOrigins_) {
+            origins_.push_back(hitOrigin_);
+            origins_.back().found = *found;
+            origins_.back().shown = next;
+        }
         if (!context_.empty()) context_.erase(0, 1);
         context_ += next;
         ++charCount_;
@@ -51,13 +66,15 @@ Installation Engine::GenerateFromContext()
     return Installation::Intact;
 }
 
-std::string Engine::PickSeed()
+std::string Engine::PickSeed(Origin* where)
 {
     BaseTextReader& reader = Reader(curText_);
     const int k = rng_.Uniform(0, OpeningSkipRange());
     std::string line;
+    std::uint32_t linesRead = 0;
     for (int i = 0; i < k; ++i) {
         reader.ReadLine(line);
+        ++linesRead;
         host_.ProcessEvents();
     }
 
@@ -67,6 +84,7 @@ std::string Engine::PickSeed()
     bool wrapped = false;
     for (;;) {
         reader.ReadLine(line);
+        ++linesRead;
         if (static_cast<long long>(line.size()) > order_) break;
         if (reader.AtEnd()) {
             if (wrapped) break;
@@ -75,6 +93,12 @@ std::string Engine::PickSeed()
         }
     }
     std::string opening = order_ - 1 > 0 ? line.substr(0, static_cast<std::size_t>(order_ - 1)) : std::string();
+    if (where) {
+        where->way = Origin::Way::Opening;
+        where->text = curText_;
+        where->line = reader.LineNumber();
+        where->linesRead = linesRead;
+    }
     reader.Rewind();
     return opening;
 }

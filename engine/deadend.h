@@ -25,6 +25,8 @@ public:
 
     // True when some text still has a line that is not empty.
     bool AnyLine(const std::vector<BaseTextReader>& readers);
+    // How many non-empty lines text i has now; 0 when it cannot be read again.
+    std::size_t LineCount(const std::vector<BaseTextReader>& readers, std::size_t i);
 
 private:
     struct Text {

@@ -13,8 +13,10 @@
 #include "basetext.h"
 #include "book.h"
 #include "degrees.h"
+#include "entropy.h"
 #include "host.h"
 #include "maxlength.h"
+#include "origin.h"
 #include "owntexts.h"
 #include "random.h"
 #include "texts.h"
@@ -73,6 +75,9 @@ public:
     bool UseOwnTexts(std::vector<OwnText> texts, std::string& error);
     void UseShippedTexts();
     bool OwnTextsInUse() const { return !ownTexts_.empty(); }
+    // The first text in use that cannot serve a run of this degree (none has a
+    // line longer than it); none when all can, as the shipped texts always do.
+    std::optional<TextNumber> TooSmallFor(int order) const;
     const std::vector<TextNumber>& Texts() const { return texts_; }
     // The shipped text's file name, or the own text's name as the user gave it.
     const std::string& TextName(TextNumber text) const { return textNames_[text.Index()]; }
@@ -81,6 +86,21 @@ public:
     // written, instead of through the index. Both give the same runs; the line
     // search stays as the reference. Takes effect at the next run's start.
     void SetLineSearch(bool on) { lineSearchChosen_ = on; }
+
+    // Where each character of the run's text came from, in the order of the
+    // text: kept for the whole run and after it, until the next run begins or
+    // other texts are chosen. A host that writes the text away and keeps
+    // nothing (quillor-gen) turns the keeping off.
+    const std::vector<Origin>& Origins() const { return origins_; }
+    void SetKeepOrigins(bool on) { keepOrigins_ = on; }
+    // One line of a text in use (from 1, as the reader counts), read afresh; empty
+    // when it has no such line.
+    std::string ReadTextLine(TextNumber text, std::uint32_t line) const;
+
+    // The information per character, F0 to F12, of the texts in use as a run
+    // would search them in this case mode; the texts are read and verified as at
+    // a run's start, and a run held in a pause is left as it is.
+    [[nodiscard]] Installation MeasureInformation(bool caseSensitive, std::vector<EntropyRow>& rows);
 
     // --- The state, as the window and the command line read it --------------
     TRunState RunState() const { return runState_; }
@@ -115,11 +135,19 @@ private:
 
     // --- Base texts --------------------------------------------------------
     [[nodiscard]] Installation OpenBaseTexts();
+    // Opens and verifies one text in reader, taking its lines into `into` when given.
+    Installation VerifyText(BaseTextReader& reader, TextNumber text, Book* into) const;
     void CloseBaseTexts();
     void NextBaseText();
+    // Fewer than four texts leave the rotation little or no choice, so each
+    // search opens its text at a line drawn at random instead of reading on
+    // where the last visit stopped, and a text it rotates to at an end is read
+    // from its first line, so every join of two texts is one a later search can
+    // meet again. Four or more keep the shipped texts' way.
+    bool SearchOpensAtRandomLine() const { return texts_.size() < 4; }
     void WrapAtEnd();
     BaseTextReader& Reader(TextNumber text) { return baseFiles_[text.Index()]; }
-    bool OpenText(TextNumber text);  // its reader, at its first line
+    bool OpenText(BaseTextReader& reader, TextNumber text) const;  // at its first line
     int OpeningSkipRange() const;  // the opening skips 0 to this many lines
 
     // --- Book method (degrees 2 to 12, and -1) -------------------------------
@@ -127,7 +155,7 @@ private:
     // stopped meanwhile or the search can no longer end.
     std::optional<char> FindNextChar(const std::string& context);
     [[nodiscard]] Installation GenerateFromContext();
-    std::string PickSeed();
+    std::string PickSeed(Origin* where = nullptr);  // where: the opening's place
     // Which texts the current search has read to their end.
     bool RoundCompleted() const { return wrappedCount_ == texts_.size(); }
     void MarkWrapped(TextNumber text);
@@ -137,7 +165,8 @@ private:
     // context, and whether the context occurs nowhere with a character after it.
     bool NoLineLeft();
     bool ContextOccursNowhere(const std::string& context);
-    void CountHit();
+    void CountHit(const Origin& origin);
+    WindowLine ReadCounted(TextNumber text, std::string& line);  // a reader's next line, counted
     std::optional<char> SearchResult(char result);
 
     // --- The search of a run (search.h) ---------------------------------------
@@ -179,6 +208,10 @@ private:
     std::vector<char> wrapped_;  // texts whose end the current search has reached
     std::size_t wrappedCount_ = 0;
     bool deadEnd_ = false;
+    std::uint32_t linesRead_ = 0;  // by the current search
+    Origin hitOrigin_;              // of the current search's hit
+    bool keepOrigins_ = true;
+    std::vector<Origin> origins_;   // one for each character of the run's text
 
     bool lineSearchChosen_ = false;
     Book book_;

@@ -27,6 +27,14 @@ struct Buffer {
     std::uint32_t line = 0;
 };
 
+// The buffer's line as an origin names it.
+WindowLine Named(const Book& book, const Buffer& b)
+{
+    if (!b.text) return {};
+    const BookText& t = book.Text(b.text);
+    return {TextNumber(b.text), t.Raw[b.line] + 1, t.Length[b.line]};
+}
+
 // The last line whose step is regular: the look-ahead comes from the same text
 // and leaves its reader before the end. -1 when there is none.
 long long LastRegularLine(const BookText& t)
@@ -134,6 +142,7 @@ void Engine::IndexSearch::WrapAtEnd()
     e_.host_.ShowPasses(e_.passes_);
     r = 0;
     e_.NextBaseText();
+    if (e_.SearchOpensAtRandomLine()) line_[e_.curText_.Index()] = 0;
 }
 
 std::optional<char> Engine::IndexSearch::Find(const std::string& context)
@@ -156,7 +165,21 @@ std::optional<char> Engine::IndexSearch::Find(const std::string& context)
         }
     };
 
+    // A reader's move on through its text, counted as the lines it reads.
+    const auto readTo = [this](std::uint32_t& r, std::uint32_t to) {
+        e_.linesRead_ += to - r;
+        r = to;
+    };
+
     e_.NextBaseText();
+    if (e_.SearchOpensAtRandomLine()) {
+        const BookText& t = book.Text(e_.curText_.Number());
+        // Behind the line before it, where the line search's reader stops.
+        if (t.Lines() > 0) {
+            const std::uint32_t j = e_.rng_.IntBelow(t.Lines());
+            line_[e_.curText_.Index()] = j == 0 ? 0 : t.Raw[j - 1] + 1;
+        }
+    }
     Buffer B;
     for (;;) {
         WrapAtEnd();
@@ -165,11 +188,11 @@ std::optional<char> Engine::IndexSearch::Find(const std::string& context)
         std::uint32_t& r = line_[e_.curText_.Index()];
         const std::uint32_t j = t.FirstAtOrAfter(r);
         if (j < t.Lines()) {
-            r = t.Raw[j] + 1;
+            readTo(r, t.Raw[j] + 1);
             B = {e_.curText_.Number(), j};
             break;
         }
-        r = t.RawCount;  // only empty lines were left
+        readTo(r, t.RawCount);  // only empty lines were left
     }
 
     // The context's occurrences, set up again only when the case switch changes.
@@ -192,10 +215,12 @@ std::optional<char> Engine::IndexSearch::Find(const std::string& context)
             }
             const auto last = static_cast<std::uint32_t>(LastRegularLine(t));
             const JumpResult jump = Jump(t, B.line, last, n, finder);
-            r = t.Raw[jump.line + 1] + 1;
+            readTo(r, t.Raw[jump.line + 1] + 1);
             if (jump.found) {
                 result = stream[jump.position + n];
-                e_.CountHit();
+                const Buffer b{cur.Number(), jump.line};
+                e_.CountHit(OriginInWindow(Named(book, b), Named(book, {b.text, b.line + 1}),
+                                           jump.position - t.Start[b.line], n));
                 break;
             }
             B = {cur.Number(), jump.line + 1};
@@ -206,10 +231,10 @@ std::optional<char> Engine::IndexSearch::Find(const std::string& context)
         Buffer L;
         const std::uint32_t next = t.FirstAtOrAfter(r);
         if (next < t.Lines()) {
-            r = t.Raw[next] + 1;
+            readTo(r, t.Raw[next] + 1);
             L = {cur.Number(), next};
         } else {
-            r = t.RawCount;
+            readTo(r, t.RawCount);
         }
         WrapAtEnd();
         std::string& window = window_;
@@ -221,7 +246,7 @@ std::optional<char> Engine::IndexSearch::Find(const std::string& context)
         const bool found = p != std::string::npos && p + n < window.size();
         if (found) {
             result = window[p + n];
-            e_.CountHit();
+            e_.CountHit(OriginInWindow(Named(book, B), Named(book, L), p, n));
         } else {
             B = L;
         }

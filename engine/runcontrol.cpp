@@ -128,6 +128,7 @@ bool Engine::BeginRun()
     if (!host_.SetGaugeMax(MaxLength())) return false;
     charCount_ = 0;
     deadEnd_ = false;
+    origins_.clear();
     host_.ShowHits(hits_);
     host_.ShowPasses(passes_);
     host_.ClearText();

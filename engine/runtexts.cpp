@@ -1,5 +1,7 @@
 // The texts of the runs: which ones (shipped or own), opening and verifying them
 // at a run's start, the search that reads them, and the rotation among them.
+#include <optional>
+
 #include "engine.h"
 #include "search.h"
 
@@ -8,11 +10,12 @@ namespace quillor {
 // An own text, converted, held in memory, where the readers read it as they
 // read a base text from its file: the search, its index and the dead-end check
 // then read shipped and own texts alike. No descriptor and no buffer for each,
-// so that thousands of texts cost little beyond their bytes.
+// so that thousands of texts cost little beyond their bytes, and no /proc.
 struct Engine::OwnTextFile {
     std::string Bytes;
     std::vector<std::uint32_t> LineLengths;
     std::uint64_t Identity = 0;  // tells this text from every other the engine held
+    OwnTextMeasure Measure;
 };
 
 Engine::Engine(Host& host)
@@ -41,6 +44,7 @@ void Engine::SetTextCount(std::size_t count)
     hits_.assign(count, 0);
     wrapped_.assign(count, 0);
     wrappedCount_ = 0;
+    origins_.clear();  // they name texts no longer in use
     curText_ = TextNumber(1);
     prevText_ = TextNumber();
 }
@@ -72,21 +76,29 @@ bool Engine::UseOwnTexts(std::vector<OwnText> texts, std::string& error)
     textNames_.clear();
     for (OwnText& text : texts) {
         textNames_.push_back(text.Name);
-        ownTexts_.push_back({std::move(text.Bytes), std::move(text.LineLengths), ++held});
+        const OwnTextMeasure measure = MeasureOwnText(text);
+        ownTexts_.push_back({std::move(text.Bytes), std::move(text.LineLengths), ++held, measure});
     }
     SetTextCount(ownTexts_.size());
     return true;
 }
 
-bool Engine::OpenText(TextNumber text)
+std::optional<TextNumber> Engine::TooSmallFor(int order) const
+{
+    for (std::size_t i = 0; i < ownTexts_.size(); ++i)
+        if (OwnTextTooSmall(ownTexts_[i].Measure, order)) return texts_[i];
+    return std::nullopt;
+}
+
+bool Engine::OpenText(BaseTextReader& reader, TextNumber text) const
 {
     if (OwnTextsInUse()) {
         const OwnTextFile& own = ownTexts_[text.Index()];
-        Reader(text).OpenMemory(own.Bytes, own.Identity);
+        reader.OpenMemory(own.Bytes, own.Identity);
         return true;
     }
     const std::string name = BaseTextOf(text).FileName;
-    return Reader(text).Open(textFolder_.empty() ? name : textFolder_ + "/" + name);
+    return reader.Open(textFolder_.empty() ? name : textFolder_ + "/" + name);
 }
 
 int Engine::OpeningSkipRange() const
@@ -104,20 +116,15 @@ Installation Engine::OpenBaseTexts()
 {
     incoming_.Clear();
     for (TextNumber text : texts_) {
-        if (!OpenText(text)) return Installation::TextsNotFound;
         // The index needs the texts in memory: they are taken while they are verified.
-        incoming_.BeginText(text.Number());
-        Book::Collector collect(incoming_, text.Number());
-        // Own texts have no checksum to meet; the read still takes them in.
-        const std::uint16_t checksum = TextChecksum(Reader(text), lineSearchChosen_ ? nullptr : &collect);
-        if (!OwnTextsInUse() && checksum != BaseTextOf(text).Checksum) {
+        const Installation found = VerifyText(Reader(text), text, lineSearchChosen_ ? nullptr : &incoming_);
+        if (found == Installation::TextsChanged) {
             for (TextNumber read : texts_) {
                 Reader(read).Close();
                 if (read == text) break;
             }
-            return Installation::TextsChanged;
         }
-        Reader(text).Rewind();
+        if (found != Installation::Intact) return found;
         passes_[text.Index()] = 0;
         hits_[text.Index()] = 0;
     }
@@ -127,6 +134,50 @@ Installation Engine::OpenBaseTexts()
     else
         UseIncomingBook();
     return Installation::Intact;
+}
+
+Installation Engine::VerifyText(BaseTextReader& reader, TextNumber text, Book* into) const
+{
+    if (!OpenText(reader, text)) return Installation::TextsNotFound;
+    std::optional<Book::Collector> collect;
+    if (into) {
+        into->BeginText(text.Number());
+        collect.emplace(*into, text.Number());
+    }
+    // Own texts have no checksum to meet; the read still takes them in.
+    const std::uint16_t checksum = TextChecksum(reader, collect ? &*collect : nullptr);
+    if (!OwnTextsInUse() && checksum != BaseTextOf(text).Checksum) return Installation::TextsChanged;
+    reader.Rewind();
+    return Installation::Intact;
+}
+
+// Read apart from a run's readers, so that a run held in a pause goes on as it
+// was. Outside a run the texts replace those of the index when they differ, and
+// the tables built here serve the next runs.
+Installation Engine::MeasureInformation(bool caseSensitive, std::vector<EntropyRow>& rows)
+{
+    Book read;
+    for (TextNumber text : texts_) {
+        BaseTextReader reader;
+        if (const Installation found = VerifyText(reader, text, &read); found != Installation::Intact) return found;
+    }
+    Book* book = &read;
+    if (runState_ == rsReady) {
+        if (!book_.SameTexts(read)) book_.TakeTexts(std::move(read));
+        book = &book_;
+    }
+    rows = MeasureEntropy(*book, caseSensitive);
+    return Installation::Intact;
+}
+
+std::string Engine::ReadTextLine(TextNumber text, std::uint32_t line) const
+{
+    BaseTextReader reader;
+    std::string s;
+    if (text.Number() < 1 || text.Index() >= texts_.size() || !OpenText(reader, text)) return s;
+    while (reader.LineNumber() < line && !reader.AtEnd()) reader.ReadLine(s);
+    if (reader.LineNumber() != line) s.clear();
+    return s;
 }
 
 void Engine::LoadBook()
@@ -152,8 +203,8 @@ void Engine::UseIncomingBook()
 
 void Engine::CloseBaseTexts()
 {
-    search_ = lineSearch_.get();
     book_.KeepTableBudget();  // what large own texts needed for the run is not kept after it
+    search_ = lineSearch_.get();
     for (TextNumber text : texts_) {
         Reader(text).Close();
         passes_[text.Index()] = 0;
@@ -197,6 +248,7 @@ void Engine::WrapAtEnd()
     host_.ShowPasses(passes_);
     Reader(curText_).Rewind();
     NextBaseText();
+    if (SearchOpensAtRandomLine()) Reader(curText_).Rewind();
 }
 
 }  // namespace quillor

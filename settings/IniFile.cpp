@@ -16,6 +16,8 @@ namespace quillor {
 namespace {
 
 constexpr std::string_view NewLineEnd = "\r\n";
+// Some editors begin a file saved "as UTF-8" with it.
+constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -167,6 +169,9 @@ IniFile IniFile::FromText(std::string path, std::string_view text)
 void IniFile::SetText(std::string_view data)
 {
     lines_.clear();
+    // Not part of the first line, or a "[Data]" behind it would be no section.
+    bom_ = data.starts_with(Utf8Bom);
+    if (bom_) data.remove_prefix(Utf8Bom.size());
     std::size_t start = 0;
     while (start < data.size()) {
         std::size_t stop = data.find_first_of("\r\n", start);
@@ -182,7 +187,7 @@ void IniFile::SetText(std::string_view data)
 
 std::string IniFile::Text() const
 {
-    std::string data;
+    std::string data(bom_ ? Utf8Bom : std::string_view());
     for (const Line& line : lines_) {
         data += line.text;
         data += line.end;

@@ -67,6 +67,7 @@ private:
 
     std::string path_;
     std::vector<Line> lines_;
+    bool bom_ = false;  // the file begins with a UTF-8 byte-order mark, kept on write
     // An existing file we could not read (or a directory in its place) must not be
     // replaced by a file holding only our keys.
     bool writable_ = true;

@@ -3,6 +3,8 @@
 #include "IniFile.h"
 #include "degrees.h"
 
+#include <algorithm>
+
 namespace quillor {
 
 namespace {
@@ -94,8 +96,9 @@ int SlowMotionPace(int slowMotion)
 
 ShownSize SizeToShow(int stored)
 {
-    if (stored > 0) return {stored, 0};
-    if (stored < 0) return {0, stored == INT_MIN ? INT_MAX : -stored};
+    if (stored > 0) return {std::min(stored, MaxFontSize), 0};
+    // Compared before the negation, which the most negative int does not survive.
+    if (stored < 0) return {0, stored < -MaxFontSize ? MaxFontSize : -stored};
     return {};
 }
 

@@ -49,10 +49,14 @@ bool SaveSettings(const std::string& path, const Settings& settings);
 // "|" or line break in a path, nothing the reading trims, not too long.
 bool OwnTextsStorable(const std::vector<std::string>& paths);
 
+// The largest size the font dialog takes, in points.
+inline constexpr int MaxFontSize = 512;
+
 // How the text area shows a stored size: in points when it is positive, as a
 // height in pixels when negative (the Windows way), not at all for 0, which
-// keeps the area's size. The height of the most negative int does not fit an
-// int; it is shown as the largest.
+// keeps the area's size. Either is shown at most MaxFontSize large, so that a
+// mistyped size leaves the text readable; the stored value goes back to the
+// file unless the user chooses another.
 struct ShownSize {
     int Points = 0;  // one of the two is set, or neither
     int Pixels = 0;

@@ -90,38 +90,53 @@ EMSCRIPTEN_KEEPALIVE const char* web_installation_message(int installation)
 // --- own texts ---------------------------------------------------------------
 EMSCRIPTEN_KEEPALIVE void web_own_begin() { chosen.clear(); }
 
-// 0 taken; otherwise the refusal's kind (OwnTextRefusal::Kind), read with the
-// functions below.
+// 1 taken; 0 refused, web_refusal_kind and the functions below say why.
 EMSCRIPTEN_KEEPALIVE int web_own_add(const char* name, const char* bytes, int size)
 {
     OwnText text;
     refusal = {};
     lastError.clear();
     if (!ConvertOwnText(name, std::string_view(bytes, static_cast<std::size_t>(size)), text, lastError, &refusal))
-        return refusal.What == OwnTextRefusal::Kind::None ? -1 : static_cast<int>(refusal.What);
+        return 0;
     chosen.push_back(std::move(text));
-    return 0;
+    return 1;
+}
+
+// What the conversion refused, by name, for the page to say it in German.
+EMSCRIPTEN_KEEPALIVE const char* web_refusal_kind()
+{
+    switch (refusal.What) {
+    case OwnTextRefusal::Kind::TooLarge: return "TooLarge";
+    case OwnTextRefusal::Kind::Character: return "Character";
+    case OwnTextRefusal::Kind::Control: return "Control";
+    case OwnTextRefusal::Kind::NotUtf8: return "NotUtf8";
+    case OwnTextRefusal::Kind::NotUtf16: return "NotUtf16";
+    case OwnTextRefusal::Kind::None: break;
+    }
+    return "";
 }
 EMSCRIPTEN_KEEPALIVE int web_refusal_line() { return refusal.Line; }
 EMSCRIPTEN_KEEPALIVE int web_refusal_column() { return refusal.Column; }
 EMSCRIPTEN_KEEPALIVE std::uint32_t web_refusal_code_point() { return refusal.CodePoint; }
 EMSCRIPTEN_KEEPALIVE const char* web_last_error() { return lastError.c_str(); }
 EMSCRIPTEN_KEEPALIVE int web_own_max_bytes() { return static_cast<int>(OwnTextMaxBytes); }
-EMSCRIPTEN_KEEPALIVE int web_own_max_line() { return static_cast<int>(OwnTextMaxLine); }
 
-// Of the chosen text i: its longest line, and whether it cannot serve a run of
-// this degree (-1 to 12; degrees 0 and 1 read no text).
+// Why the chosen text i cannot serve a run of this degree (-1 to 12), by name;
+// empty when it can. Degrees 0 and 1 read no text.
+EMSCRIPTEN_KEEPALIVE const char* web_own_shortfall(int i, int degree)
+{
+    switch (OwnTextTooSmall(MeasureOwnText(chosen.at(static_cast<std::size_t>(i))), degree).What) {
+    case OwnTextShortfall::Kind::NoText: return "NoText";
+    case OwnTextShortfall::Kind::LinesTooShort: return "LinesTooShort";
+    case OwnTextShortfall::Kind::None: break;
+    }
+    return "";
+}
 EMSCRIPTEN_KEEPALIVE int web_own_longest(int i)
 {
-    std::uint32_t longest = 0;
-    for (std::uint32_t length : chosen.at(static_cast<std::size_t>(i)).LineLengths) longest = std::max(longest, length);
-    return static_cast<int>(longest);
+    return static_cast<int>(MeasureOwnText(chosen.at(static_cast<std::size_t>(i))).LongestLine);
 }
-EMSCRIPTEN_KEEPALIVE int web_own_too_small(int i, int degree)
-{
-    if (degree == 0 || degree == 1) return 0;
-    return OwnTextTooSmall(MeasureOwnText(chosen.at(static_cast<std::size_t>(i))), degree) ? 1 : 0;
-}
+EMSCRIPTEN_KEEPALIVE int web_own_blank(int i) { return OwnTextIsBlank(chosen.at(static_cast<std::size_t>(i))) ? 1 : 0; }
 
 // The chosen texts take the place of those in use: 1 done, 0 not (web_last_error says why).
 EMSCRIPTEN_KEEPALIVE int web_own_use()
@@ -152,7 +167,8 @@ EMSCRIPTEN_KEEPALIVE const char* web_settings_load()
                 ",\"fontName\":" + JsonString(Cp1252ToUtf8(s.FontName)) + ",\"fontColor\":" + std::to_string(s.FontColor) +
                 ",\"fontSize\":" + std::to_string(s.FontSize) + ",\"fontPoints\":" + std::to_string(size.Points) +
                 ",\"fontPixels\":" + std::to_string(size.Pixels) + ",\"fontCss\":" + JsonString(color) +
-                ",\"slowMotion\":" + std::to_string(s.SlowMotion) + "}");
+                ",\"slowMotion\":" + std::to_string(s.SlowMotion) +
+                ",\"slowMotionPace\":" + std::to_string(SlowMotionPace(s.SlowMotion)) + "}");
 }
 
 // Writes the file; 1 done. The page keeps what the file then holds.

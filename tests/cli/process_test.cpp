@@ -57,10 +57,6 @@ TEST(QuillorGenProcess, WritesExactlyTheTextOfTheEngineForTheSameSeed)
          {31, 12, "80", true, true, DataDir}},
         {"degree 4 ignoring case", {"--seed", "2024", "--degree", "4", "--ignore-case"}, {2024, 4, "250", false, false, DataDir}},
         {"length in hexadecimal", {"--seed", "5", "--length", "$FF"}, {5, 3, "$FF", false, true, DataDir}},
-        {"length text without digits: only the opening", {"--seed", "5", "--length", "abc"},
-         {5, 3, "abc", false, true, DataDir}},
-        {"length text without digits at degree 0: empty", {"--seed", "5", "--degree", "0", "--length", "abc"},
-         {5, 0, "abc", false, true, DataDir}},
         {"length below the degree", {"--seed", "77", "--degree", "12", "--length", "5"}, {77, 12, "5", false, true, DataDir}},
         // The reference runs the indexed search, the program here the line search.
         {"degree 8 by the line search", {"--seed", "11", "--degree", "8", "--length", "120", "--line-search"},
@@ -164,14 +160,15 @@ TEST(QuillorGenProcess, BadArgumentsExitWithTwoAndOneLine)
     }
 }
 
-TEST(QuillorGenProcess, NegativeLengthIsRefusedByTheGaugeWithoutARun)
+TEST(QuillorGenProcess, ALengthOutOfRangeIsRefusedInEnglishWithoutARun)
 {
-    for (const char* degree : {"0", "3"}) {
-        const ProcessResult got = RunProgram({"--degree", degree, "--length", "-5", "--texts", "/nonexistent"});
-        EXPECT_EQ(got.ExitCode, 2) << degree;
+    for (const char* length : {"-5", "0", "2147483648", "$FFFFFFFF", "99999999999"}) {
+        const ProcessResult got = RunProgram({"--degree", "3", "--length", length, "--texts", "/nonexistent"});
+        EXPECT_EQ(got.ExitCode, 2) << length;
         EXPECT_EQ(got.Out, "");
         // No run: the missing texts are never even looked for.
-        EXPECT_EQ(got.Err, "Wert mu\xC3\x9F zwischen 1 und 2147483647 liegen.\n");
+        EXPECT_EQ(got.Err, "quillor-gen: --length: '" + std::string(length) +
+                               "' is not a length from 1 to 2147483647 (decimal, or hexadecimal after $ or 0x)\n");
     }
 }
 

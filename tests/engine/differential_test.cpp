@@ -194,6 +194,7 @@ struct RunResult {
     int charCount;
     TRunState state;
     bool deadEnd;
+    std::vector<Origin> origins;
 };
 
 RunResult Run(const Script& s, const std::string& folder, std::uint32_t seed, bool lineSearch,
@@ -210,7 +211,8 @@ RunResult Run(const Script& s, const std::string& folder, std::uint32_t seed, bo
     engine.SetLineSearch(lineSearch);
     engine.FormShow(seed);
     EXPECT_EQ(engine.StartGeneration(), Installation::Intact);
-    return {std::move(host.trace), Peer(engine).Rng().Seed(), engine.CharCount(), engine.RunState(), engine.EndedAtDeadEnd()};
+    return {std::move(host.trace), Peer(engine).Rng().Seed(), engine.CharCount(), engine.RunState(),
+            engine.EndedAtDeadEnd(), engine.Origins()};
 }
 
 std::string Describe(const Script& s, std::uint32_t seed)
@@ -247,6 +249,11 @@ void ExpectSameRun(const Script& s, const std::string& folder, std::uint32_t see
     EXPECT_EQ(line.charCount, index.charCount) << Describe(s, seed);
     EXPECT_EQ(line.state, index.state) << Describe(s, seed);
     EXPECT_EQ(line.deadEnd, index.deadEnd) << Describe(s, seed);
+    const auto [l, x] = std::mismatch(line.origins.begin(), line.origins.end(), index.origins.begin(), index.origins.end());
+    if (l != line.origins.end() || x != index.origins.end()) {
+        ADD_FAILURE() << Describe(s, seed) << "\norigins differ at character " << (l - line.origins.begin()) << " of "
+                      << line.origins.size() << " (line search) and " << index.origins.size() << " (index)";
+    }
     endings.deadEnds += line.deadEnd;
     endings.stopped += line.state == rsReady && !line.trace.empty() && line.trace.back() != "end message" &&
                        !line.deadEnd;

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "engine_peer.h"
+#include "headlesshost.h"
 #include "owntexts.h"
 #include "support.h"
 
@@ -276,6 +277,72 @@ TEST_F(OwnTextRun, OneTextWithoutItsLastEmptyLineFollowsItself)
     Run(3, 30, 7);
     EXPECT_EQ(host.memo, "Abcdefg abcdefg abcdefg abcde");
     EXPECT_FALSE(engine.EndedAtDeadEnd());
+}
+
+// A short poem and a long text (the first shipped text), in sets of one to three.
+const std::string Poem =
+    "Der Wind weht \xFC" "ber das Land,\n"
+    "der Regen f\xE4llt auf den Sand,\n"
+    "der Abend kommt, der Tag vergeht,\n"
+    "der Mond am hellen Himmel steht.\n"
+    "Der Wind, der Regen und der Mond,\n"
+    "der Abend, der im Lande wohnt.\n";
+
+std::string OwnRunText(const std::vector<OwnText>& texts, int degree, std::uint32_t seed, bool lineSearch)
+{
+    HeadlessHost host({degree, "3000", true, false});
+    Engine engine(host);
+    std::string error;
+    EXPECT_TRUE(engine.UseOwnTexts(texts, error)) << error;
+    engine.SetLineSearch(lineSearch);
+    engine.FormShow(seed);
+    EXPECT_EQ(engine.StartGeneration(), Installation::Intact);
+    return host.Text();
+}
+
+// The place in the text's last 1000 characters where a stretch of 40 stands
+// twice in a row, or npos.
+std::size_t RepeatedStretch(const std::string& text)
+{
+    for (std::size_t i = text.size() < 1000 ? 0 : text.size() - 1000; i + 80 <= text.size(); ++i)
+        if (text.compare(i, 40, text, i + 40, 40) == 0) return i;
+    return std::string::npos;
+}
+
+// Fewer than four texts leave the rotation little or no choice; each search
+// opening its text at a random line keeps the run from going round one stretch.
+TEST(OwnTextsFew, OneToThreeTextsGiveVariedText)
+{
+    std::string error;
+    std::vector<OwnText> poem(1), long1(1);
+    ASSERT_TRUE(ConvertOwnText("gedicht.txt", Poem, poem[0], error)) << error;
+    ASSERT_TRUE(ConvertOwnText("text1.txt", ReadBytes(DataFile(1)), long1[0], error)) << error;
+    const std::vector<std::pair<const char*, std::vector<OwnText>>> sets = {
+        {"the poem", poem},
+        {"the long text", long1},
+        {"poem and long text", {poem[0], long1[0]}},
+        {"poem, long text, poem", {poem[0], long1[0], poem[0]}},
+    };
+    for (const auto& [name, texts] : sets) {
+        for (int degree = 2; degree <= 8; ++degree) {
+            SCOPED_TRACE(std::string(name) + ", degree " + std::to_string(degree));
+            std::string first;
+            for (const std::uint32_t seed : {11u, 22u, 33u}) {
+                const std::string text = OwnRunText(texts, degree, seed, false);
+                EXPECT_EQ(text.size(), 2999u) << "seed " << seed;
+                const std::size_t at = RepeatedStretch(text);
+                EXPECT_EQ(at, std::string::npos)
+                    << "seed " << seed << ": '" << text.substr(at == std::string::npos ? 0 : at, 80) << "'";
+                if (first.empty()) {
+                    first = text;
+                    EXPECT_EQ(OwnRunText(texts, degree, seed, false), text) << "one seed, one text";
+                    EXPECT_EQ(OwnRunText(texts, degree, seed, true), text) << "the line search alike";
+                } else {
+                    EXPECT_NE(text, first) << "seed " << seed;
+                }
+            }
+        }
+    }
 }
 
 TEST_F(OwnTextRun, ShippedTextsAgainAfterOwnOnes)

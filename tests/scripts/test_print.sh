@@ -14,7 +14,7 @@ bin=${2:?binary dir}
 exe=$bin/tests/print_test
 
 # The test functions of print_test run in each phase; each must report PASS.
-print_tests=(PrintTextPagePrintsHeaderLinesAndFooter MainWindowPrintsAFinishedRun)
+print_tests=(PrintTextPagesPrintsHeaderLinesAndFooter MainWindowPrintsAFinishedRun)
 nodefault_tests=(NoDefaultPrinterIsSeen MainWindowRefusesWithoutADefaultPrinter)
 
 say() { echo "test_print: $*" >&2; }

@@ -108,6 +108,10 @@ const std::vector<StringCase> kStringCases = {
     {"megabyte line before the key", "[Data]\r\n" + std::string(1 << 20, 'x') + "\r\nA=ok\r\n",
      "Data", "A", "d", "ok"},
     {"unclosed section line is no section", "[Data\r\nA=1\r\n", "Data", "A", "d", "d"},
+    // As an editor saves it "as UTF-8 with BOM".
+    {"utf-8 byte-order mark before the section", "\xEF\xBB\xBF[Data]\r\nA=1\r\n", "Data", "A", "d", "1"},
+    {"utf-8 byte-order mark before a key line", "\xEF\xBB\xBF" "A=1\r\n[Data]\r\nB=2\r\n", "Data", "A", "d", "d"},
+    {"byte-order mark only at the start", "[Data]\r\n\xEF\xBB\xBF" "A=1\r\n", "Data", "\xEF\xBB\xBF" "A", "d", "1"},
 };
 
 TEST(IniFileRead, StringTable)
@@ -352,6 +356,14 @@ const std::vector<WriteCase> kWriteCases = {
      "[Data]\r\nDrucktitel=\r\nSchriftArt=Arial\r\n"s,
      {{"Data", "Drucktitel", "Titel\r\n[X]\nY=1"s}},
      "[Data]\r\nDrucktitel=Titel  [X] Y=1\r\nSchriftArt=Arial\r\n"},
+    {"utf-8 byte-order mark kept, the one section written to",
+     "\xEF\xBB\xBF[Data]\r\nA=1\r\n"s,
+     {{"Data", "A", "2"s}, {"Data", "B", "3"s}},
+     "\xEF\xBB\xBF[Data]\r\nA=2\r\nB=3\r\n"},
+    {"byte-order mark alone: the section follows it",
+     "\xEF\xBB\xBF"s,
+     {{"Data", "A", "1"s}},
+     "\xEF\xBB\xBF[Data]\r\nA=1\r\n"},
     {"windows-1252 value written as bytes",
      std::nullopt,
      {{"Data", "Drucktitel", "Gr\xFC\xDF"s}},

@@ -232,6 +232,22 @@ TEST(Settings, OtherLinesOfTheFileStay)
     EXPECT_EQ(text.rfind("; notes\r\n[Other]\r\nx=1\r\n[Data]\r\nExtra=keep\r\nMitPunkt=0\r\n", 0), 0u) << text;
 }
 
+// As an editor saves it "as UTF-8 with BOM": read past the mark, kept on write,
+// and the settings go into the file's one section.
+TEST(Settings, AFileBeginningWithAByteOrderMarkKeepsItAndItsOneSection)
+{
+    TempDir dir;
+    WriteText(dir / "Quillor.ini", "\xEF\xBB\xBF[Data]\r\nApproximationsgrad=7\r\nTextlaenge=400\r\n");
+    Settings s = quillor::LoadSettings(dir.File("Quillor.ini"));
+    EXPECT_EQ(s.Degree, 7);
+    EXPECT_EQ(s.MaxLength, "400");
+    s.Degree = 5;
+    ASSERT_TRUE(quillor::SaveSettings(dir.File("Quillor.ini"), s));
+    EXPECT_EQ(ReadText(dir / "Quillor.ini"),
+              "\xEF\xBB\xBF[Data]\r\nApproximationsgrad=5\r\nTextlaenge=400\r\nMitPunkt=0\r\nGrossbuchstaben=1\r\n"
+              "Drucktitel=\r\nSchriftArt=Arial\r\nSchriftFarbe=0\r\nSchriftGroesse=14\r\n");
+}
+
 TEST(Settings, AFileThatCannotBeWrittenIsSaid)
 {
     TempDir dir;
@@ -247,9 +263,11 @@ TEST(Settings, EverySizeIsShownWithoutOverflow)
         ShownSize shown;
     };
     const Case cases[] = {
-        {14, {14, 0}},           {1, {1, 0}},           {INT_MAX, {INT_MAX, 0}}, {0, {0, 0}},
-        {-19, {0, 19}},          {-1, {0, 1}},          {INT_MIN + 1, {0, INT_MAX}},
-        {INT_MIN, {0, INT_MAX}},  // its height, 2147483648, is no int
+        {14, {14, 0}},     {1, {1, 0}},          {0, {0, 0}},         {-19, {0, 19}},       {-1, {0, 1}},
+        // Bounded by the font dialog's largest size, so that the text stays readable.
+        {512, {512, 0}},   {513, {512, 0}},      {2000, {512, 0}},    {100000, {512, 0}},   {INT_MAX, {512, 0}},
+        {-512, {0, 512}},  {-100000, {0, 512}},  {INT_MIN + 1, {0, 512}},
+        {INT_MIN, {0, 512}},  // its height, 2147483648, is no int
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);

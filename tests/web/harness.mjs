@@ -80,6 +80,7 @@ export async function WaitForEnd(page, timeout = 60000) {
   await WaitDialog(page, 'MessageBox', timeout);
   const message = await page.$eval('#MessageText', (e) => e.textContent);
   await page.$eval('#MessageOK', (b) => b.click());
+  if (message !== 'Die Textgenerierung ist beendet.') throw new Error(`not the end message: ${message}`);
   return message;
 }
 
@@ -90,7 +91,8 @@ export const Enabled = (page, id) => page.$eval(`#${id}`, (e) => !e.disabled);
 export function QuillorGen(args) {
   const gen = process.env.QUILLOR_GEN;
   const data = process.env.QUILLOR_DATA;
-  const run = spawnSync(gen, ['--texts', data, ...args], { encoding: 'utf8', maxBuffer: 1 << 26 });
+  const texts = args.includes('--own-texts') ? [] : ['--texts', data];
+  const run = spawnSync(gen, [...texts, ...args], { encoding: 'utf8', maxBuffer: 1 << 26 });
   if (run.status !== 0) throw new Error(`quillor-gen ${args.join(' ')}: exit ${run.status}: ${run.stderr}`);
   return run.stdout.replace(/\n$/, '');
 }

@@ -3,6 +3,10 @@
 // QUILLOR_WEB names the built page, QUILLOR_GEN quillor-gen and QUILLOR_DATA
 // the shipped texts, for the texts the page must equal.
 import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { mkdtempSync, writeFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import {
   Serve, Launch, OpenPage, WaitForEnd, WaitDialog, CloseDialog, TextShown, Caption, Enabled, QuillorGen, PageFolder,
 } from './harness.mjs';
@@ -98,7 +102,7 @@ groups.runs = async (browser, url) => {
     assert.equal(await page.title(), 'Quillor 1.0 - [beendet]');
     for (const id of ['Button1', 'Kopieren1', 'Drucken1', 'ComboBox1', 'Link1']) assert.ok(await Enabled(page, id), `${id} after the run`);
     assert.ok(!(await Enabled(page, 'Button2')), 'Stop after the run');
-    const context = await Caption(page, 'Panel1');
+    const context = await Caption(page, 'ContextText');
     const counters = await page.$$eval('#CounterRows tr', (rows) => rows.map((r) => [...r.cells].map((c) => c.textContent)));
     assert.equal(counters.length, 4);
     if (degree >= 2) {
@@ -132,7 +136,7 @@ groups.runs = async (browser, url) => {
     .every((r) => Number(r.cells[1].textContent) > 0), { timeout: 30000 });
   assert.equal(await page.title(), 'Quillor 1.0 - [läuft]');
   assert.equal(await TextShown(page), '');
-  assert.equal(await Caption(page, 'Panel1'), '');
+  assert.equal(await Caption(page, 'ContextText'), '');
   await page.click('#Button2');
   await page.waitForFunction(() => document.title === 'Quillor 1.0 - [angehalten]');
 };
@@ -185,16 +189,351 @@ groups.zeitlupe = async (browser, url) => {
   const page = await OpenPage(browser, url + '?seed=5');
   await selectDegree(page, 3);
   await setOptions(page, { length: '200' });
-  await page.click('#Zeitlupe1');
-  assert.ok(await page.$eval('#Zeitlupe1', (c) => c.checked));
+  await page.select('#Zeitlupe1', '15');
   await page.click('#Button1');
   await new Promise((r) => setTimeout(r, 1000));
   const grown = await textLength(page);
   // 15 characters a second after the opening's two
   assert.ok(grown >= 5 && grown <= 40, `in one second of Zeitlupe: ${grown} characters`);
-  await page.click('#Zeitlupe1');
+  await page.select('#Zeitlupe1', '0');
   await WaitForEnd(page, 10000);
   assert.equal(await TextShown(page), QuillorGen(['--seed', '5', '--degree', '3', '--length', '200']));
+};
+
+
+// A folder of the test's own, removed at the end.
+function scratch() {
+  const dir = mkdtempSync(join(tmpdir(), 'quillor-web-'));
+  process.on('exit', () => rmSync(dir, { recursive: true, force: true }));
+  return dir;
+}
+
+// Lines of a shipped text as a UTF-8 file of one's own.
+function ownText(dir, name, baseText, from, count) {
+  const utf8 = spawnSync('iconv', ['-f', 'CP1252', '-t', 'UTF-8', join(process.env.QUILLOR_DATA, baseText)], { encoding: 'utf8' });
+  const lines = utf8.stdout.split('\r\n').slice(from, from + count);
+  const path = join(dir, name);
+  writeFileSync(path, lines.join('\n') + '\n');
+  return path;
+}
+
+async function messageOf(page) {
+  await WaitDialog(page, 'MessageBox');
+  const said = await page.$eval('#MessageText', (e) => e.textContent);
+  await page.click('#MessageOK');
+  return said;
+}
+
+const counterNames = (page) => page.$$eval('#CounterRows th', (h) => h.map((e) => e.textContent));
+
+// Own texts through the file input and by drag and drop; a refusal; a text too small.
+groups.owntexts = async (browser, url) => {
+  const dir = scratch();
+  const a = ownText(dir, 'gedicht.txt', 'Btxt1.bxt', 0, 300);
+  const b = ownText(dir, 'aufsatz.txt', 'Btxt3.bxt', 100, 300);
+  const page = await OpenPage(browser, url + '?seed=4242&grad=4&laenge=500');
+  const input = await page.$('#OwnTextInput');
+  await input.uploadFile(a, b);
+  await page.waitForFunction(() => document.querySelectorAll('#CounterRows tr').length === 2);
+  assert.deepEqual(await counterNames(page), ['gedicht.txt', 'aufsatz.txt']);
+  assert.equal(await Caption(page, 'GroupBox3Title'), 'Texteigenschaften – eigene Texte: gedicht.txt, aufsatz.txt');
+  assert.ok(await Enabled(page, 'MitgelieferteTexte1'));
+  await page.click('#Button1');
+  await WaitForEnd(page);
+  // The same rotation, conversion and opening as quillor-gen over the same files.
+  const gen = QuillorGen(['--seed', '4242', '--degree', '4', '--length', '500', '--own-texts', a, b]);
+  assert.equal(await TextShown(page), gen);
+  const hits = await page.$$eval('#CounterRows tr', (rows) => rows.map((r) => Number(r.cells[2].textContent)));
+  assert.ok(hits.every((h) => h > 0), `hits ${hits}`);
+
+  // A character Windows-1252 lacks: refused with its place, the texts in use stay.
+  const bad = join(dir, 'pfeil.txt');
+  writeFileSync(bad, 'Hallo\nWelt → Pfeil\n');
+  await input.uploadFile(bad);
+  assert.equal(await messageOf(page), 'In „pfeil.txt“ steht in Zeile 2, Spalte 6 das Zeichen „→“ (U+2192), das es in '
+    + 'Windows-1252 nicht gibt. Bitte ersetzen Sie es im Text durch ein anderes.\n\nEs bleibt bei den bisherigen Texten.');
+  assert.deepEqual(await counterNames(page), ['gedicht.txt', 'aufsatz.txt']);
+  // Five texts are one too many.
+  await input.uploadFile(a, b, a, b, a);
+  assert.equal(await messageOf(page),
+    'Quillor kann einen bis vier eigene Texte verwenden; gewählt waren 5.\n\nEs bleibt bei den bisherigen Texten.');
+
+  // Dropped on the page: a text whose lines are too short for degree 5.
+  await page.evaluate(() => {
+    const data = new DataTransfer();
+    data.items.add(new File(['ab\ncd\n'], 'klein.txt', { type: 'text/plain' }));
+    const target = document.getElementById('Memo1');
+    target.dispatchEvent(new DragEvent('dragover', { dataTransfer: data, bubbles: true, cancelable: true }));
+    target.dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
+  });
+  await page.waitForFunction(() => document.querySelector('#CounterRows th')?.textContent === 'klein.txt');
+  await selectDegree(page, 5);
+  const before = await TextShown(page);
+  await page.click('#Button1');
+  assert.equal(await messageOf(page), 'Für den Approximationsgrad 5 reichen die eigenen Texte nicht aus.\n\n'
+    + 'In „klein.txt“ hat die längste Zeile 2 Zeichen; nötig ist eine Zeile mit mehr als 5 Zeichen.\n\n'
+    + 'Wählen Sie einen kleineren Grad oder andere Texte.');
+  assert.equal(await page.title(), 'Quillor 1.0 - [beendet]', 'no run began');
+  assert.equal(await TextShown(page), before);
+  // Degree 1 reads no text; degree 2 can use lines of three characters and more only.
+  await selectDegree(page, 1);
+  await page.click('#Button1');
+  await WaitForEnd(page);
+  assert.equal((await TextShown(page)).length, 500);
+
+  // Back to the shipped texts.
+  await page.click('#MitgelieferteTexte1');
+  assert.deepEqual(await counterNames(page), ['Basistext 1', 'Basistext 2', 'Basistext 3', 'Basistext 4']);
+  assert.equal(await Caption(page, 'GroupBox3Title'), 'Texteigenschaften');
+  assert.ok(!(await Enabled(page, 'MitgelieferteTexte1')));
+};
+
+// Copy: the selection, or the whole text when nothing is selected.
+groups.copy = async (browser, url) => {
+  const context = browser.defaultBrowserContext();
+  await context.overridePermissions(new URL(url).origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+  const page = await OpenPage(browser, url + '?grad=6&laenge=250&seed=11&start=1', { aboutBox: 'keep' });
+  await WaitForEnd(page);
+  const text = await TextShown(page);
+  await page.click('#Kopieren1');
+  assert.equal(await page.evaluate(() => navigator.clipboard.readText()), text);
+  await page.evaluate(() => {
+    const node = document.getElementById('text').firstChild;
+    const range = document.createRange();
+    range.setStart(node, 10);
+    range.setEnd(node, 40);
+    getSelection().removeAllRanges();
+    getSelection().addRange(range);
+  });
+  await page.click('#Kopieren1');
+  assert.equal(await page.evaluate(() => navigator.clipboard.readText()), text.slice(10, 40));
+};
+
+// The print: read back from the PDF the browser prints.
+groups.print = async (browser, url) => {
+  const page = await OpenPage(browser, url + '?grad=4&laenge=9999&seed=3&start=1', { aboutBox: 'keep' });
+  await WaitForEnd(page);
+  await setOptions(page, { title: 'Klasse 8b' });
+  await page.evaluate(() => { window.print = () => { window.printed = (window.printed || 0) + 1; }; });
+  await page.click('#Drucken1');
+  assert.equal(await page.evaluate(() => window.printed), 1);
+  const dir = scratch();
+  const pdf = join(dir, 'text.pdf');
+  await page.pdf({ path: pdf, format: 'A4' });
+  const info = spawnSync('pdfinfo', [pdf], { encoding: 'utf8' }).stdout;
+  const pages = Number(/Pages:\s+(\d+)/.exec(info)[1]);
+  assert.ok(pages >= 4, `9,998 characters double-spaced on ${pages} pages`);
+  const today = new Date().toLocaleDateString('de-DE', { day: '2-digit', month: '2-digit', year: 'numeric' });
+  const printed = spawnSync('pdftotext', ['-layout', pdf, '-'], { encoding: 'utf8' }).stdout.split('\f').filter((p) => p.trim());
+  assert.equal(printed.length, pages);
+  for (const [i, sheet] of printed.entries()) {
+    assert.ok(sheet.includes(`AP4 - ${today} Klasse 8b`), `header on page ${i + 1}`);
+    assert.ok(sheet.includes('Generiert mit Quillor 1.0 für Windows'), `footer on page ${i + 1}`);
+  }
+  // Every word of the text is on paper, in its order.
+  const words = (await TextShown(page)).split(/\s+/).filter(Boolean);
+  const paper = printed.join(' ').replace(/AP4 - \S+ Klasse 8b|Generiert mit Quillor 1\.0 für Windows/g, ' ').split(/\s+/).filter(Boolean).join(' ');
+  let at = 0;
+  for (const word of words) {
+    const found = paper.indexOf(word, at);
+    assert.ok(found >= 0, `"${word}" printed`);
+    at = found + word.length;
+  }
+  // Double-spaced in the text's font.
+  await page.emulateMediaType('print');
+  const style = await page.$eval('#PrintText', (e) => { const c = getComputedStyle(e); return [c.lineHeight, c.fontSize, c.fontFamily]; });
+  assert.ok(Math.abs(parseFloat(style[0]) - 2 * parseFloat(style[1])) < 0.01, `line height ${style[0]} for ${style[1]}`);
+  assert.match(style[2], /Arial/);
+};
+
+// The settings: kept in local storage as the settings file's text, over a reload.
+groups.settings = async (browser, url) => {
+  const page = await OpenPage(browser, url);
+  await selectDegree(page, 8);
+  await setOptions(page, { length: '1234', period: true, caseSensitive: false, title: 'Über Wörter' });
+  await page.select('#Zeitlupe1', '30');
+  await page.reload({ waitUntil: 'load' });
+  await page.waitForSelector('body[data-ready="1"]');
+  await CloseDialog(page, 'AboutBox', { optional: true });
+  const shown = await page.evaluate(() => ({
+    degree: document.getElementById('ComboBox1').value,
+    length: document.getElementById('Edit2').value,
+    period: document.getElementById('EndWithPoint').checked,
+    caseSensitive: document.getElementById('CaseSensFlag').checked,
+    title: document.getElementById('Edit1').value,
+    zeitlupe: document.getElementById('Zeitlupe1').value,
+  }));
+  assert.deepEqual(shown, { degree: '8', length: '1234', period: true, caseSensitive: false, title: 'Über Wörter', zeitlupe: '30' });
+  const file = await page.evaluate(() => localStorage.getItem('Quillor.ini'));
+  for (const line of ['[Data]', 'Approximationsgrad=8', 'Textlaenge=1234', 'MitPunkt=1', 'Grossbuchstaben=0',
+    'Drucktitel=\u00dcber W\u00f6rter', 'Zeitlupe=30']) {
+    assert.ok(file.split(/\r?\n/).includes(line), `"${line}" in the stored file:\n${file}`);
+  }
+  // A stored degree out of range is no item, as in the window; a pace of the file's own gets its item.
+  await page.evaluate(() => localStorage.setItem('Quillor.ini', '[Data]\r\nApproximationsgrad=17\r\nZeitlupe=7\r\n'));
+  await page.reload({ waitUntil: 'load' });
+  await page.waitForSelector('body[data-ready="1"]');
+  assert.equal(await page.$eval('#ComboBox1', (s) => s.value), '-1');
+  assert.equal(await page.$eval('#Zeitlupe1', (s) => s.selectedOptions[0].textContent), '7 Zeichen pro Sekunde');
+  assert.equal(await page.$eval('#Edit2', (s) => s.value), '250');
+};
+
+// After the load the page asks the network for nothing: runs, own texts, help,
+// the about box, options, print, copy and the link.
+groups.network = async (browser, url) => {
+  const page = await OpenPage(browser, url + '?grad=7&laenge=3000&seed=1&start=1', { aboutBox: 'keep' });
+  const loaded = page.requests.length;
+  assert.ok(loaded > 0);
+  await WaitForEnd(page);
+  const dir = scratch();
+  await (await page.$('#OwnTextInput')).uploadFile(ownText(dir, 'eins.txt', 'Btxt2.bxt', 0, 100));
+  await page.waitForFunction(() => document.querySelector('#CounterRows th')?.textContent === 'eins.txt');
+  await selectDegree(page, 3);
+  await page.click('#Button1');
+  await WaitForEnd(page);
+  await page.click('#MitgelieferteTexte1');
+  await page.click('#Hilfe2');
+  await page.click('#HelpTopics li:nth-child(4) button');
+  await page.click('#Info1');
+  await CloseDialog(page, 'AboutBox');
+  await setOptions(page, { title: 'x' });
+  await page.evaluate(() => { window.print = () => {}; });
+  await page.click('#Drucken1');
+  await page.click('#Link1');
+  await selectDegree(page, 12);
+  await page.click('#Button1');
+  await WaitForEnd(page);
+  assert.deepEqual(page.requests.slice(loaded).map((r) => r.url), [], 'requests after the load');
+};
+
+// Links: the button's address; parameters the page cannot take are noted and left out.
+groups.link = async (browser, url) => {
+  const page = await OpenPage(browser, url + '?grad=13&laenge=12345&seed=-4&punkt=ja&gross=1&start=2&farbe=rot');
+  const notes = await Caption(page, 'notes');
+  for (const part of ['„grad=13“', '„laenge=12345“', '„seed=-4“', '„punkt=ja“', '„start=2“', '„farbe“']) {
+    assert.ok(notes.includes(part), `a note on ${part}: ${notes}`);
+  }
+  assert.ok(!notes.includes('gross'), notes);
+  // The defaults stand where the link said nothing usable; the page works.
+  assert.equal(await page.$eval('#ComboBox1', (s) => s.value), '3');
+  assert.equal(await page.$eval('#Edit2', (s) => s.value), '250');
+  await page.click('#Button1');
+  await WaitForEnd(page);
+  await page.click('#Link1');
+  const link = await page.$eval('#LinkField', (f) => f.value);
+  const params = new URL(link).searchParams;
+  assert.equal(params.get('grad'), '3');
+  assert.equal(params.get('laenge'), '250');
+  const gen = QuillorGen(['--seed', params.get('seed'), '--degree', '3', '--length', '250']);
+  assert.equal(await TextShown(page), gen);
+  // A second run goes on from where the generator stood: its own seed in its link.
+  await page.click('#Button1');
+  await WaitForEnd(page);
+  await page.click('#Link1');
+  const second = new URL(await page.$eval('#LinkField', (f) => f.value)).searchParams;
+  assert.notEqual(second.get('seed'), params.get('seed'));
+  assert.equal(await TextShown(page), QuillorGen(['--seed', second.get('seed'), '--degree', '3', '--length', '250']));
+};
+
+
+// Keyboard and screen readers: Tab reaches every control, access keys as in the
+// window, the regions named, the growing text read out at most twice a second;
+// the help's topics and the about box.
+groups.access = async (browser, url) => {
+  const page = await OpenPage(browser, url + '?grad=5&laenge=300&seed=8&start=1', { aboutBox: 'keep' });
+  await WaitForEnd(page);
+  await page.focus('#caption').catch(() => {});
+  await page.evaluate(() => document.activeElement?.blur());
+  const reached = [];
+  for (let i = 0; i < 20; ++i) {
+    await page.keyboard.press('Tab');
+    reached.push(await page.evaluate(() => document.activeElement?.id || document.activeElement?.tagName));
+  }
+  for (const id of ['EigeneTexte1', 'Drucken1', 'Kopieren1', 'Optionen1', 'Zeitlupe1', 'Link1', 'Hilfe2', 'Info1',
+    'Memo1', 'ComboBox1', 'Button1']) {
+    assert.ok(reached.includes(id), `Tab reaches ${id}: ${reached}`);
+  }
+  const keys = await page.$$eval('body > nav button, body > nav select, #Panel3 button',
+    (controls) => controls.map((c) => [c.id, c.accessKey]));
+  const letters = keys.map(([, k]) => k);
+  assert.ok(letters.every(Boolean), `every command has an access key: ${JSON.stringify(keys)}`);
+  assert.equal(new Set(letters).size, letters.length, `access keys differ: ${JSON.stringify(keys)}`);
+  assert.deepEqual(Object.fromEntries(keys.filter(([id]) => ['Button1', 'Button2', 'Optionen1', 'Kopieren1'].includes(id))),
+    { Button1: 's', Button2: 't', Optionen1: 'o', Kopieren1: 'k' });
+  // Alt and the letter: the options dialog.
+  await page.keyboard.down('Alt');
+  await page.keyboard.press('o');
+  await page.keyboard.up('Alt');
+  await WaitDialog(page, 'BtnBottomDlg', 5000);
+  await page.keyboard.press('Escape');
+
+  // What a screen reader is told.
+  const tree = await page.accessibility.snapshot({ interestingOnly: false });
+  const named = [];
+  (function walk(n) { if (n.name) named.push(`${n.role}:${n.name}`); for (const c of n.children || []) walk(c); })(tree);
+  for (const want of ['region:Erzeugter Text', 'progressbar:Anteil der maximalen Textlänge', 'combobox:Approximationsgrad :',
+    'table:Durchläufe und Treffer', 'button:Start', 'status:Analyseeinheit']) {
+    assert.ok(named.some((n) => n.startsWith(want)), `${want} in ${named.filter((n) => !n.startsWith('StaticText')).join(' | ')}`);
+  }
+  assert.deepEqual(await page.$$eval('#CounterRows td', (c) => c.slice(0, 2).map((e) => e.getAttribute('aria-label'))),
+    ['Basistext 1, Durchläufe', 'Basistext 1, Treffer']);
+  assert.equal(await page.$eval('#live', (e) => e.getAttribute('aria-live')), 'polite');
+
+  // Enter that no control takes is Start; the growing text is announced in pieces at most twice a second.
+  await page.select('#Zeitlupe1', '60');
+  await page.evaluate(() => {
+    window.announced = [];
+    new MutationObserver(() => window.announced.push([performance.now(), document.getElementById('live').textContent]))
+      .observe(document.getElementById('live'), { childList: true, characterData: true, subtree: true });
+  });
+  await setOptions(page, { length: '150' });
+  await page.focus('#Memo1');
+  await page.keyboard.press('Enter');
+  await WaitForEnd(page, 20000);
+  await new Promise((r) => setTimeout(r, 700));
+  const announced = await page.evaluate(() => window.announced);
+  assert.ok(announced.length >= 3, `${announced.length} announcements`);
+  for (let i = 1; i < announced.length; ++i) {
+    assert.ok(announced[i][0] - announced[i - 1][0] >= 450, `announcements ${Math.round(announced[i][0] - announced[i - 1][0])} ms apart`);
+  }
+  assert.equal(announced.map(([, t]) => t).join(''), await TextShown(page), 'all of the text is announced');
+
+  // F1: the help's topics; a link inside goes to its topic; the about box from there.
+  await page.keyboard.press('F1');
+  await page.waitForFunction(() => !document.getElementById('HelpPanel').hidden);
+  assert.equal((await page.$$('#HelpTopics button')).length, 10);
+  await page.click('#HelpTopics li:nth-child(4) button');
+  assert.match(await page.$eval('#HelpText h3', (h) => h.textContent), /^3\. Die Buchmethode/);
+  await page.click('#HelpText a[href="#topic4"]');
+  assert.match(await page.$eval('#HelpText h3', (h) => h.textContent), /^4\. Der Dialog/);
+  await page.click('#HelpInfo');
+  await WaitDialog(page, 'AboutBox');
+  const about = await page.$eval('#AboutBox', (d) => d.textContent);
+  for (const line of ['Quillor für Windows', 'Version 1.0c', 'Copyright © 2026 Quillor-Projekt']) assert.ok(about.includes(line), line);
+  await page.click('#OKButton');
+};
+
+// From a phone's width to a projector's, and at 200 % zoom: nothing cut off, no
+// sideways scrolling, and a run works.
+groups.layout = async (browser, url) => {
+  for (const [width, height, scale] of [[360, 740, 1], [1920, 1080, 1], [640, 400, 2], [1280, 800, 1]]) {
+    const page = await OpenPage(browser, url);
+    await page.setViewport({ width, height, deviceScaleFactor: scale });
+    const overflow = await page.evaluate(() => {
+      const cut = [];
+      for (const e of document.querySelectorAll('button, select, input:not([type=file]), #Memo1, #Gauge1, #Counters, legend, label')) {
+        const r = e.getBoundingClientRect();
+        if (e.closest('[hidden], dialog:not([open]), .printonly') || r.width === 0) continue;
+        if (r.left < -0.5 || r.right > innerWidth + 0.5) cut.push(`${e.id || e.textContent.trim()} ${r.left}..${r.right}`);
+      }
+      return { scroll: document.documentElement.scrollWidth - innerWidth, cut };
+    });
+    assert.ok(overflow.scroll <= 0, `${width} px at ${scale * 100} %: ${overflow.scroll} px sideways`);
+    assert.deepEqual(overflow.cut, [], `${width} px at ${scale * 100} %`);
+    await page.click('#Button1');
+    await WaitForEnd(page);
+    await page.close();
+  }
 };
 
 async function main() {

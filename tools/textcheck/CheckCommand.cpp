@@ -42,22 +42,27 @@ int RunCheckBaseTexts(const std::vector<std::string>& args, std::ostream& out, s
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
     std::map<std::pair<int, bool>, int> perGroup;
+    std::size_t failing = 0;
     for (const auto& f : findings) {
+        if (!Fails(f)) continue;
+        ++failing;
         const int seen = ++perGroup[{f.degree, f.caseSensitive}];
         if (all || seen <= ShownPerGroup) out << Describe(f) << "\n";
     }
+    for (const auto& f : findings)
+        if (!Fails(f)) out << Describe(f) << "\n";
     if (!all)
         for (const auto& [group, count] : perGroup)
             if (count > ShownPerGroup)
                 out << DescribeMode(group.first, group.second) << ": " << count - ShownPerGroup << " more (--all shows them)\n";
 
     const std::string where = folder.value_or(".");
-    if (findings.empty()) {
+    if (failing == 0) {
         out << "base texts in " << where << " are sound at degrees " << MinDegree << " to " << MaxDegree
             << ", case told apart or not (" << seconds << " s)\n";
         return 0;
     }
-    out << findings.size() << " findings in the base texts in " << where << " (" << seconds << " s)\n";
+    out << failing << " findings in the base texts in " << where << " (" << seconds << " s)\n";
     return 1;
 }
 

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <set>
 #include <string_view>
 
+#include "ContextGraph.h"
+#include "Traps.h"
 #include "basetext.h"
 #include "cli/Cp1252Utf8.h"
 #include "letters.h"
@@ -12,97 +15,6 @@
 namespace quillor::textcheck {
 
 namespace {
-
-// The engine drops an "@", its own sign for "nothing found", and searches again.
-constexpr char Dropped = '@';
-
-// A context of up to 11 bytes, its first byte lowest: the next context is one
-// shift and one byte away.
-using Key = unsigned __int128;
-
-Key KeyOf(std::string_view context)
-{
-    Key key = 0;
-    for (std::size_t i = context.size(); i-- > 0;) key = (key << 8) | static_cast<unsigned char>(context[i]);
-    return key;
-}
-
-// A context of the degree at hand and what the windows show behind it.
-struct Node {
-    std::string whole;    // successors in the windows of whole passes
-    std::string partial;  // successors seen only before every text was rewound
-    std::uint32_t stamp = 0;   // last window it occurred in: only the first occurrence counts
-    std::uint32_t window = 0;  // where it was first seen
-    std::uint32_t pos = 0;
-    bool produced = false;
-    char walk = 0;  // circle search: 0 not yet, 1 on the path being followed, 2 done
-};
-
-// The contexts of one degree, numbered in the order they were first seen. An
-// open-addressing table: the shipped texts hold half a million contexts at the
-// top degrees, and every one is looked up once per window it occurs in.
-class Graph {
-public:
-    static constexpr std::uint32_t None = UINT32_MAX;
-
-    explicit Graph(std::size_t n) : n_(n), slots_(1u << 16, None) {}
-
-    std::uint32_t Find(Key key) const
-    {
-        for (std::size_t s = Slot(key);; s = (s + 1) & (slots_.size() - 1)) {
-            if (slots_[s] == None || keys_[slots_[s]] == key) return slots_[s];
-        }
-    }
-
-    std::uint32_t FindOrAdd(Key key, bool& added)
-    {
-        std::size_t s = Slot(key);
-        for (; slots_[s] != None; s = (s + 1) & (slots_.size() - 1))
-            if (keys_[slots_[s]] == key) {
-                added = false;
-                return slots_[s];
-            }
-        added = true;
-        const auto id = static_cast<std::uint32_t>(keys_.size());
-        keys_.push_back(key);
-        nodes.emplace_back();
-        slots_[s] = id;
-        if (2 * keys_.size() > slots_.size()) Grow();
-        return id;
-    }
-
-    // The context that follows `id` when `successor` comes behind it.
-    std::uint32_t Next(std::uint32_t id, char successor) const
-    {
-        return Find((keys_[id] >> 8) | (static_cast<Key>(static_cast<unsigned char>(successor)) << (8 * (n_ - 1))));
-    }
-
-    std::vector<Node> nodes;
-
-private:
-    std::size_t Slot(Key key) const
-    {
-        std::uint64_t h = static_cast<std::uint64_t>(key) ^ (static_cast<std::uint64_t>(key >> 64) * 0x9E3779B97F4A7C15u);
-        h ^= h >> 31;
-        h *= 0xBF58476D1CE4E5B9u;
-        h ^= h >> 29;
-        return static_cast<std::size_t>(h) & (slots_.size() - 1);
-    }
-
-    void Grow()
-    {
-        slots_.assign(slots_.size() * 2, None);
-        for (std::uint32_t id = 0; id < keys_.size(); ++id) {
-            std::size_t s = Slot(keys_[id]);
-            while (slots_[s] != None) s = (s + 1) & (slots_.size() - 1);
-            slots_[s] = id;
-        }
-    }
-
-    std::size_t n_;
-    std::vector<Key> keys_;
-    std::vector<std::uint32_t> slots_;
-};
 
 void AddOnce(std::string& set, char c)
 {
@@ -142,6 +54,9 @@ Graph Successors(const std::vector<TextLines>& keys, const std::vector<SearchWin
             if (node.stamp != w + 1) {
                 node.stamp = w + 1;
                 if (successor != Dropped) AddOnce(windows[w].wholePass ? node.whole : node.partial, successor);
+                // A dropped "@" sends the search on: the trap search leaves such contexts alone.
+                const int home = successor == Dropped ? Mixed : HomeText(windows[w]);
+                node.home = node.home == NoText || node.home == home ? home : Mixed;
             }
             key = (key >> 8) | (static_cast<Key>(static_cast<unsigned char>(successor)) << (8 * (n - 1)));
         }
@@ -233,22 +148,25 @@ std::vector<Finding> CheckDegree(const std::vector<TextLines>& texts, int degree
         const Node& node = graph.nodes[id];
         return WindowText(texts, windows[node.window], n).substr(node.pos, n);
     };
-    const auto finding = [&](FindingKind kind, std::uint32_t id, std::string repeats) {
-        const Node& node = graph.nodes[id];
-        const SearchWindow& w = windows[node.window];
+    const auto findingAt = [&](FindingKind kind, std::uint32_t window, std::uint32_t pos, std::string repeats) {
+        const SearchWindow& w = windows[window];
         // The join space belongs to the line it ends.
         const std::size_t bufferSize = w.line >= 0 ? texts[w.text][w.line].size() : 0;
-        const bool beginsInBuffer = w.line >= 0 && node.pos <= bufferSize;
-        const bool endsInBuffer = w.line >= 0 && node.pos + n <= bufferSize;
+        const bool beginsInBuffer = w.line >= 0 && pos <= bufferSize;
+        const bool endsInBuffer = w.line >= 0 && pos + n <= bufferSize;
         return Finding{kind,
                        degree,
                        caseSensitive,
-                       seen(id),
+                       WindowText(texts, w, n).substr(pos, n),
                        std::move(repeats),
                        (beginsInBuffer ? w.text : w.aheadText) + 1,
                        (beginsInBuffer ? w.line : w.aheadLine) + 1,
                        (endsInBuffer ? w.text : w.aheadText) + 1,
-                       (endsInBuffer ? w.line : w.aheadLine) + 1};
+                       (endsInBuffer ? w.line : w.aheadLine) + 1,
+                       {}};
+    };
+    const auto finding = [&](FindingKind kind, std::uint32_t id, std::string repeats) {
+        return findingAt(kind, graph.nodes[id].window, graph.nodes[id].pos, std::move(repeats));
     };
 
     // In the order the contexts are first met in the texts.
@@ -263,6 +181,30 @@ std::vector<Finding> CheckDegree(const std::vector<TextLines>& texts, int degree
         for (std::size_t i = 1; i <= circle.size(); ++i) repeats += seen(circle[i % circle.size()]).back();
         found.emplace_back(circle[0], finding(FindingKind::Circle, circle[0], repeats));
     }
+    // A trap is named once, at the hit of its first context, with the other lines it takes.
+    std::set<std::vector<std::uint32_t>> traps;
+    Traps(graph, keys, windows, n, [&](std::vector<TrapStep> circle, bool neighbouring) {
+        std::rotate(circle.begin(),
+                    std::min_element(circle.begin(), circle.end(), [](const auto& a, const auto& b) { return a.id < b.id; }),
+                    circle.end());
+        std::vector<std::uint32_t> ids;
+        for (const TrapStep& step : circle) ids.push_back(step.id);
+        if (!traps.insert(ids).second) return;
+        std::string repeats;  // as the text has it, case and all
+        std::vector<int> lines;
+        for (const TrapStep& step : circle) {
+            repeats += WindowText(texts, windows[step.window], n)[step.pos + n];
+            const SearchWindow& w = windows[step.window];
+            const int line = (w.line >= 0 ? w.line : w.aheadLine) + 1;
+            if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(line);
+        }
+        Finding f = findingAt(neighbouring ? FindingKind::Trap : FindingKind::WideTrap, circle[0].window,
+                              circle[0].pos, repeats);
+        std::sort(lines.begin(), lines.end());
+        for (int line : lines)
+            if (line != f.line && line != f.endLine) f.trapLines.push_back(line);
+        found.emplace_back(circle[0].id, std::move(f));
+    });
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
     std::vector<Finding> findings;
@@ -308,11 +250,23 @@ std::string Describe(const Finding& finding)
         where += " into " + place(finding.endText, finding.endLine);
     else if (finding.endLine != finding.line)
         where += " into line " + std::to_string(finding.endLine);
-    const bool deadEnd = finding.kind == FindingKind::DeadEnd;
-    return DescribeMode(finding.degree, finding.caseSensitive) + (deadEnd ? ": dead end " : ": circle ") +
-           quoted(finding.context) + " (" + where + ")" +
-           (deadEnd ? ": nothing follows it in whole passes, its search never ends"
-                    : ": then " + quoted(finding.repeats) + " over and over");
+    const std::string mode = DescribeMode(finding.degree, finding.caseSensitive);
+    switch (finding.kind) {
+    case FindingKind::DeadEnd:
+        return mode + ": dead end " + quoted(finding.context) + " (" + where + "): nothing follows it in whole passes, its search never ends";
+    case FindingKind::Circle:
+        return mode + ": circle " + quoted(finding.context) + " (" + where + "): then " + quoted(finding.repeats) + " over and over";
+    case FindingKind::Trap:
+    case FindingKind::WideTrap:
+        break;
+    }
+    std::string lines;
+    for (int line : finding.trapLines) lines += (lines.empty() ? ", and line " : " and ") + std::to_string(line);
+    if (finding.trapLines.size() > 1) lines.replace(0, 11, ", and lines ");
+    return std::string(finding.kind == FindingKind::WideTrap ? "note: " : "") + mode + ": trap " +
+           quoted(finding.context) + " (" + where + lines +
+           "): in no other text, and each search meets it first where the last left off; then " +
+           quoted(finding.repeats) + " over and over";
 }
 
 }  // namespace quillor::textcheck

@@ -58,7 +58,7 @@ TAboutBox::TAboutBox(QWidget* parent)
     ProgramIcon->setScaledContents(true);
     ProgramIcon->setPixmap(ProgramIconImage().pixmap(QSize(256, 256)));
 
-    ProductName = MakeLabel(Panel1, "ProductName", QStringLiteral("Quillor für Windows"), 93, 17);
+    ProductName = MakeLabel(Panel1, "ProductName", QStringLiteral("Quillor"), 93, 17);
     Version = MakeLabel(Panel1, "Version", QStringLiteral("Version 1.0c"), 93, 49);
     Label1 = MakeLabel(Panel1, "Label1", QStringLiteral("Copyright © 2026 Quillor-Projekt"), 8, 84);
     Label2 = MakeLabel(Panel1, "Label2", QStringLiteral("Programm: Henrike Sommerfeld"), 8, 108);

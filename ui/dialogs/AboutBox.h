@@ -28,7 +28,7 @@ private:
     // Components, named as designed; it shows them, nobody else reaches in.
     QFrame* Panel1;         // the sunken frame around picture and texts
     QLabel* ProgramIcon;    // the program's picture
-    QLabel* ProductName;    // "Quillor für Windows"
+    QLabel* ProductName;    // "Quillor"
     QLabel* Version;        // "Version 1.0c"
     QLabel* Label1;         // notice line
     QLabel* Label2;         // author

@@ -1,6 +1,9 @@
 #include "Options.h"
 
 #include "FontColorDialog.h"
+#include "ui/common/HelpTopics.h"
+#include "ui/common/Icon.h"
+#include "ui/help/HelpViewer.h"
 
 #include <QCheckBox>
 #include <QFontDatabase>
@@ -125,8 +128,8 @@ TBtnBottomDlg::TBtnBottomDlg(QWidget* parent)
     Label2 = label("Label2", QStringLiteral("&Drucktitel:"), 34, 142);
     Label3 = label("Label3", QStringLiteral("Zeichen"), 214, 34);
 
-    OKBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton),
-                            QStringLiteral("OK"), this);
+    OKBtn = new QPushButton(OkCheckMarkImage(), QStringLiteral("OK"), this);
+    OKBtn->setIconSize(QSize(16, 16));
     OKBtn->setObjectName(QStringLiteral("OKBtn"));
     OKBtn->setGeometry(244, 248, 87, 29);
     OKBtn->setDefault(true);
@@ -212,6 +215,10 @@ void TBtnBottomDlg::BitBtn1Click()
 
 void TBtnBottomDlg::keyPressEvent(QKeyEvent* event)
 {
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        WinHelp(this, HelpFile, HELP_CONTEXT, OptionsHelpContext);
+        return;
+    }
     // No button has the cancel role.
     if (event->key() == Qt::Key_Escape || event->matches(QKeySequence::Cancel)) {
         event->accept();

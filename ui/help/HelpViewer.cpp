@@ -19,6 +19,17 @@
 
 namespace quillor {
 
+namespace {
+
+// The viewer's size as it opens, before a screen's room is considered.
+constexpr QSize ViewerSize(660, 600);
+// Apart from the screen's edges and from the box it was opened from.
+constexpr int PlaceMargin = 8;
+// Narrower or lower than this, the help would be hard to read.
+constexpr QSize ReadableSize(300, 320);
+
+}  // namespace
+
 QString HelpTopicAnchor(int context) { return QStringLiteral("topic%1").arg(context); }
 
 bool HasAnchor(const QTextDocument& document, const QString& name)
@@ -38,7 +49,7 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window)
     setWindowIcon(ProgramIconImage());
     // Closing the main window ends Quillor even while the help is still open.
     setAttribute(Qt::WA_QuitOnClose, false);
-    resize(660, 600);
+    resize(ViewerSize);
 
     auto* toolBar = new QToolBar(this);
     toolBar->setObjectName(QStringLiteral("HelpToolBar"));
@@ -185,24 +196,52 @@ void AttachTo(HelpViewer* viewer, QWidget* owner)
 
 namespace {
 
-// The first time, the viewer stands beside the owner's window where the screen
-// has room, else over its right part, rather than wherever the system puts it.
+// Each time it opens, and when it would cover the box it was opened from (the
+// modal box that is open, else its owner's window), the viewer moves beside it.
 void PlaceBeside(HelpViewer* viewer, QWidget* owner)
 {
-    if (viewer->property("placed").toBool() || !owner) return;
-    viewer->setProperty("placed", true);
-    const QWidget* window = owner->window();
-    const QScreen* screen = window->screen();
-    if (!screen) return;
-    const QRect room = screen->availableGeometry();
-    const QRect frame = window->frameGeometry();
-    int x = frame.right() + 8;
-    if (x + viewer->width() > room.right()) x = std::max(room.left(), room.right() - viewer->width());
-    const int y = std::clamp(frame.top(), room.top(), std::max(room.top(), room.bottom() - viewer->height()));
-    viewer->move(x, y);
+    QWidget* from = QApplication::activeModalWidget();
+    if (!from && owner) from = owner->window();
+    if (!from || from == viewer || !from->screen()) return;
+    if (viewer->isVisible() && !viewer->frameGeometry().intersects(from->frameGeometry())) return;
+    // The viewer's frame will be as thick as the box's.
+    const QSize decoration = from->frameGeometry().size() - from->geometry().size();
+    const QRect place = HelpPlace(from->screen()->availableGeometry(), from->frameGeometry(), ViewerSize + decoration);
+    viewer->resize(place.size() - decoration);
+    viewer->move(place.topLeft());
 }
 
 }  // namespace
+
+QRect HelpPlace(const QRect& room, const QRect& from, const QSize& wanted)
+{
+    const QRect inside = room.adjusted(PlaceMargin, PlaceMargin, -PlaceMargin, -PlaceMargin);
+    const QSize size = wanted.boundedTo(inside.size());
+    const auto clampX = [&](int x, int w) { return std::clamp(x, inside.left(), std::max(inside.left(), inside.right() + 1 - w)); };
+    const auto clampY = [&](int y, int h) { return std::clamp(y, inside.top(), std::max(inside.top(), inside.bottom() + 1 - h)); };
+
+    const int right = inside.right() - from.right() - PlaceMargin;  // the free width beside the box
+    const int left = from.left() - inside.left() - PlaceMargin;
+    const int below = inside.bottom() - from.bottom() - PlaceMargin;
+    const int above = from.top() - inside.top() - PlaceMargin;
+    if (std::max(right, left) >= ReadableSize.width()) {
+        // Whole on the right, whole on the left, then narrowed, right before left.
+        const bool toTheRight = right >= size.width() || (left < size.width() && right >= ReadableSize.width());
+        const int w = std::min(size.width(), toTheRight ? right : left);
+        const int x = toTheRight ? from.right() + 1 + PlaceMargin : from.left() - PlaceMargin - w;
+        return {x, clampY(from.top(), size.height()), w, size.height()};
+    }
+    if (std::max(below, above) >= ReadableSize.height()) {
+        const bool downward = below >= size.height() || (above < size.height() && below >= ReadableSize.height());
+        const int h = std::min(size.height(), downward ? below : above);
+        const int y = downward ? from.bottom() + 1 + PlaceMargin : from.top() - PlaceMargin - h;
+        return {clampX(from.left(), size.width()), y, size.width(), h};
+    }
+    // No room beside it: over its side toward the wider free edge, as little of it as can be.
+    const int w = std::max(std::min(size.width(), ReadableSize.width()), std::max(right, left));
+    const int x = right >= left ? inside.right() + 1 - w : inside.left();
+    return {x, clampY(from.top(), size.height()), w, size.height()};
+}
 
 bool WinHelp(QWidget* owner, const QString& helpFile, int command, int data)
 {

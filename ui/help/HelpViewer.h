@@ -64,4 +64,12 @@ QString HelpFilePath(const QString& helpFile);
 // The viewer when it is shown, else nullptr.
 HelpViewer* ActiveHelpViewer();
 
+// Where the viewer's frame goes, wanted as large as it asks, opened from the box
+// at from (frames, in screen coordinates) on a screen whose free area is room:
+// beside the box where there is room enough to read, whole before narrowed and
+// right before left, else below or above it in the same way, shrunk to the room;
+// only where none of these has room, over the box's side nearer a wider screen
+// edge. Never at the screen's very edge, never off it.
+QRect HelpPlace(const QRect& room, const QRect& from, const QSize& wanted);
+
 }  // namespace quillor

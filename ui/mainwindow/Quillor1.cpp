@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QValidator>
+#include <QWheelEvent>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -214,6 +215,7 @@ void TForm1::CreateControls(QWidget* client)
     // (Start moves it to Stop before the degree is read); a typed text selects nothing.
     QObject::disconnect(ComboBox1->lineEdit(), &QLineEdit::editingFinished, ComboBox1, nullptr);
     ComboBox1->lineEdit()->installEventFilter(this);
+    ComboBox1->installEventFilter(this);
     ComboBox1->setProperty(HelpContextProperty, MainWindowHelpContext);
     connect(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1Change(); });
     connect(ComboBox1->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& typed) {
@@ -392,24 +394,21 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == client_ && event->type() == QEvent::Resize) {
         FormResize();
-    } else if (watched == ComboBox1->lineEdit() && event->type() == QEvent::KeyPress) {
-        // Enter in the degree field is the window's default button, not a list choice.
+    } else if (watched == ComboBox1 && event->type() == QEvent::Wheel) {
+        const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
+        if (delta != 0 && StepFromTypedDegree(delta < 0 ? 1 : -1)) return true;
+    } else if ((watched == ComboBox1 || watched == ComboBox1->lineEdit()) && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
+        // The box takes Up and Down itself: its field hands the focus to it.
+        const bool plain = !(key->modifiers() & ~Qt::KeypadModifier);
+        if ((key->key() == Qt::Key_Down || key->key() == Qt::Key_Up) && plain &&
+            StepFromTypedDegree(key->key() == Qt::Key_Down ? 1 : -1))
+            return true;
+        if (watched == ComboBox1) return QMainWindow::eventFilter(watched, event);
+        // Enter in the degree field is the window's default button, not a list choice.
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             if (Button1->isEnabled()) Button1->click();
             return true;
-        }
-        // After a typed digit Up and Down go on from the item it names, where the
-        // list, having no item selected, would start again at "0".
-        const bool plain = !(key->modifiers() & ~Qt::KeypadModifier);
-        if ((key->key() == Qt::Key_Down || key->key() == Qt::Key_Up) && plain && ComboBox1->currentIndex() < 0) {
-            const int typed = ComboBox1->findText(ComboBox1->currentText());
-            if (typed >= 0) {
-                const int step = key->key() == Qt::Key_Down ? 1 : -1;
-                ComboBox1->setCurrentIndex(std::clamp(typed + step, 0, ComboBox1->count() - 1));
-                ComboBox1Change();
-                return true;
-            }
         }
         // One typed character at most, also while a list item of two digits is
         // shown (the validator cannot tell typing from the list's own text).
@@ -421,6 +420,18 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
             return true;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+// After a typed digit the arrows and the wheel go on from the item it names,
+// where the list, having no item selected, would start again at "0".
+bool TForm1::StepFromTypedDegree(int step)
+{
+    if (ComboBox1->currentIndex() >= 0) return false;
+    const int typed = ComboBox1->findText(ComboBox1->currentText());
+    if (typed < 0) return false;
+    ComboBox1->setCurrentIndex(std::clamp(typed + step, 0, ComboBox1->count() - 1));
+    ComboBox1Change();
+    return true;
 }
 
 void TForm1::FormResize()
@@ -504,7 +515,7 @@ void TForm1::Drucken1Click()
     // The page is measured in points; a font sized in pixels is taken at the screen's resolution.
     QFont font = Memo1->font();
     if (font.pointSize() <= 0) font.setPointSizeF(font.pixelSize() * 72.0 / logicalDpiY());
-    PrintTextPage(this, PrintDialog1Printer, engine_.Order(), BtnBottomDlg_.PrintTitle(), font,
+    PrintTextPages(this, PrintDialog1Printer, engine_.Order(), BtnBottomDlg_.PrintTitle(), font,
                   Memo1->textColor(), lines, PrintFooter(printedTexts_));
 }
 

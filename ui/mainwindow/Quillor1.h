@@ -142,6 +142,7 @@ private:
     void ShowSlowMotion();  // the menu's tick at slowMotion_
     void CreateControls(QWidget* client);
     void SizeContextBox(int displayWidth);
+    bool StepFromTypedDegree(int step);  // false: no typed digit to go on from
     void FormShow();
     // Own texts (Quillor1Texts.cpp): the counter rows and the group title for
     // the texts in use, the choice only while no run is held, the check at Start.

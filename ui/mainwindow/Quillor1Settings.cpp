@@ -2,6 +2,7 @@
 // controls at the first showing, and back from them at every close that goes
 // through.
 #include <QComboBox>
+#include <QFile>
 
 #include "Quillor1.h"
 #include "settings/Places.h"
@@ -75,8 +76,12 @@ bool TForm1::SaveSettings()
     s.FontSize = SizeOf(font) == loaded_.shownSize ? loaded_.size : SizeOf(font);
     s.OwnTexts = StoredPaths(ownTexts_);
     const bool ok = quillor::SaveSettings(SettingsFilePath(), s);
-    if (!ok)
-        ShowErrorBox(this, QStringLiteral("nach %1 kann nicht geschrieben werden").arg(QLatin1String(SettingsFileName)));
+    if (!ok) {
+        // The whole path: the user has to find the file to set it right.
+        const std::string path = SettingsFilePath();
+        const QString shown = path.empty() ? QLatin1String(SettingsFileName) : QFile::decodeName(path.c_str());
+        ShowErrorBox(this, QStringLiteral("nach %1 kann nicht geschrieben werden").arg(shown));
+    }
     return ok;
 }
 

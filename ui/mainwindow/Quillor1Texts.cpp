@@ -8,7 +8,10 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
+#include <QScreen>
+#include <QTreeView>
 
 #include "Quillor1.h"
 #include "CounterLayout.h"
@@ -16,6 +19,27 @@
 #include "ui/dialogs/ErrorBox.h"
 
 namespace quillor {
+
+namespace {
+
+// Qt's dialog opens too narrow for its columns, which then show "28....KiB":
+// it opens as large as its columns want, within the screen, and the name
+// column takes the room the others leave.
+void ShowFileColumns(QFileDialog& dialog)
+{
+    constexpr QSize Wanted(880, 540);
+    QSize size = Wanted.expandedTo(dialog.sizeHint());
+    if (const QScreen* screen = dialog.screen()) size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    dialog.resize(size);
+    if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = details->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(QHeaderView::ResizeToContents);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
+}
+
+}  // namespace
 
 void TForm1::EigeneTexte1Click()
 {
@@ -27,6 +51,7 @@ void TForm1::EigeneTexte1Click()
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setNameFilters({QStringLiteral("Texte (*.txt)"), QStringLiteral("Alle Dateien (*)")});
     dialog.setDirectory(ownTexts_.empty() ? QDir::homePath() : QFileInfo(ownTexts_.front().Path).absolutePath());
+    ShowFileColumns(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
     const QString problem = UseOwnTextFiles(dialog.selectedFiles());
     if (!problem.isEmpty())

@@ -1,6 +1,6 @@
-// Printing the generated text on one page: header, double-spaced display lines
-// of the text area, footer. The page layout only needs a PrintSurface, so it can
-// be checked against a recording fake without any printer.
+// Printing the generated text: header, double-spaced display lines of the text
+// area, footer, on as many pages as the lines need. The page layout only needs a
+// PrintSurface, so it can be checked against a recording fake without any printer.
 #pragma once
 
 #include <QColor>
@@ -10,6 +10,8 @@
 
 #include "ui/common/Texts.h"
 
+class QDate;
+class QPagedPaintDevice;
 class QPainter;
 class QPrinter;
 class QWidget;
@@ -34,28 +36,39 @@ public:
     virtual ~PrintSurface() = default;
     virtual void SetFont(const QFont& font, const QColor& color) = 0;  // sizes in points
     virtual int TextHeight(const QString& text) = 0;                   // current font
+    virtual int TextWidth(const QString& text) = 0;                    // current font
     virtual void DrawText(int x, int y, const QString& text) = 0;      // top-left of the first cell
+    virtual void NewPage() = 0;                                        // the page so far is done
 };
 
-// A PrintSurface on an active QPainter (a printer's, or an image's).
+// A PrintSurface on an active QPainter (a printer's, or an image's, which has
+// only one page).
 class PainterSurface : public PrintSurface {
 public:
-    explicit PainterSurface(QPainter& painter) : painter_(painter) {}
+    explicit PainterSurface(QPainter& painter, QPagedPaintDevice* pages = nullptr) : painter_(painter), pages_(pages) {}
     void SetFont(const QFont& font, const QColor& color) override;
     int TextHeight(const QString& text) override;
+    int TextWidth(const QString& text) override;
     void DrawText(int x, int y, const QString& text) override;
+    void NewPage() override;
 
 private:
     QPainter& painter_;
+    QPagedPaintDevice* pages_;
 };
 
-inline const QString PrintFooterText = QStringLiteral("Generiert mit ") + ApplicationTitle + QStringLiteral(" für Windows");
+inline const QString PrintFooterText = QStringLiteral("Generiert mit ") + ApplicationTitle;
 // A text made from own texts names them in the footer instead.
 QString PrintFooter(const QStringList& ownTexts);
 
-// Header, footer and body on one page of W x H device pixels. Lines that do not
-// fit are dropped: there is only ever one page.
-void LayoutPage(PrintSurface& s, int W, int H, int order, const QString& date, const QString& title,
+// The date in the header: German, whatever the system's language.
+QString PrintDate(const QDate& date);
+
+// Header, footer and body on pages of W x H device pixels; returns how many.
+// A block of lines that fits between the margins is centred on one page; a
+// longer one starts at the top and goes on at the top of further pages, and
+// then every page says "Seite n von m" on its footer line.
+int LayoutPages(PrintSurface& s, int W, int H, int order, const QString& date, const QString& title,
                 const QFont& bodyFont, const QColor& bodyColor, const QStringList& lines,
                 const QString& footer = PrintFooterText);
 
@@ -64,11 +77,11 @@ QString NoDefaultPrinterMessage();
 bool HasDefaultPrinter();
 
 // Shows the print dialog (printer, its properties, copies) and, when confirmed,
-// prints the page on the chosen printer. Checking for a default printer is the
+// prints the pages on the chosen printer, dated today. Checking for a default printer is the
 // caller's part (HasDefaultPrinter, before the dialog opens). The caller keeps
 // one QPrinter per window so the chosen printer stays current; construct it as
 // QPrinter(QPrinter::HighResolution), which gives 1200 dpi on CUPS printers.
-void PrintTextPage(QWidget* parent, QPrinter& printer, int order, const QString& title,
+void PrintTextPages(QWidget* parent, QPrinter& printer, int order, const QString& title,
                    const QFont& bodyFont, const QColor& bodyColor, const QStringList& lines,
                    const QString& footer = PrintFooterText);
 

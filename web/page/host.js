@@ -116,7 +116,10 @@ export class PageHost {
     }
     if (this.progressShown) {
       ui.el.Label2.textContent = String(this.progressShown.count);
-      ui.el.Panel1.textContent = this.progressShown.context;
+      // Its blanks shown as ␣, as in the window; a screen reader gets the text itself.
+      const context = this.progressShown.context;
+      ui.el.ContextShown.textContent = context.replace(/[ \u00a0]/g, '\u2423');
+      ui.el.ContextText.textContent = context;
       this.progressShown = null;
     }
     this.drawGauge();
@@ -153,7 +156,6 @@ export class PageHost {
 
   async endMessage(message) {
     this.flush();
-    this.announceNow();
     await this.ui.messageBox('Information', message);
   }
 

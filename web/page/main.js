@@ -11,10 +11,10 @@ import { OpenHelp, ShowHelpTopic } from './help.js';
 const $ = (id) => document.getElementById(id);
 const el = {};
 for (const id of ['caption', 'Button1', 'Button2', 'ComboBox1', 'Memo1', 'text', 'live', 'Label2', 'Panel1',
-  'Gauge1', 'GaugeBar', 'GaugeText', 'CounterRows', 'GroupBox3Title', 'Kopieren1', 'Drucken1', 'EigeneTexte1',
+  'Gauge1', 'ContextShown', 'ContextText', 'GaugeBar', 'GaugeText', 'CounterRows', 'GroupBox3Title', 'Kopieren1', 'Drucken1', 'EigeneTexte1',
   'MitgelieferteTexte1', 'Optionen1', 'Zeitlupe1', 'Link1', 'LinkField', 'linkLine', 'Hilfe2', 'Info1',
   'OwnTextInput', 'notes', 'Edit1', 'Edit2', 'CaseSensFlag', 'EndWithPoint', 'BtnBottomDlg', 'MessageBox',
-  'MessageTitle', 'MessageText', 'AboutBox', 'PrintHeader', 'PrintFooter', 'HelpPanel', 'dropHint']) {
+  'MessageTitle', 'MessageText', 'AboutBox', 'PrintHeader', 'PrintFooter', 'PrintText', 'HelpPanel', 'dropHint']) {
   el[id] = $(id);
 }
 
@@ -27,13 +27,12 @@ const ui = {
   ownTexts: [],       // the own texts in use: { name, longest, tooSmall[degree + 1] }
   shownRun: null,     // what the link of the text shown needs
   printedTexts: [],   // the own texts a print's footer names
-  slowMotionStored: 0,
   font: null,         // the stored font keys, kept as they came
   openModals: new Set(),
   modalWaiters: [],
 
   degree() { return Number(el.ComboBox1.value); },
-  zeitlupeValue() { return el.Zeitlupe1.checked ? (this.slowMotionStored || 1) : 0; },
+  zeitlupeValue() { return Number(el.Zeitlupe1.value); },
 
   setAccessKey(button, key) {
     button.accessKey = key.toLowerCase();
@@ -136,7 +135,7 @@ function saveSettings() {
     caseSensitive: el.CaseSensFlag.checked,
     printTitle: el.Edit1.value,
     font: ui.font,
-    slowMotion: el.Zeitlupe1.checked ? (ui.slowMotionStored || 1) : 0,
+    slowMotion: ui.zeitlupeValue(),
   });
 }
 
@@ -146,14 +145,24 @@ function applySettings(s) {
   el.EndWithPoint.checked = s.endWithPoint;
   el.CaseSensFlag.checked = s.caseSensitive;
   el.Edit1.value = s.printTitle;
-  el.Zeitlupe1.checked = s.slowMotion !== 0;
-  ui.slowMotionStored = s.slowMotion;
+  showSlowMotion(s.slowMotion === 0 ? 0 : s.slowMotionPace);
   ui.font = { name: s.fontName, color: s.fontColor, size: s.fontSize };
   const style = el.text.style;
   if (s.fontName) style.fontFamily = `"${s.fontName.replace(/["\\]/g, '')}", "Liberation Sans", Arial, sans-serif`;
   if (s.fontPoints > 0) style.fontSize = `${s.fontPoints}pt`;
   else if (s.fontPixels > 0) style.fontSize = `${s.fontPixels}px`;
   if (s.fontCss) style.color = s.fontCss;
+}
+
+// Zeitlupe's pace; one of the file's own gets an item of its own, among the
+// others by its speed.
+function showSlowMotion(pace) {
+  const items = [...el.Zeitlupe1.options];
+  if (!items.some((o) => Number(o.value) === pace)) {
+    const item = new Option(`${pace} Zeichen pro Sekunde`, String(pace));
+    el.Zeitlupe1.insertBefore(item, items.find((o) => Number(o.value) > pace) || null);
+  }
+  el.Zeitlupe1.value = String(pace);
 }
 
 // --- commands -----------------------------------------------------------------
@@ -246,6 +255,8 @@ function print() {
   el.PrintHeader.textContent = `AP${ui.engine._web_order()} - ${germanDate(new Date())} ${el.Edit1.value}`;
   el.PrintFooter.textContent = ui.printedTexts.length
     ? `Eigene Texte: ${ui.printedTexts.join(', ')}` : 'Generiert mit Quillor 1.0 für Windows';
+  el.PrintText.style.cssText = el.text.style.cssText;
+  el.PrintText.textContent = textShown();
   window.print();
 }
 
@@ -326,6 +337,20 @@ function wire() {
   });
 
   document.addEventListener('keydown', (e) => {
+    // Alt and a letter as in the window, whatever the browser's own modifier for
+    // access keys is; an open dialog's own keys first.
+    if (e.altKey && !e.ctrlKey && !e.metaKey && /^[a-zäöü]$/i.test(e.key)) {
+      const scope = document.querySelector('dialog[open]') || document;
+      const letter = e.key.toLowerCase();
+      const control = [...scope.querySelectorAll('[accesskey]')].find((c) => c.accessKey === letter && !c.disabled
+        && !c.closest('[hidden], dialog:not([open])') && (scope !== document || !c.closest('dialog')));
+      if (control) {
+        e.preventDefault();
+        control.focus();
+        if (control.tagName === 'BUTTON' || control.type === 'checkbox') control.click();
+      }
+      return;
+    }
     if (e.key === 'F1') {
       e.preventDefault();
       if (e.shiftKey) ShowHelpTopic(ui.engine, 2);

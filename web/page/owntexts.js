@@ -4,33 +4,37 @@
 
 export const MaxOwnTexts = 4;  // the counters have four rows
 
-const Kind = { TooLarge: 1, Character: 2, LongLine: 3 };
 const quoted = (s) => `„${s}“`;
+const hex = (n, digits) => n.toString(16).toUpperCase().padStart(digits, '0');
 
 function tooLarge(name, maxBytes) {
   return `${name} ist größer als ${maxBytes / (1 << 20)} MiB; so große Dateien nimmt Quillor nicht als Text.`;
 }
 
-function refusal(engine, kind, name) {
+function refusal(engine, name) {
   const line = engine._web_refusal_line();
   const column = engine._web_refusal_column();
-  switch (kind) {
-    case Kind.Character: {
-      const cp = engine._web_refusal_code_point() >>> 0;
-      const number = `U+${cp.toString(16).toUpperCase().padStart(4, '0')}`;
+  const cp = engine._web_refusal_code_point() >>> 0;
+  const at = `In ${name} steht in Zeile ${line}, Spalte ${column}`;
+  switch (engine.UTF8ToString(engine._web_refusal_kind())) {
+    case 'Character': {
       if (cp === 0x1A) {
-        return `In ${name} steht in Zeile ${line}, Spalte ${column} das Steuerzeichen Strg+Z (${number}), das den `
-          + 'Text dort beenden würde. Bitte entfernen Sie es aus dem Text.';
+        return `${at} das Steuerzeichen Strg+Z (U+${hex(cp, 4)}), das den Text dort beenden würde. Bitte entfernen `
+          + 'Sie es aus dem Text.';
       }
       const shown = String.fromCodePoint(cp);
       const character = /\p{C}/u.test(shown) ? '' : `${quoted(shown)} `;
-      return `In ${name} steht in Zeile ${line}, Spalte ${column} das Zeichen ${character}(${number}), das es in `
-        + 'Windows-1252 nicht gibt. Bitte ersetzen Sie es im Text durch ein anderes.';
+      return `${at} das Zeichen ${character}(U+${hex(cp, 4)}), das es in Windows-1252 nicht gibt. Bitte ersetzen Sie `
+        + 'es im Text durch ein anderes.';
     }
-    case Kind.LongLine:
-      return `In ${name} ist Zeile ${line} länger als ${engine._web_own_max_line()} Zeichen; so lange Zeilen nimmt `
-        + 'Quillor nicht als Text.';
-    case Kind.TooLarge:
+    case 'Control':
+      return `${at} das Steuerzeichen U+${hex(cp, 4)}, das in keinem Text steht. Ist die Datei vielleicht keine Textdatei?`;
+    case 'NotUtf8':
+      return `${at} das Byte 0x${hex(cp, 2)}, das nicht zu UTF-8 passt, obwohl der Text sonst in UTF-8 geschrieben `
+        + 'ist. Bitte berichtigen Sie die Stelle im Text.';
+    case 'NotUtf16':
+      return `${at} ein unvollständiges UTF-16-Zeichen. Bitte berichtigen Sie die Stelle im Text.`;
+    case 'TooLarge':
       return tooLarge(name, engine._web_own_max_bytes());
     default:
       return `${name} lässt sich nicht lesen (${engine.UTF8ToString(engine._web_last_error())}).`;
@@ -56,13 +60,14 @@ export async function ChooseOwnTexts(engine, files) {
     }
     const memory = engine._malloc(Math.max(1, bytes.length));
     engine.HEAPU8.set(bytes, memory);
-    const kind = engine.ccall('web_own_add', 'number', ['string', 'number', 'number'], [file.name, memory, bytes.length]);
+    const taken = engine.ccall('web_own_add', 'number', ['string', 'number', 'number'], [file.name, memory, bytes.length]);
     engine._free(memory);
-    if (kind !== 0) return { problem: refusal(engine, kind, name) };
+    if (!taken) return { problem: refusal(engine, name) };
     const i = texts.length;
-    const tooSmall = [];
-    for (let degree = -1; degree <= 12; ++degree) tooSmall.push(engine._web_own_too_small(i, degree) !== 0);
-    texts.push({ name: file.name, longest: engine._web_own_longest(i), tooSmall });
+    if (engine._web_own_blank(i)) return { problem: `${name} enthält keinen Text.` };
+    const shortfall = [];
+    for (let degree = -1; degree <= 12; ++degree) shortfall.push(engine.UTF8ToString(engine._web_own_shortfall(i, degree)));
+    texts.push({ name: file.name, longest: engine._web_own_longest(i), shortfall });
   }
   if (!engine._web_own_use()) {
     return { problem: `Quillor kann die Texte nicht bereithalten (${engine.UTF8ToString(engine._web_last_error())}).` };
@@ -77,17 +82,15 @@ export function TooSmallMessage(texts, degree) {
   const said = [];
   let anyText = false;  // a smaller degree can help a text that is not empty
   for (const t of texts) {
-    if (!t.tooSmall[degree + 1]) continue;
     const name = quoted(t.name);
-    if (t.longest === 0) {
-      said.push(`${name} enthält keinen Text.`);
-      continue;
-    }
-    anyText = true;
-    if (degree >= 0 && t.longest <= degree) {
-      said.push(`In ${name} hat die längste Zeile ${t.longest} Zeichen; nötig ist eine Zeile mit mehr als ${degree} Zeichen.`);
-    } else {
-      said.push(`${name} reicht dafür nicht aus.`);
+    switch (t.shortfall[degree + 1]) {
+      case 'NoText':
+        said.push(`${name} enthält keinen Text.`);
+        break;
+      case 'LinesTooShort':
+        anyText = true;
+        said.push(`In ${name} hat die längste Zeile ${t.longest} Zeichen; nötig ist eine Zeile mit mehr als ${degree} Zeichen.`);
+        break;
     }
   }
   if (said.length === 0) return '';

@@ -6,9 +6,13 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <optional>
 #include <set>
 #include <sstream>
+#include <tuple>
 
+#include "engine_peer.h"
+#include "fake_host.h"
 #include "support.h"
 #include "tools/textcheck/CheckCommand.h"
 #include "tools/textcheck/SearchWindows.h"
@@ -107,7 +111,9 @@ TEST(TextCheck, CatchesEachDamageAtTheDegreesItHurtsAndNamesWhereItBegins)
         SCOPED_TRACE(damage.name);
         Texts texts = SoundTexts();
         damage.apply(texts);
-        const auto findings = CheckTexts(AsList(texts));
+        // The traps a damage makes as well have a test of their own.
+        auto findings = CheckTexts(AsList(texts));
+        std::erase_if(findings, [](const Finding& f) { return f.kind == FindingKind::Trap || f.kind == FindingKind::WideTrap; });
         for (bool caseSensitive : {true, false}) EXPECT_EQ(DegreesWith(findings, caseSensitive), damage.degrees);
         for (const auto& f : findings) {
             EXPECT_EQ(f.kind, damage.kind) << Describe(f);
@@ -119,6 +125,121 @@ TEST(TextCheck, CatchesEachDamageAtTheDegreesItHurtsAndNamesWhereItBegins)
         });
         ASSERT_NE(sample, findings.end());
         EXPECT_EQ(sample->repeats, damage.sampleRepeats);
+    }
+}
+
+// A phrase twice in one window that no other text has, its words standing again
+// in the next line with other words behind them: each search meets the first
+// occurrence in the window again, though no context of it has one successor
+// alone. Each is named at the place of its first context, as a trap from the
+// degree on where the engine repeats it. "Sonnenenergie" and "beschienenen"
+// far apart in one text trap as well, and are told as a note.
+struct Trap {
+    const char* name;
+    std::function<void(Texts&)> apply;
+    FindingKind kind;
+    int text, line;
+    std::set<int> degrees;  // with traps, alike in both case modes
+    std::string sampleContext;  // at the highest of them
+    std::string sampleRepeats;
+    std::vector<int> trapLines;
+};
+
+const std::vector<Trap>& Traps()
+{
+    static const std::vector<Trap> traps = {
+        {"kurz, kurz, kurz, und",
+         [](Texts& t) {
+             t[3].insert(t[3].begin() + 1, {B + " kurz, kurz, kurz, und " + C, D + " kurz, kurz, lang, kurz " + A});
+         },
+         FindingKind::Trap, 4, 2, Degrees(9, 12), " kurz, kurz", ", kurz", {}},
+        {"Junge und Junge, Junge und M\xE4" "dchen",
+         [](Texts& t) {
+             t[0].insert(t[0].begin() + 2, {A + " Junge und Junge, Junge und M\xE4" "dchen " + B, C + " Junge und Alte " + D});
+         },
+         FindingKind::Trap, 1, 3, Degrees(5, 12), " Junge und ", "Junge, Junge und ", {}},
+        {"a word ending one line and standing again in the next",
+         [](Texts& t) {
+             t[1].insert(t[1].begin() + 1, {A + " niemand lief f\xFCr die Zuschauer", "lief. Es gab fast keine Zuschauer. " + B});
+         },
+         FindingKind::Trap, 2, 2, Degrees(4, 12), "e Zuschauer", " lief. Es gab fast keine Zuschauer", {3}},
+        {"two words far apart in one text",
+         [](Texts& t) {
+             t[2].insert(t[2].begin() + 1, C + " Sonnenenergie " + A);
+             t[2].insert(t[2].begin() + 4, B + " beschienenen " + D);
+             t[0].insert(t[0].begin() + 1, A + " keinen beneidet Annenes Benenung " + B);
+         },
+         FindingKind::WideTrap, 3, 2, Degrees(6, 6), "nenen", "en", {5}},
+        // The short line of a damage below, at degree 3: " G" is first met at the
+        // line's start in the look-ahead of the line before, "r\xFC" only in its own window.
+        {"a short line", [](Texts& t) { t[1].insert(t[1].begin() + 2, "Gr\xFC\xDF Gott"); }, FindingKind::Trap, 2, 2,
+         Degrees(3, 3), " G", "r\xFC\xDF G", {}},
+    };
+    return traps;
+}
+
+TEST(TextCheck, CatchesAPhraseThatTrapsTheSearchInItsWindow)
+{
+    for (const auto& trap : Traps()) {
+        SCOPED_TRACE(trap.name);
+        Texts texts = SoundTexts();
+        trap.apply(texts);
+        const auto findings = CheckTexts(AsList(texts));
+        std::vector<Finding> traps;
+        for (const auto& f : findings)
+            if (f.kind == FindingKind::Trap || f.kind == FindingKind::WideTrap) traps.push_back(f);
+        for (bool caseSensitive : {true, false}) EXPECT_EQ(DegreesWith(traps, caseSensitive), trap.degrees);
+        for (const auto& f : traps) {
+            EXPECT_EQ(f.kind, trap.kind) << Describe(f);
+            EXPECT_EQ(f.text, trap.text) << Describe(f);
+            EXPECT_EQ(f.line, trap.line) << Describe(f);
+            EXPECT_EQ(Fails(f), trap.kind == FindingKind::Trap);
+        }
+        // Where it traps, nothing else is found: its contexts have several successors.
+        for (const auto& f : findings) {
+            if (trap.degrees.contains(f.degree)) {
+                EXPECT_EQ(f.kind, trap.kind) << Describe(f);
+            }
+        }
+        const auto sample = std::find_if(traps.begin(), traps.end(), [&](const Finding& f) {
+            return f.degree == *trap.degrees.rbegin() && f.context == trap.sampleContext;
+        });
+        ASSERT_NE(sample, traps.end());
+        EXPECT_EQ(sample->repeats, trap.sampleRepeats);
+        EXPECT_EQ(sample->trapLines, trap.trapLines);
+    }
+}
+
+// The check follows the engine's search: on each fixture the engine, given the
+// trap's context, writes what the check says it repeats, whatever its draws.
+TEST(TextCheck, ATrapIsWhatTheEngineRepeats)
+{
+    for (const auto& trap : Traps()) {
+        SCOPED_TRACE(trap.name);
+        Texts texts = SoundTexts();
+        trap.apply(texts);
+        TempDir dir;
+        WriteTexts(dir.Path().string(), texts);
+        for (std::uint32_t seed : {1u, 2u, 3u}) {
+            quillor::testing::FakeHost host;
+            Engine engine(host);
+            host.engine = &engine;
+            host.maxTurns = 1'000'000;
+            auto peer = Peer(engine);
+            for (int i = 1; i <= 4; ++i) ASSERT_TRUE(peer.BaseFile(i).Open(BaseTextPaths(dir.Path().string())[i - 1]));
+            peer.RunState() = rsRunning;
+            peer.Rng().SetSeed(seed);
+            std::string context = trap.sampleContext, written;
+            for (std::size_t i = 0; i < 5 * trap.sampleRepeats.size(); ++i) {
+                const std::optional<char> next = peer.FindNextChar(context);
+                ASSERT_TRUE(next);
+                written += *next;
+                context = context.substr(1) + *next;
+            }
+            std::string expected;
+            for (int i = 0; i < 5; ++i) expected += trap.sampleRepeats;
+            EXPECT_EQ(written, expected) << "seed " << seed;
+        }
     }
 }
 
@@ -244,6 +365,21 @@ TEST(CheckBaseTexts, ExitsNonZeroNamingContextAndTextInUtf8)
     const auto shortLine = RunCommand({dir.Path().string()});
     EXPECT_EQ(shortLine.status, 1);
     EXPECT_EQ(Lines(shortLine.out, "dead end \"l Grüß Gott\" (text 2, line 2 into line 3)"), 2u) << shortLine.out;
+}
+
+TEST(CheckBaseTexts, ATrapFailsTheTextsAndOneFarApartIsANote)
+{
+    TempDir dir;
+    for (const auto& [trap, status, shown] :
+         {std::tuple{0, 1, "degree 12, case told apart: trap \" kurz, kurz\" (text 4, line 2): in no other text"},
+          std::tuple{3, 0, "note: degree 6, case told apart: trap \"nenen\" (text 3, line 2, and line 5)"}}) {
+        Texts texts = SoundTexts();
+        Traps()[trap].apply(texts);
+        WriteTexts(dir.Path().string(), texts);
+        const auto run = RunCommand({dir.Path().string()});
+        EXPECT_EQ(run.status, status) << run.out;
+        EXPECT_EQ(Lines(run.out, shown), 1u) << run.out;
+    }
 }
 
 TEST(CheckBaseTexts, ShowsTheFirstTenOfEachDegreeUnlessAskedForAll)

@@ -53,7 +53,7 @@ private slots:
         QTest::newRow("Panel1") << "Panel1" << "AboutBox" << QPoint(8, 8) << QSize(296, 178) << "";
         QTest::newRow("ProgramIcon") << "ProgramIcon" << "Panel1" << QPoint(8, 8) << QSize(69, 60) << "";
         QTest::newRow("ProductName") << "ProductName" << "Panel1" << QPoint(93, 17) << own
-                                     << "Quillor für Windows";
+                                     << "Quillor";
         QTest::newRow("Version") << "Version" << "Panel1" << QPoint(93, 49) << own << "Version 1.0c";
         QTest::newRow("notice") << "Label1" << "Panel1" << QPoint(8, 84) << own
                                 << "Copyright © 2026 Quillor-Projekt";

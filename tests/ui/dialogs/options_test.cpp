@@ -2,6 +2,7 @@
 // typing limits that stored values may exceed, and the font and colour choice.
 #include "ui/dialogs/Options.h"
 #include "ui/dialogs/FontColorDialog.h"
+#include "ui/common/Icon.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -272,7 +273,9 @@ void TestOptions::dialogFrameAndFonts()
             QCOMPARE(QFontInfo(e->font()).family(), QStringLiteral("Liberation Sans"));
     }
 
-    QVERIFY(!n.OKBtn->icon().isNull());
+    // The check mark of the OK buttons, as the about box has it; not the style's return arrow.
+    const QImage okMark = quillor::OkCheckMarkImage().pixmap(QSize(16, 16)).toImage();
+    QCOMPARE(n.OKBtn->icon().pixmap(n.OKBtn->iconSize()).toImage(), okMark);
     QVERIFY(!n.BitBtn1->icon().isNull());
     QVERIFY(n.OKBtn->isDefault());
 

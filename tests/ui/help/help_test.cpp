@@ -129,6 +129,45 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("Achtung: Die Basistexte sind verändert worden.")));
     }
 
+    // Where the viewer opens: beside the box it was opened from, within the screen
+    // and off its edges, shrunk to the room there is; over the box only where no
+    // side has room enough to read.
+    void placedBesideTheBoxItWasOpenedFrom_data()
+    {
+        QTest::addColumn<QRect>("room");
+        QTest::addColumn<QRect>("from");
+        QTest::addColumn<QRect>("place");
+        // 1280 x 1024: the options dialog centred has room on its right for 436 pixels.
+        QTest::newRow("dialog, right, narrowed") << QRect(0, 0, 1280, 1024) << QRect(454, 368, 374, 313)
+                                                 << QRect(836, 368, 436, 630);
+        // The main window centred on 1280 x 1024: 307 pixels on its right.
+        QTest::newRow("main window, right, narrowed") << QRect(0, 0, 1280, 1024) << QRect(324, 276, 633, 472)
+                                                      << QRect(965, 276, 307, 630);
+        // 2560 x 1440: all of it on the right, moved up to stay on the screen.
+        QTest::newRow("wide screen, whole") << QRect(0, 0, 2560, 1440) << QRect(963, 900, 633, 472)
+                                            << QRect(1604, 802, 680, 630);
+        // A box at the screen's right edge: the viewer goes to its left.
+        QTest::newRow("box at the right edge") << QRect(0, 0, 1280, 1024) << QRect(900, 100, 370, 300)
+                                               << QRect(212, 100, 680, 630);
+        // No room beside, room below (and as much above: below first).
+        QTest::newRow("below") << QRect(0, 0, 800, 1000) << QRect(100, 350, 600, 300) << QRect(100, 658, 680, 334);
+        // No room on any side (800 x 600, a dialog in the middle): over its right part, off the edge.
+        QTest::newRow("no room") << QRect(0, 0, 800, 600) << QRect(213, 156, 374, 288) << QRect(492, 8, 300, 584);
+        // A panel at the top: the free area starts below it.
+        QTest::newRow("free area not at 0") << QRect(0, 40, 1280, 984) << QRect(454, 30 + 368, 374, 313)
+                                            << QRect(836, 386, 436, 630);
+    }
+    void placedBesideTheBoxItWasOpenedFrom()
+    {
+        QFETCH(QRect, room);
+        QFETCH(QRect, from);
+        QFETCH(QRect, place);
+        const QRect placed = HelpPlace(room, from, QSize(680, 630));
+        QCOMPARE(placed, place);
+        QVERIFY(room.adjusted(8, 8, -8, -8).contains(placed));
+        if (QByteArray(QTest::currentDataTag()) != "no room") QVERIFY(!placed.adjusted(-7, -7, 7, 7).intersects(from));
+    }
+
     // The degrees' topic says that Zeitlupe exists and where; the main window's
     // topic tells what it does, its paces and how one of the user's own is set.
     void topicsOneAndTwoDescribeSlowMotion()

@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QWheelEvent>
 
 #include "ui/common/Cp1252.h"
 #include "ui/widgets/ContextDisplay.h"
@@ -26,7 +27,8 @@ using quillor::test::Child;
 
 namespace {
 const QString EndMessage = QStringLiteral("Die Textgenerierung ist beendet.");
-const QString CloseQuestion = QStringLiteral("Quillor 1.0 für Windows beenden ?");
+// The program's name and version, and no system: it runs where it was built.
+const QString CloseQuestion = QStringLiteral("Quillor 1.0 beenden ?");
 
 struct Look {
     QString caption;
@@ -475,8 +477,9 @@ private slots:
         QVERIFY(ReadFile(config_.filePath("Quillor.ini")).contains("Approximationsgrad=-1\r\n"));
     }
 
-    // Up and Down after a typed digit go on from the item it names, and count as
-    // a choice from the list (degrees 0 and 1 disable the search switches).
+    // Up and Down (and the wheel) after a typed digit go on from the item it
+    // names, and count as a choice from the list (degrees 0 and 1 disable the
+    // search switches).
     void arrowsAfterATypedDigitGoOnFromIt_data()
     {
         QTest::addColumn<QChar>("typed");
@@ -498,14 +501,26 @@ private slots:
         ActivateForm();
         TypeDegree(f, typed);
         QCOMPARE(f.ComboBox1->currentIndex(), -1);
-        QTest::keyClick(f.ComboBox1->lineEdit(), Qt::Key(key));
+        // To the widget that has the focus, as the keyboard sends it: the box, not its field.
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY(focused == f.ComboBox1 || focused == f.ComboBox1->lineEdit());
+        QTest::keyClick(focused, Qt::Key(key));
         QCOMPARE(f.ComboBox1->currentIndex(), chosen);
         QCOMPARE(f.ComboBox1->currentText(), QString::number(chosen));
         const bool searchSwitches = chosen != 0 && chosen != 1;
         QCOMPARE(Child<QCheckBox>(program_->options, "CaseSensFlag")->isEnabled(), searchSwitches);
         // From an item chosen, the list goes on as a list does.
-        QTest::keyClick(f.ComboBox1->lineEdit(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
         QCOMPARE(f.ComboBox1->currentIndex(), chosen + 1);
+
+        // The wheel too: a notch toward the user is the next item.
+        TypeDegree(f, typed);
+        const bool down = key == Qt::Key_Down;
+        const QPoint at = f.ComboBox1->rect().center();
+        QWheelEvent notch(at, f.ComboBox1->mapToGlobal(at), QPoint(), QPoint(0, down ? -120 : 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(f.ComboBox1, &notch);
+        QCOMPARE(f.ComboBox1->currentIndex(), chosen);
     }
 
     // Zeitlupe: every character is on screen with its counters and analysis unit
@@ -865,6 +880,36 @@ private slots:
         QVERIFY(viewer);
         QCOMPARE(viewer->CurrentAnchor(), QStringLiteral("topic2"));
         viewer->close();
+    }
+
+    // F1 in the options dialog opens its topic, from any of its controls, and the
+    // dialog stays open and usable; in the main window F1 is still the contents.
+    void f1InTheOptionsDialogOpensItsTopic()
+    {
+        TForm1& f = Form();
+        ActivateForm();
+        QTest::keyClick(f.Button1, Qt::Key_F1);
+        QVERIFY(ActiveHelpViewer());
+        QCOMPARE(ActiveHelpViewer()->CurrentAnchor(), QStringLiteral("inhalt"));
+        ActiveHelpViewer()->close();
+
+        QStringList opened;
+        robot_->Then([&](QWidget* w) {
+            QCOMPARE(w->objectName(), QStringLiteral("BtnBottomDlg"));
+            for (const char* name : {"OKBtn", "Edit2", "CaseSensFlag"}) {
+                QWidget* control = Child<QWidget>(*w, name);
+                control->setFocus();
+                QTRY_VERIFY(control->hasFocus());
+                QTest::keyClick(control, Qt::Key_F1);
+                HelpViewer* viewer = ActiveHelpViewer();
+                opened << (viewer ? viewer->CurrentAnchor() : QStringLiteral("none"));
+                if (viewer) viewer->close();
+                QVERIFY(w->isVisible());
+            }
+            static_cast<QDialog*>(w)->accept();
+        });
+        f.Optionen1->trigger();
+        QCOMPARE(opened, QStringList({"topic4", "topic4", "topic4"}));
     }
 
     // The book method in the window: degree 5, length 300.

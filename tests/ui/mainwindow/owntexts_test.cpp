@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QLabel>
 #include <QScopeGuard>
 #include <cstdio>
@@ -159,6 +161,35 @@ private slots:
         Run(4, QStringLiteral("300"));
         QVERIFY(!TwoOwnTexts::MadeOfTheirWords(f.Memo1->text(), &stranger));
         QCOMPARE(f.Engine().Texts().size(), size_t(4));
+    }
+
+    // The file dialog opens large enough for its columns: no name, size, type or
+    // date is cut, and none needs the view scrolled sideways.
+    void fileDialogShowsItsColumnsWhole()
+    {
+        TForm1& f = Form();
+        const TwoOwnTexts own(texts_);
+        WriteFile(texts_.filePath(QString::fromUtf8("Märchen der Brüder Grimm.txt")), "Es war einmal.\n");
+        robot_->Forget();
+        robot_->Then([&](QWidget* w) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            QVERIFY(dialog);
+            dialog->setDirectory(own.folder);
+            auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+            QVERIFY(view && view->isVisible());
+            QTRY_COMPARE(view->model()->rowCount(view->rootIndex()), 3);
+            const QAbstractItemView* cells = view;  // what each column's cells need to be shown whole
+            QTRY_VERIFY(cells->sizeHintForColumn(1) > 0);
+            for (int column = 0; column < 4; ++column)
+                QVERIFY2(view->columnWidth(column) >= cells->sizeHintForColumn(column),
+                         qPrintable(QStringLiteral("column %1: %2 for %3").arg(column).arg(view->columnWidth(column))
+                                        .arg(cells->sizeHintForColumn(column))));
+            QVERIFY(view->header()->length() <= view->viewport()->width());
+            dialog->reject();
+        });
+        f.EigeneTexte1->trigger();
+        QCOMPARE(robot_->seen().size(), size_t(1));
+        QVERIFY(f.OwnTexts().empty());
     }
 
     // A name that fits the counter box is shown whole, the numbers making room;

@@ -5,11 +5,13 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QPushButton>
+#include <QIntValidator>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <algorithm>
 
+#include "settings/Settings.h"
 #include "ui/dialogs/FontColorDialog.h"
 #include "ui/widgets/Gauge.h"
 #include "ui/widgets/TextArea.h"
@@ -286,17 +288,34 @@ private slots:
         }
     }
 
-    // Any int: the most negative one has a height of 2147483648 pixels, which no
-    // int holds; it is shown as the largest, not negated into a size Qt refuses.
+    // Any int, shown at most as large as the font dialog goes, so that the text
+    // stays readable: the most negative one (a height of 2147483648 pixels, which
+    // no int holds) as well as a mistyped 2000.
     void everyStoredSizeIsShownAndGoesBackUnchanged_data()
     {
         QTest::addColumn<QByteArray>("stored");
         QTest::addColumn<int>("points");
         QTest::addColumn<int>("pixels");
-        QTest::newRow("most negative") << QByteArray("-2147483648") << -1 << 2147483647;
-        QTest::newRow("one above") << QByteArray("-2147483647") << -1 << 2147483647;
-        QTest::newRow("largest") << QByteArray("2147483647") << 2147483647 << -1;
+        QTest::newRow("most negative") << QByteArray("-2147483648") << -1 << 512;
+        QTest::newRow("one above") << QByteArray("-2147483647") << -1 << 512;
+        QTest::newRow("largest") << QByteArray("2147483647") << 512 << -1;
+        QTest::newRow("2000") << QByteArray("2000") << 512 << -1;
+        QTest::newRow("100000") << QByteArray("100000") << 512 << -1;
+        QTest::newRow("-100000") << QByteArray("-100000") << -1 << 512;
+        QTest::newRow("the dialog's largest") << QByteArray("512") << 512 << -1;
         QTest::newRow("pixels") << QByteArray("-19") << -1 << 19;
+    }
+
+    // The bound is the font dialog's own: its size field takes 1 to 512 points.
+    void storedSizesAreBoundedByTheFontDialogsRange()
+    {
+        quillor::FontColorDialog dialog(QFont(), Qt::black);
+        QList<const QIntValidator*> sizes;
+        for (const QLineEdit* edit : dialog.findChildren<QLineEdit*>())
+            if (const auto* v = qobject_cast<const QIntValidator*>(edit->validator())) sizes.append(v);
+        QCOMPARE(sizes.size(), 1);
+        QCOMPARE(sizes[0]->bottom(), 1);
+        QCOMPARE(sizes[0]->top(), quillor::MaxFontSize);
     }
     void everyStoredSizeIsShownAndGoesBackUnchanged()
     {
@@ -324,6 +343,7 @@ private slots:
         QVERIFY(Child<QCheckBox>(p->options, "CaseSensFlag")->isEnabled());
     }
 
+    // The box names the file by its path, so that the user can find it.
     void aFailedWriteIsShownAndQuillorStillEnds()
     {
         // The settings file's place is taken by a folder: it cannot be written.
@@ -335,7 +355,7 @@ private slots:
         p->form.close();
         QCOMPARE(closed.count(), 1);
         QCOMPARE(robot.seen().back().title, QStringLiteral("Quillor 1.0"));
-        QCOMPARE(robot.seen().back().text, QStringLiteral("nach Quillor.ini kann nicht geschrieben werden."));
+        QCOMPARE(robot.seen().back().text, QStringLiteral("nach %1 kann nicht geschrieben werden.").arg(IniPath()));
         QVERIFY(QFileInfo(IniPath()).isDir());
         QDir(IniPath()).removeRecursively();
     }

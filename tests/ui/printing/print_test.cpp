@@ -7,14 +7,13 @@
 //   QUILLOR_CUPS_SPARE  a queue that stays when the default is gone (nodefault)
 // Run directly, the CUPS functions skip. Another way into printing (say, the
 // main window's command) is one more slot built like
-// PrintTextPagePrintsHeaderLinesAndFooter around PrintAndReadBack, with its
+// PrintTextPagesPrintsHeaderLinesAndFooter around PrintAndReadBack, with its
 // name added to print_tests in the script.
 #include <QComboBox>
 #include <QLineEdit>
 #include <QDate>
 #include <QDir>
 #include <QImage>
-#include <QLocale>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -162,21 +161,37 @@ private:
         QVERIFY(d.propertiesOffered);
     }
 
-    // The page reads: the header, the body lines in order, the footer last.
-    static void ExpectPage(const QString& text, const QString& header, const QStringList& body,
-                           const QString& footer = QStringLiteral("Generiert mit Quillor 1.0 für Windows"))
+    // Each page reads: the header, its body lines in order, the footer last, with
+    // "Seite n von m" on its line when there is more than one page; the pages'
+    // lines together are the body. Returns the number of pages.
+    static int ExpectPages(const QString& text, const QString& header, const QStringList& body,
+                           const QString& footer = QStringLiteral("Generiert mit Quillor 1.0"))
     {
-        const QStringList seen = NonEmptyLines(text);
-        QStringList expected{header.simplified()};
+        QStringList pages = text.split(u'\f');
+        while (!pages.isEmpty() && pages.back().trimmed().isEmpty()) pages.removeLast();
+        const auto m = pages.size();
+        QStringList seenBody;
+        for (qsizetype p = 0; p < m; ++p) {
+            const QStringList seen = NonEmptyLines(pages[p]);
+            const QString page = QStringLiteral("page %1 of %2").arg(p + 1).arg(m);
+            if (seen.size() < 2) {
+                QTest::qFail(qPrintable(page + ": no header and footer"), __FILE__, __LINE__);
+                return -1;
+            }
+            if (!QTest::qCompare(seen.front(), header.simplified(), "header", qPrintable(page), __FILE__, __LINE__))
+                return -1;
+            const QString footerLine = m > 1 ? footer + QStringLiteral(" Seite %1 von %2").arg(p + 1).arg(m) : footer;
+            if (!QTest::qCompare(seen.back(), footerLine, "footer", qPrintable(page), __FILE__, __LINE__)) return -1;
+            seenBody << seen.mid(1, seen.size() - 2);
+        }
+        QStringList expected;
         for (const QString& line : body) expected << line.simplified();
-        expected << footer;
-        QCOMPARE(seen, expected);
+        if (!QTest::qCompare(seenBody, expected, "body", "the lines", __FILE__, __LINE__)) return -1;
+        return int(m);
     }
 
-    static QString Today()
-    {
-        return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
-    }
+    // German, whatever the system's language says.
+    static QString Today() { return QDate::currentDate().toString(QStringLiteral("dd.MM.yy")); }
 
 private slots:
     void PainterSurfacePlacesTextByTheTopOfItsCell()
@@ -223,7 +238,7 @@ private slots:
                  qPrintable(QStringLiteral("%1 at 96 dpi, %2 at 1200 dpi").arg(h96).arg(h1200)));
     }
 
-    void PrintTextPagePrintsHeaderLinesAndFooter()
+    void PrintTextPagesPrintsHeaderLinesAndFooter()
     {
         if (!InCupsPhase("print")) QSKIP("needs the CUPS queue of tests/scripts/test_print.sh");
         const QString queue = qEnvironmentVariable("QUILLOR_CUPS_QUEUE");
@@ -241,29 +256,34 @@ private slots:
         SeenDialog dialog;
         PrintAndReadBack(
             [&] {
-                PrintTextPage(nullptr, printer, 7, QStringLiteral("Probedruck"),
+                PrintTextPages(nullptr, printer, 7, QStringLiteral("Probedruck"),
                               QFont(QStringLiteral("Arial"), 12), QColor(0, 0, 128), lines);
             },
             &text, &dialog);
         if (QTest::currentTestFailed()) return;
         ExpectDialogOffers(dialog);
-        ExpectPage(text, QStringLiteral("AP7 - ") + Today() + QStringLiteral(" Probedruck"), lines);
+        QCOMPARE(ExpectPages(text, QStringLiteral("AP7 - ") + Today() + QStringLiteral(" Probedruck"), lines), 1);
         QCOMPARE(printer.printerName(), queue);  // the chosen printer stays current
     }
 
     // A finished run printed through the window's own command. The header keeps
     // the run's degree, the footer names the own texts it was made from, also
-    // once the shipped texts are chosen again; a text of degree 1 read none.
+    // once the shipped texts are chosen again; a text of degree 1 read none. A
+    // long text is printed whole, on as many pages as it needs.
     void MainWindowPrintsAFinishedRun_data()
     {
         QTest::addColumn<bool>("ownTexts");
         QTest::addColumn<int>("degree");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("footer");
-        const QString product = QStringLiteral("Generiert mit Quillor 1.0 für Windows");
-        QTest::newRow("shipped texts") << false << 4 << QStringLiteral("Klasse 7b") << product;
-        QTest::newRow("own texts") << true << 4 << QString() << QStringLiteral("Eigene Texte: tiere.txt, leute.txt");
-        QTest::newRow("own texts, degree 1") << true << 1 << QString() << product;
+        QTest::addColumn<QString>("length");
+        QTest::addColumn<bool>("onePage");
+        const QString product = QStringLiteral("Generiert mit Quillor 1.0");
+        QTest::newRow("shipped texts") << false << 4 << QStringLiteral("Klasse 7b") << product << "300" << true;
+        QTest::newRow("own texts") << true << 4 << QString() << QStringLiteral("Eigene Texte: tiere.txt, leute.txt")
+                                   << "300" << true;
+        QTest::newRow("own texts, degree 1") << true << 1 << QString() << product << "300" << true;
+        QTest::newRow("9999 characters") << false << 4 << QStringLiteral("Lang") << product << "9999" << false;
     }
     void MainWindowPrintsAFinishedRun()
     {
@@ -272,6 +292,8 @@ private slots:
         QFETCH(int, degree);
         QFETCH(QString, title);
         QFETCH(QString, footer);
+        QFETCH(QString, length);
+        QFETCH(bool, onePage);
         QTemporaryDir config, texts;
         QDir::setCurrent(QUILLOR_DATA_DIR);
         ProgramUnderTest program(config.path());
@@ -282,7 +304,7 @@ private slots:
         const TwoOwnTexts own(texts);
         if (ownTexts) QCOMPARE(f.UseOwnTextFiles(own.paths), QString());
         f.ComboBox1->setCurrentIndex(degree);
-        program.options.SetMaxLengthText(QStringLiteral("300"));
+        program.options.SetMaxLengthText(length);
         program.options.SetPrintTitle(title);
         f.Button1Click();
         QCOMPARE(robot->Count(QStringLiteral("Die Textgenerierung ist beendet.")), 1);
@@ -298,7 +320,9 @@ private slots:
         PrintAndReadBack([&] { f.Drucken1Click(); }, &text, &dialog);
         if (QTest::currentTestFailed()) return;
         ExpectDialogOffers(dialog);
-        ExpectPage(text, QStringLiteral("AP%1 - ").arg(degree) + Today() + u' ' + title, lines, footer);
+        const int pages = ExpectPages(text, QStringLiteral("AP%1 - ").arg(degree) + Today() + u' ' + title, lines, footer);
+        if (QTest::currentTestFailed()) return;
+        QVERIFY2(onePage ? pages == 1 : pages > 2, qPrintable(QString::number(pages)));
     }
 
     void MainWindowRefusesWithoutADefaultPrinter()
