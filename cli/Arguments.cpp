@@ -41,6 +41,15 @@ std::string ParseDegree(const std::string& value, int& degree)
     return {};
 }
 
+std::string ParseWords(const std::string& value, int& degree)
+{
+    if (!AllDigits(value) && !IsNegativeNumber(value)) return "--words: " + Quoted(value) + " is not a number";
+    if (!AllDigits(value) || DigitsValue(value) < 1 || DigitsValue(value) > WordDegreeCount)
+        return "--words: " + value + " is not a word degree from 1 to " + std::to_string(WordDegreeCount);
+    degree = WordOrder(static_cast<int>(DigitsValue(value)));
+    return {};
+}
+
 std::string ParseSeed(const std::string& value, std::optional<std::uint32_t>& seed)
 {
     if (!AllDigits(value) && !IsNegativeNumber(value)) return "--seed: " + Quoted(value) + " is not a number";
@@ -129,7 +138,8 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args)
 {
     ParsedArguments parsed;
     GenOptions& o = parsed.Options;
-    bool degreeGiven = false, lengthGiven = false;
+    bool lengthGiven = false;
+    std::string degreeBy;  // the option that gave the degree
     auto fail = [&parsed](std::string message) {
         parsed.Result = ParsedArguments::Outcome::Error;
         parsed.Error = std::move(message);
@@ -150,8 +160,9 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args)
             inlineValue = arg.substr(eq + 1);
         }
 
-        const bool takesValue = name == "--degree" || name == "--length" || name == "--seed" || name == "--texts" ||
-                                name == "--encoding" || name == "--origin" || name == "--own-texts-limit";
+        const bool takesValue = name == "--degree" || name == "--words" || name == "--length" || name == "--seed" ||
+                                name == "--texts" || name == "--encoding" || name == "--origin" ||
+                                name == "--own-texts-limit";
         // One file or folder after it at least, and every further argument up to the next option.
         if (name == "--own-texts") {
             if (inlineValue) {
@@ -180,9 +191,10 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args)
         }
 
         std::string error;
-        if (name == "--degree") {
-            degreeGiven = true;
-            error = ParseDegree(value, o.Degree);
+        if (name == "--degree" || name == "--words") {
+            if (!degreeBy.empty() && degreeBy != name) return fail("--degree and --words exclude each other");
+            degreeBy = name;
+            error = name == "--degree" ? ParseDegree(value, o.Degree) : ParseWords(value, o.Degree);
         } else if (name == "--length") {
             lengthGiven = true;
             error = ParseLength(value, o.Length);
@@ -220,7 +232,9 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args)
     const char* view = o.Entropy ? "--entropy" : o.AllDegrees ? "--all-degrees" : nullptr;
     if (o.Entropy + o.AllDegrees + o.OriginFile.has_value() > 1)
         return fail("--origin, --all-degrees and --entropy exclude each other");
-    if (view && degreeGiven) return fail(std::string(view) + " and --degree exclude each other");
+    if (view && !degreeBy.empty()) return fail(std::string(view) + " and " + degreeBy + " exclude each other");
+    // Where each character came from is told for the characters' degrees.
+    if (o.OriginFile && WordDegreeOf(o.Degree)) return fail("--origin and --words exclude each other");
     if (view && o.Stats) return fail(std::string("--stats goes with a single run, not with ") + view);
     if (o.AllDegrees && !lengthGiven) o.Length = SampleLength;
     return parsed;
@@ -229,7 +243,7 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args)
 std::string UsageText()
 {
     const GenOptions defaults;
-    return "Usage: quillor-gen [--degree N] [--length N] [--seed N] [--period] [--ignore-case]\n"
+    return "Usage: quillor-gen [--degree N | --words N] [--length N] [--seed N] [--period] [--ignore-case]\n"
            "                   [--texts DIR | --own-texts FILE...] [--encoding utf-8|cp1252]\n"
            "                   [--stats] [--line-search] [--origin FILE | --all-degrees | --entropy]\n"
            "Writes German pseudo-text of the given degree to standard output, as Quillor's\n"
@@ -238,6 +252,8 @@ std::string UsageText()
            "  --degree N      degree of approximation, 0 to 12 (default " +
            std::to_string(defaults.Degree) +
            ")\n"
+           "  --words N       word degree 1 to 4 instead: words as the units, drawn by\n"
+           "                  their frequency (1) or after the last N - 1 words (2 to 4)\n"
            "  --length N      maximum text length, 1 to 2147483647, decimal or hexadecimal\n"
            "                  after $ or 0x (default " +
            defaults.Length +
@@ -285,8 +301,9 @@ std::string UsageText()
            "                  the distinct contexts of n - 1 characters and those seen once\n"
            "  --help          show this help\n"
            "\n"
-           "A context that occurs nowhere in the texts with a character after it ends the\n"
-           "text early: what was made is written, and one line on standard error says so.\n"
+           "A context that occurs nowhere in the texts with a character (a word) after it\n"
+           "ends the text early: what was made is written, and one line on standard error\n"
+           "says so.\n"
            "\n"
            "The text is written as it is made. When standard output does not take it\n"
            "(closed, a full disk, a pipe nobody reads), one line on standard error names\n"

@@ -16,6 +16,7 @@
 #include "engine.h"
 #include "OwnTextFiles.h"
 #include "owntexts.h"
+#include "degrees.h"
 #include "samples.h"
 
 namespace quillor {
@@ -41,6 +42,10 @@ std::string TooSmallMessage(const OwnText& text, int degree)
     case OwnTextShortfall::Kind::LinesTooShort:
         return text.Name + ": degree " + std::to_string(degree) + " needs a line of more than " +
                std::to_string(degree) + " characters, and the longest has " + std::to_string(shortfall.LongestLine);
+    case OwnTextShortfall::Kind::TooFewWords:
+        return text.Name + ": word degree " + std::to_string(WordDegreeOf(degree)) + " needs a line of more than " +
+               std::to_string(WordDegreeOf(degree)) + " words, and the longest has " +
+               std::to_string(shortfall.MostWords);
     case OwnTextShortfall::Kind::None: break;
     }
     return {};
@@ -166,7 +171,8 @@ int RunQuillorGen(const std::vector<std::string>& args, int out, std::ostream& e
 
         if (engine.EndedAtDeadEnd())
             err << "quillor-gen: dead end: \"" << Cp1252ToUtf8(engine.Context())
-                << "\" occurs nowhere in the texts with a character after it; " << written
+                << "\" occurs nowhere in the texts with " << (WordDegreeOf(o.Degree) ? "a word" : "a character")
+                << " after it; " << written
                 << " characters written\n";
 
         if (o.Stats) WriteStats(err, folder, host, engine);

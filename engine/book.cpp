@@ -34,17 +34,7 @@ ContextTable::ContextTable(const std::string& stream, const std::vector<BookText
                            const std::function<void()>& turn)
     : stream_(stream), n_(n)
 {
-    // Each loop below is cut into pieces of this many positions, with a turn
-    // between them: some 0.1 ms each, as the window reads its clock only at
-    // every 32nd turn asked for.
-    constexpr std::size_t Piece = 1u << 14;
-    const auto inPieces = [&](auto&& body) {
-        for (std::size_t from = 0; from < pos_.size(); from += Piece) {
-            const std::size_t to = std::min(pos_.size(), from + Piece);
-            for (std::size_t i = from; i < to; ++i) body(pos_[i]);
-            if (turn) turn();
-        }
-    };
+    const auto inPieces = [&](auto&& body) { ForEachInPieces(pos_, turn, body); };
     if (n == 0) return;
     const auto* s = reinterpret_cast<const unsigned char*>(stream.data());
     std::size_t total = 0;

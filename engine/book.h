@@ -3,6 +3,7 @@
 // the next one behind a reader position is one binary search away.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -15,6 +16,20 @@
 #include "basetext.h"
 
 namespace quillor {
+
+// Calls body for each position, with a turn between pieces of them: a table is
+// built in pieces of some 0.1 ms each, as the window reads its clock only at
+// every 32nd turn asked for.
+template <class Body>
+void ForEachInPieces(const std::vector<std::uint32_t>& positions, const std::function<void()>& turn, Body body)
+{
+    constexpr std::size_t Piece = 1u << 14;
+    for (std::size_t from = 0; from < positions.size(); from += Piece) {
+        const std::size_t to = std::min(positions.size(), from + Piece);
+        for (std::size_t i = from; i < to; ++i) body(positions[i]);
+        if (turn) turn();
+    }
+}
 
 // One text as its reader returns it. Its non-empty lines stand in the book's
 // stream joined by single spaces, exactly as the search window joins a line to

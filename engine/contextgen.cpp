@@ -68,8 +68,16 @@ Installation Engine::GenerateFromContext()
 
 std::string Engine::PickSeed(Origin* where)
 {
+    const std::string line = PickSeedLine(
+        OpeningSkipRange(), [this](const std::string& l) { return static_cast<long long>(l.size()) > order_; }, where);
+    return order_ - 1 > 0 ? line.substr(0, static_cast<std::size_t>(order_ - 1)) : std::string();
+}
+
+std::string Engine::PickSeedLine(int skipRange, const std::function<bool(const std::string&)>& longEnough,
+                                 Origin* where)
+{
     BaseTextReader& reader = Reader(curText_);
-    const int k = rng_.Uniform(0, OpeningSkipRange());
+    const int k = rng_.Uniform(0, skipRange);
     std::string line;
     std::uint32_t linesRead = 0;
     for (int i = 0; i < k; ++i) {
@@ -85,14 +93,13 @@ std::string Engine::PickSeed(Origin* where)
     for (;;) {
         reader.ReadLine(line);
         ++linesRead;
-        if (static_cast<long long>(line.size()) > order_) break;
+        if (longEnough(line)) break;
         if (reader.AtEnd()) {
             if (wrapped) break;
             wrapped = true;
             reader.Rewind();
         }
     }
-    std::string opening = order_ - 1 > 0 ? line.substr(0, static_cast<std::size_t>(order_ - 1)) : std::string();
     if (where) {
         where->way = Origin::Way::Opening;
         where->text = curText_;
@@ -100,7 +107,7 @@ std::string Engine::PickSeed(Origin* where)
         where->linesRead = linesRead;
     }
     reader.Rewind();
-    return opening;
+    return line;
 }
 
 }  // namespace quillor

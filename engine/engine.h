@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -20,6 +21,7 @@
 #include "owntexts.h"
 #include "random.h"
 #include "texts.h"
+#include "words.h"
 
 namespace quillor {
 
@@ -116,7 +118,7 @@ public:
 
 private:
     // The engine's tests set its state and run its steps one at a time through
-    // this one class (tests/engine/engine_peer.h).
+    // this one class (tests/support/EngineTestPeer.h).
     friend class EngineTestPeer;
 
     // --- Run control -------------------------------------------------------
@@ -156,6 +158,9 @@ private:
     std::optional<char> FindNextChar(const std::string& context);
     [[nodiscard]] Installation GenerateFromContext();
     std::string PickSeed(Origin* where = nullptr);  // where: the opening's place
+    // The opening's line: the first long enough one at or after a random line of CurText.
+    std::string PickSeedLine(int skipRange, const std::function<bool(const std::string&)>& longEnough,
+                             Origin* where = nullptr);
     // Which texts the current search has read to their end.
     bool RoundCompleted() const { return wrappedCount_ == texts_.size(); }
     void MarkWrapped(TextNumber text);
@@ -168,6 +173,23 @@ private:
     void CountHit(const Origin& origin);
     WindowLine ReadCounted(TextNumber text, std::string& line);  // a reader's next line, counted
     std::optional<char> SearchResult(char result);
+
+    // --- Word degrees (Order 13 to 16; the searches in wordsearch.h) ---------------
+    class WordSearch;
+    class WordLineSearch;
+    class WordIndexSearch;
+    [[nodiscard]] Installation GenerateFromWords();
+    Words PickWordSeed(int wordDegree);
+    int WordSkipRange(int wordDegree);
+    bool WordFits(const std::string& word, long long length);
+    std::optional<std::string> DrawWord();  // word degree 1
+    // The word after the context's next occurrence; none as for FindNextChar.
+    std::optional<std::string> FindNextWord(const Words& context);
+    // Once every text was read to its end in one search: whether no text has a
+    // line with words left (context null), or the context occurs nowhere with a
+    // word after it.
+    bool WordSearchCannotEnd(const Words* context);
+    WordBook& WordIndex();  // the texts in memory, in words
 
     // --- The search of a run (search.h) ---------------------------------------
     class Search;
@@ -220,6 +242,10 @@ private:
     std::unique_ptr<LineSearch> lineSearch_;
     std::unique_ptr<IndexSearch> indexSearch_;
     Search* search_;  // the run's, chosen at its start
+    // A run of a word degree searches the same way as search_ does, by words.
+    WordRunState words_;
+    std::unique_ptr<WordLineSearch> wordLineSearch_;
+    std::unique_ptr<WordIndexSearch> wordIndexSearch_;
 };
 
 }  // namespace quillor

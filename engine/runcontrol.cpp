@@ -104,7 +104,8 @@ Installation Engine::StartGeneration()
         }
         if (!ReadsTexts(order_)) {
             GenerateLetters();
-        } else if (const Installation found = GenerateFromContext(); found != Installation::Intact) {
+        } else if (const Installation found = WordDegreeOf(order_) ? GenerateFromWords() : GenerateFromContext();
+                   found != Installation::Intact) {
             return found;  // the run stops here; the program ends
         }
         if (runState_ == rsRunning || runState_ == rsEndedAtPeriod) EndRun();

@@ -4,6 +4,7 @@
 
 #include "engine.h"
 #include "search.h"
+#include "wordsearch.h"
 
 namespace quillor {
 
@@ -22,7 +23,9 @@ Engine::Engine(Host& host)
     : host_(host),
       lineSearch_(std::make_unique<LineSearch>(*this)),
       indexSearch_(std::make_unique<IndexSearch>(*this)),
-      search_(lineSearch_.get())
+      search_(lineSearch_.get()),
+      wordLineSearch_(std::make_unique<WordLineSearch>(*this)),
+      wordIndexSearch_(std::make_unique<WordIndexSearch>(*this))
 {
     UseShippedTexts();
 }
@@ -195,9 +198,13 @@ void Engine::LoadBook()
 // The index built for earlier runs stays as long as the texts read the same.
 void Engine::UseIncomingBook()
 {
-    if (!book_.SameTexts(incoming_)) book_.TakeTexts(std::move(incoming_));
+    if (!book_.SameTexts(incoming_)) {
+        book_.TakeTexts(std::move(incoming_));
+        words_.book.Clear();
+    }
     incoming_ = Book();
     indexSearch_->Rewind();
+    wordIndexSearch_->Rewind();
     search_ = indexSearch_.get();
 }
 

@@ -60,6 +60,10 @@ TEST(ParseArguments, AcceptsTheEdgesOfEachRange)
     EXPECT_EQ(ParseArguments({"--own-texts-limit=4095"}).Options.OwnTextsLimitMiB, 4095u);
     // The last of a repeated option counts.
     EXPECT_EQ(ParseArguments({"--degree", "2", "--degree=7"}).Options.Degree, 7);
+    // Word degrees stand after degree 12, as in the window's degree list.
+    EXPECT_EQ(ParseArguments({"--words", "1"}).Options.Degree, 13);
+    EXPECT_EQ(ParseArguments({"--words=4"}).Options.Degree, 16);
+    EXPECT_EQ(ParseArguments({"--words", "2", "--words", "3"}).Options.Degree, 15);
 }
 
 TEST(ParseArguments, RefusesWithAReasonNamingTheCulprit)
@@ -81,6 +85,14 @@ TEST(ParseArguments, RefusesWithAReasonNamingTheCulprit)
         {{"--degree", "+3"}, "'+3' is not a number"},
         {{"--degree="}, "'' is not a number"},
         {{"--degree"}, "--degree needs a value"},
+        {{"--words", "0"}, "0 is not a word degree from 1 to 4"},
+        {{"--words", "5"}, "5 is not a word degree from 1 to 4"},
+        {{"--words", "-2"}, "-2 is not a word degree from 1 to 4"},
+        {{"--words", "two"}, "'two' is not a number"},
+        {{"--words", "2", "--degree", "3"}, "--degree and --words exclude each other"},
+        {{"--degree=3", "--words=2"}, "--degree and --words exclude each other"},
+        {{"--words", "2", "--all-degrees"}, "--all-degrees and --words exclude each other"},
+        {{"--words", "3", "--origin", "o.tsv"}, "--origin and --words exclude each other"},
         {{"--seed", "-1"}, "-1 is not a seed from 0 to 4294967295"},
         {{"--seed", "4294967296"}, "4294967296 is not a seed from 0 to 4294967295"},
         {{"--seed", "1e3"}, "'1e3' is not a number"},

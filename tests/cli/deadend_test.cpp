@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
-#include "support.h"
+#include "tests/support/EngineFixtures.h"
 
 namespace quillor::testing {
 namespace {
@@ -29,6 +29,29 @@ TEST(QuillorGenDeadEnd, WritesTheTextSoFarAndSaysWhereItEnded)
         EXPECT_EQ(got.Err,
                   "quillor-gen: dead end: \"fg\" occurs nowhere in the texts with a character after it; "
                   "7 characters written\n");
+    }
+}
+
+// The same with words: the last two words of the line have no word behind them.
+TEST(QuillorGenDeadEnd, AWordContextEndsTheTextAsACharacterContextDoes)
+{
+    TempDir texts;
+    const std::vector<std::string> line{"eins zwei drei vier", ""};
+    WriteVerifiedTexts(texts.Path(), {line, line, line, line});
+    WriteBytes(texts.File("own.txt"), "eins zwei drei vier\n\n");
+    const std::vector<std::string> runs[] = {
+        {"--texts", texts.Path(), "--seed", "1"},
+        {"--own-texts", texts.File("own.txt"), "--seed", "2"},
+        {"--own-texts", texts.File("own.txt"), "--seed", "2", "--line-search"},
+    };
+    for (std::vector<std::string> args : runs) {
+        args.insert(args.end(), {"--words", "3", "--length", "300"});
+        const auto got = test::RunProgram(args);
+        EXPECT_EQ(got.ExitCode, 0) << args[0];
+        EXPECT_EQ(got.Out, "Eins zwei drei vier\n");
+        EXPECT_EQ(got.Err,
+                  "quillor-gen: dead end: \"drei vier\" occurs nowhere in the texts with a word after it; "
+                  "19 characters written\n");
     }
 }
 

@@ -63,6 +63,12 @@ TEST(QuillorGenProcess, WritesExactlyTheTextOfTheEngineForTheSameSeed)
          {11, 8, "120", false, true, DataDir}},
         {"Windows-1252 output", {"--seed", "8", "--degree", "6", "--encoding", "cp1252"},
          {8, 6, "250", false, true, DataDir}, false},
+        {"word degree 1", {"--seed", "3", "--words", "1", "--length", "200"}, {3, 13, "200", false, true, DataDir}},
+        {"word degree 2 with period", {"--seed", "40", "--words", "2", "--period"}, {40, 14, "250", true, true, DataDir}},
+        {"word degree 3 by the line search", {"--seed", "6", "--words=3", "--length", "300", "--line-search"},
+         {6, 15, "300", false, true, DataDir}},
+        {"word degree 4 ignoring case", {"--seed", "12", "--words", "4", "--ignore-case", "--length", "400"},
+         {12, 16, "400", false, false, DataDir}},
     };
     for (const SameTextCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -89,6 +95,10 @@ TEST(QuillorGenProcess, ReferenceRunsAreNotTrivial)
     EXPECT_EQ(d12.CharCount, 12);
     EXPECT_NE(RunEngineDirectly({1, 3, "250", false, true, DataDir}).Text,
               RunEngineDirectly({2, 3, "250", false, true, DataDir}).Text);
+    const ReferenceRun w2 = RunEngineDirectly({40, 14, "250", true, true, DataDir});
+    EXPECT_GE(w2.Text.size(), 200u);
+    EXPECT_LE(w2.Text.size(), 250u);
+    EXPECT_EQ(w2.Text.back(), '.');
 }
 
 TEST(QuillorGenProcess, ReadsTheTextsFromTheCurrentDirectoryByDefault)
@@ -118,7 +128,7 @@ TEST(QuillorGenProcess, HelpPrintsTheUsage)
 {
     const ProcessResult got = RunProgram({"--help"});
     EXPECT_EQ(got.ExitCode, 0);
-    EXPECT_EQ(got.Out.rfind("Usage: quillor-gen [--degree N] [--length N] [--seed N]", 0), 0u) << got.Out;
+    EXPECT_EQ(got.Out.rfind("Usage: quillor-gen [--degree N | --words N] [--length N] [--seed N]", 0), 0u) << got.Out;
     EXPECT_NE(got.Out.find("--encoding"), std::string::npos);
     EXPECT_EQ(got.Err, "");
 }

@@ -16,7 +16,7 @@
 #include <unistd.h>
 
 #include "basetext.h"
-#include "support.h"
+#include "tests/support/EngineFixtures.h"
 
 namespace quillor::testing {
 namespace {

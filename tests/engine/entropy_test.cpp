@@ -7,7 +7,7 @@
 
 #include "entropy.h"
 #include "headlesshost.h"
-#include "support.h"
+#include "tests/support/EngineFixtures.h"
 
 namespace quillor::testing {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "headlesshost.h"
 #include "letters.h"
-#include "support.h"
+#include "tests/support/EngineFixtures.h"
 #include "window.h"
 
 namespace quillor::testing {

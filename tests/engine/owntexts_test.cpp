@@ -2,10 +2,10 @@
 
 #include <sys/stat.h>
 
-#include "engine_peer.h"
 #include "headlesshost.h"
 #include "owntexts.h"
-#include "support.h"
+#include "tests/support/EngineFixtures.h"
+#include "tests/support/EngineTestPeer.h"
 
 namespace quillor::testing {
 namespace {

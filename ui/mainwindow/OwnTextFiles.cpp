@@ -164,6 +164,14 @@ QString TooSmallMessage(const std::vector<ChosenText>& texts, int degree)
                         .arg(shortfall.LongestLine)
                         .arg(degree);
             break;
+        case OwnTextShortfall::Kind::TooFewWords:
+            anyText = true;
+            said << QStringLiteral("In %1 hat die Zeile mit den meisten Wörtern %2; nötig ist eine Zeile mit mehr "
+                                   "als %3 Wörtern.")
+                        .arg(name)
+                        .arg(shortfall.MostWords)
+                        .arg(WordDegreeOf(degree));
+            break;
         case OwnTextShortfall::Kind::None: break;
         }
     }

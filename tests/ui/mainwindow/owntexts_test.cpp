@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <unistd.h>
 
-#include "tests/engine/engine_peer.h"
+#include "tests/support/EngineTestPeer.h"
 #include "ui/widgets/TextArea.h"
 #include "tests/ui/app/own_texts_fixture.h"
 #include "tests/ui/app/program_fixture.h"
