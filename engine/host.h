@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,10 @@ constexpr const char* ControlName(Control c)
     return "?";
 }
 
-using Counters = std::vector<int>;  // one for each text of the run; index 0 is text 1
+// One for each text of the run; index 0 is text 1. 64 bits: a run that goes
+// on for ever (no degree, or a dead end it cannot tell) counts a pass every few
+// microseconds, and 32 bits would be used up within the hour.
+using Counters = std::vector<std::uint64_t>;
 
 class Host {
 public:

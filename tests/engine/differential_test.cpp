@@ -502,7 +502,7 @@ int CompareActionsInTurns(std::mt19937& rng, MakeCut makeCut, Find find)
             peer.PrevText() = TextNumber();
             peer.RunState() = rsRunning;
             host.caseSensitive = true;
-            host.At([&] { return peer.Passes()[0] + peer.Passes()[1] + peer.Passes()[2] + peer.Passes()[3] >= atPasses; },
+            host.At([&] { return peer.Passes()[0] + peer.Passes()[1] + peer.Passes()[2] + peer.Passes()[3] >= static_cast<std::uint64_t>(atPasses); },
                     [&] {
                         if (stop)
                             host.PressStop();

@@ -82,7 +82,8 @@ void WindowHost::FillGauge() { window_.Gauge1->setProgress(window_.Gauge1->maxVa
 namespace {
 
 // True when the label's width changed, and with it the room its neighbours have.
-bool ShowNumber(QLabel* label, int value)
+template <class Number>
+bool ShowNumber(QLabel* label, Number value)
 {
     const QString text = QString::number(value);
     const bool resize = text.size() != label->text().size();

@@ -668,27 +668,33 @@ private slots:
     // design's sizes (and again once a new run zeroes them) all stand as designed.
     void countersOfAnySizeStayApart_data()
     {
-        QTest::addColumn<QList<int>>("passes");
-        QTest::addColumn<QList<int>>("hits");
+        QTest::addColumn<QList<qulonglong>>("passes");
+        QTest::addColumn<QList<qulonglong>>("hits");
         QTest::addColumn<bool>("asDesigned");
-        const int max = 2147483647;
-        QTest::newRow("zeros") << QList<int>{0, 0, 0, 0} << QList<int>{0, 0, 0, 0} << true;
-        QTest::newRow("three digits") << QList<int>{999, 999, 999, 999} << QList<int>{999, 999, 999, 999} << true;
-        QTest::newRow("four digits") << QList<int>{9999, 9999, 9999, 9999} << QList<int>{9999, 9999, 9999, 9999} << false;
-        QTest::newRow("degree 12, length 9999") << QList<int>{14316, 14290, 14301, 14288} << QList<int>{7, 2466, 2502, 2480}
+        const qulonglong max = 2147483647;
+        QTest::newRow("zeros") << QList<qulonglong>{0, 0, 0, 0} << QList<qulonglong>{0, 0, 0, 0} << true;
+        QTest::newRow("three digits") << QList<qulonglong>{999, 999, 999, 999} << QList<qulonglong>{999, 999, 999, 999} << true;
+        QTest::newRow("four digits") << QList<qulonglong>{9999, 9999, 9999, 9999} << QList<qulonglong>{9999, 9999, 9999, 9999} << false;
+        QTest::newRow("degree 12, length 9999") << QList<qulonglong>{14316, 14290, 14301, 14288} << QList<qulonglong>{7, 2466, 2502, 2480}
                                                 << false;
-        QTest::newRow("five digits") << QList<int>{99999, 99999, 99999, 99999} << QList<int>{99999, 99999, 99999, 99999}
+        QTest::newRow("five digits") << QList<qulonglong>{99999, 99999, 99999, 99999} << QList<qulonglong>{99999, 99999, 99999, 99999}
                                      << false;
-        QTest::newRow("one large pass count") << QList<int>{0, 0, 0, 1234567} << QList<int>{0, 0, 0, 0} << false;
-        QTest::newRow("largest") << QList<int>{max, max, max, max} << QList<int>{max, max, max, max} << false;
+        QTest::newRow("one large pass count") << QList<qulonglong>{0, 0, 0, 1234567} << QList<qulonglong>{0, 0, 0, 0} << false;
+        QTest::newRow("largest of 32 bits") << QList<qulonglong>{max, max, max, max} << QList<qulonglong>{max, max, max, max}
+                                            << false;
+        // A run without a degree goes on until stopped, some three million passes a
+        // second on a short text: sixteen digits are more than a century of it.
+        const qulonglong top = 9999999999999999ull;
+        QTest::newRow("largest a run reaches") << QList<qulonglong>{top, top, top, top}
+                                               << QList<qulonglong>{top, top, top, top} << false;
     }
     void countersOfAnySizeStayApart()
     {
-        QFETCH(QList<int>, passes);
-        QFETCH(QList<int>, hits);
+        QFETCH(QList<qulonglong>, passes);
+        QFETCH(QList<qulonglong>, hits);
         QFETCH(bool, asDesigned);
         TForm1& f = Form();
-        const auto counters = [](const QList<int>& v) { return Counters{v[0], v[1], v[2], v[3]}; };
+        const auto counters = [](const QList<qulonglong>& v) { return Counters{v[0], v[1], v[2], v[3]}; };
         const Counters zero(4, 0);
 
         const auto check = [&](const Counters& p, const Counters& h, bool designed) {
