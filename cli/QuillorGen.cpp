@@ -175,7 +175,11 @@ int RunQuillorGen(const std::vector<std::string>& args, int out, std::ostream& e
                 << " after it; " << written
                 << " characters written\n";
 
-        if (o.Stats) WriteStats(err, folder, host, engine);
+        if (o.Stats) {
+            WriteStats(err, folder, host, engine);
+            // Asked for, and lost like text that standard output did not take.
+            if (!err.flush()) return ExitWriteFailed;
+        }
         if (origins) {
             try {
                 WriteOriginRows(engine, *origins);

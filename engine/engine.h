@@ -77,6 +77,9 @@ public:
     bool UseOwnTexts(std::vector<OwnText> texts, std::string& error);
     void UseShippedTexts();
     bool OwnTextsInUse() const { return !ownTexts_.empty(); }
+    // The own texts in use as the engine holds them, for another engine to take
+    // the very same (UseOwnTexts); empty with the shipped texts.
+    std::vector<OwnText> HeldOwnTexts() const;
     // The first text in use that cannot serve a run of this degree (none has a
     // line longer than it); none when all can, as the shipped texts always do.
     std::optional<TextNumber> TooSmallFor(int order) const;
@@ -149,7 +152,7 @@ private:
     bool SearchOpensAtRandomLine() const { return texts_.size() < 4; }
     void WrapAtEnd();
     BaseTextReader& Reader(TextNumber text) { return baseFiles_[text.Index()]; }
-    bool OpenText(BaseTextReader& reader, TextNumber text) const;  // at its first line
+    bool OpenText(BaseTextReader& reader, TextNumber text) const;
     int OpeningSkipRange() const;  // the opening skips 0 to this many lines
 
     // --- Book method (degrees 2 to 12, and -1) -------------------------------

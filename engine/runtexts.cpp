@@ -11,7 +11,7 @@ namespace quillor {
 // An own text, converted, held in memory, where the readers read it as they
 // read a base text from its file: the search, its index and the dead-end check
 // then read shipped and own texts alike. No descriptor and no buffer for each,
-// so that thousands of texts cost little beyond their bytes, and no /proc.
+// so that thousands of texts cost little beyond their bytes.
 struct Engine::OwnTextFile {
     std::string Bytes;
     std::vector<std::uint32_t> LineLengths;
@@ -86,6 +86,14 @@ bool Engine::UseOwnTexts(std::vector<OwnText> texts, std::string& error)
     return true;
 }
 
+std::vector<OwnText> Engine::HeldOwnTexts() const
+{
+    std::vector<OwnText> texts;
+    for (std::size_t i = 0; i < ownTexts_.size(); ++i)
+        texts.push_back({textNames_[i], ownTexts_[i].Bytes, ownTexts_[i].LineLengths});
+    return texts;
+}
+
 std::optional<TextNumber> Engine::TooSmallFor(int order) const
 {
     for (std::size_t i = 0; i < ownTexts_.size(); ++i)
@@ -93,6 +101,10 @@ std::optional<TextNumber> Engine::TooSmallFor(int order) const
     return std::nullopt;
 }
 
+// An own text is read from memory, a shipped one from its file.
+// A shipped text has its line count, and a line comes back in pieces of at most
+// MaxLineLength: a file longer than that can be is changed, and is read no
+// further (else a huge file in a text's place would be read whole into memory).
 bool Engine::OpenText(BaseTextReader& reader, TextNumber text) const
 {
     if (OwnTextsInUse()) {
@@ -101,7 +113,9 @@ bool Engine::OpenText(BaseTextReader& reader, TextNumber text) const
         return true;
     }
     const std::string name = BaseTextOf(text).FileName;
-    return reader.Open(textFolder_.empty() ? name : textFolder_ + "/" + name);
+    if (!reader.Open(textFolder_.empty() ? name : textFolder_ + "/" + name)) return false;
+    reader.LimitTo(LongestShippedText(text));
+    return true;
 }
 
 int Engine::OpeningSkipRange() const
@@ -142,14 +156,15 @@ Installation Engine::OpenBaseTexts()
 Installation Engine::VerifyText(BaseTextReader& reader, TextNumber text, Book* into) const
 {
     if (!OpenText(reader, text)) return Installation::TextsNotFound;
-    std::optional<Book::Collector> collect;
+    // A shipped text is taken in only once it has passed, so that a changed one
+    // costs no memory; own texts have no checksum to meet.
+    if (!OwnTextsInUse() && (TextChecksum(reader) != BaseTextOf(text).Checksum || reader.TooLong()))
+        return Installation::TextsChanged;
     if (into) {
         into->BeginText(text.Number());
-        collect.emplace(*into, text.Number());
+        Book::Collector collect(*into, text.Number());
+        TextChecksum(reader, &collect);
     }
-    // Own texts have no checksum to meet; the read still takes them in.
-    const std::uint16_t checksum = TextChecksum(reader, collect ? &*collect : nullptr);
-    if (!OwnTextsInUse() && checksum != BaseTextOf(text).Checksum) return Installation::TextsChanged;
     reader.Rewind();
     return Installation::Intact;
 }
