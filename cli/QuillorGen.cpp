@@ -170,7 +170,11 @@ int RunQuillorGen(const std::vector<std::string>& args, int out, std::ostream& e
                 << " of " << engine.TextName(circle->Text) << ", so the text repeats itself from here on; " << written
                 << " characters written\n";
 
-        if (o.Stats) WriteStats(err, folder, host, engine);
+        if (o.Stats) {
+            WriteStats(err, folder, host, engine);
+            // Asked for, and lost like text that standard output did not take.
+            if (!err.flush()) return ExitWriteFailed;
+        }
         if (origins) {
             try {
                 WriteOriginRows(engine, *origins);

@@ -77,6 +77,10 @@ public:
     bool UseOwnTexts(const std::vector<OwnText>& texts, std::string& error);
     void UseShippedTexts();
     bool OwnTextsInUse() const { return !ownTexts_.empty(); }
+    // The own texts in use as the engine holds them, for another engine to take
+    // the very same (UseOwnTexts); empty with the shipped texts, or when one
+    // cannot be read back.
+    std::vector<OwnText> HeldOwnTexts() const;
     // The first text in use that cannot serve a run of this degree (none has a
     // line longer than it); none when all can, as the shipped texts always do.
     std::optional<TextNumber> TooSmallFor(int order) const;
@@ -159,7 +163,7 @@ private:
     bool SearchOpensAtRandomLine() const { return texts_.size() < 4; }
     void WrapAtEnd();
     BaseTextReader& Reader(TextNumber text) { return baseFiles_[text.Index()]; }
-    std::string TextPath(TextNumber text) const;
+    bool OpenText(BaseTextReader& reader, TextNumber text) const;
     int OpeningSkipRange() const;  // the opening skips 0 to this many lines
 
     // --- Book method (degrees 2 to 12, and -1) -------------------------------

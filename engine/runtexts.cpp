@@ -122,6 +122,27 @@ bool Engine::UseOwnTexts(const std::vector<OwnText>& texts, std::string& error)
     return true;
 }
 
+std::vector<OwnText> Engine::HeldOwnTexts() const
+{
+    std::vector<OwnText> texts;
+    for (std::size_t i = 0; i < ownTexts_.size(); ++i) {
+        OwnText text;
+        text.Name = textNames_[i];
+        text.LineLengths = ownTexts_[i].LineLengths;
+        char block[1 << 16];
+        for (off_t at = 0;;) {
+            const ssize_t n = ::pread(ownTexts_[i].Fd, block, sizeof block, at);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return {};
+            if (n == 0) break;
+            text.Bytes.append(block, static_cast<std::size_t>(n));
+            at += n;
+        }
+        texts.push_back(std::move(text));
+    }
+    return texts;
+}
+
 std::optional<TextNumber> Engine::TooSmallFor(int order) const
 {
     for (std::size_t i = 0; i < ownTexts_.size(); ++i)
@@ -129,14 +150,17 @@ std::optional<TextNumber> Engine::TooSmallFor(int order) const
     return std::nullopt;
 }
 
-std::string Engine::TextPath(TextNumber text) const
+// An own text is read through its file's descriptor, a shipped one by its name.
+// A shipped text has its line count, and a line comes back in pieces of at most
+// MaxLineLength: a file longer than that can be is changed, and is read no
+// further (else a huge file in a text's place would be read whole into memory).
+bool Engine::OpenText(BaseTextReader& reader, TextNumber text) const
 {
-    if (OwnTextsInUse()) {
-        const OwnTextFile& own = ownTexts_[text.Index()];
-        return own.TemporaryPath.empty() ? "/proc/self/fd/" + std::to_string(own.Fd) : own.TemporaryPath;
-    }
+    if (OwnTextsInUse()) return reader.OpenDescriptor(ownTexts_[text.Index()].Fd);
     const std::string name = BaseTextOf(text).FileName;
-    return textFolder_.empty() ? name : textFolder_ + "/" + name;
+    if (!reader.Open(textFolder_.empty() ? name : textFolder_ + "/" + name)) return false;
+    reader.LimitTo(LongestShippedText(text));
+    return true;
 }
 
 int Engine::OpeningSkipRange() const
@@ -179,15 +203,16 @@ Installation Engine::OpenBaseTexts()
 
 Installation Engine::VerifyText(BaseTextReader& reader, TextNumber text, Book* into) const
 {
-    if (!reader.Open(TextPath(text))) return Installation::TextsNotFound;
-    std::optional<Book::Collector> collect;
+    if (!OpenText(reader, text)) return Installation::TextsNotFound;
+    // A shipped text is taken in only once it has passed, so that a changed one
+    // costs no memory; own texts have no checksum to meet.
+    if (!OwnTextsInUse() && (TextChecksum(reader) != BaseTextOf(text).Checksum || reader.TooLong()))
+        return Installation::TextsChanged;
     if (into) {
         into->BeginText(text.Number());
-        collect.emplace(*into, text.Number());
+        Book::Collector collect(*into, text.Number());
+        TextChecksum(reader, &collect);
     }
-    // Own texts have no checksum to meet; the read still takes them in.
-    const std::uint16_t checksum = TextChecksum(reader, collect ? &*collect : nullptr);
-    if (!OwnTextsInUse() && checksum != BaseTextOf(text).Checksum) return Installation::TextsChanged;
     reader.Rewind();
     return Installation::Intact;
 }
@@ -215,7 +240,7 @@ std::string Engine::ReadTextLine(TextNumber text, std::uint32_t line) const
 {
     BaseTextReader reader;
     std::string s;
-    if (text.Number() < 1 || text.Index() >= texts_.size() || !reader.Open(TextPath(text))) return s;
+    if (text.Number() < 1 || text.Index() >= texts_.size() || !OpenText(reader, text)) return s;
     while (reader.LineNumber() < line && !reader.AtEnd()) reader.ReadLine(s);
     if (reader.LineNumber() != line) s.clear();
     return s;

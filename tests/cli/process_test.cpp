@@ -110,6 +110,36 @@ TEST(QuillorGenProcess, ReadsTheTextsFromTheCurrentDirectoryByDefault)
     EXPECT_EQ(got.Err, ExpectedStats(fs::canonical(DataDir).string(), expected));
 }
 
+// The counters asked for and not written are lost output: exit 1, the text written all the same.
+TEST(QuillorGenProcess, StatsThatStandardErrorDoesNotTakeEndWithOne)
+{
+    const std::vector<std::string> args = {"--seed", "314", "--degree", "4", "--length", "200", "--texts", DataDir};
+    const std::string text = Cp1252ToUtf8(RunEngineDirectly({314, 4, "200", false, true, DataDir}).Text) + "\n";
+    struct Case {
+        const char* name;
+        std::function<void()> setup;
+    };
+    const Case cases[] = {
+        {"a full disk", [] {
+             const int fd = ::open("/dev/full", O_WRONLY);
+             if (fd < 0 || ::dup2(fd, 2) < 0) ::_exit(126);
+         }},
+        {"standard error closed", [] { ::close(2); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProcessSetup setup;
+        setup.BeforeStart = c.setup;
+        std::vector<std::string> withStats = args;
+        withStats.push_back("--stats");
+        const ProcessResult got = RunProgram(withStats, setup);
+        EXPECT_EQ(got.ExitCode, 1);
+        EXPECT_EQ(got.Out, text);
+        // Without --stats nothing was asked of standard error.
+        EXPECT_EQ(RunProgram(args, setup).ExitCode, 0);
+    }
+}
+
 TEST(QuillorGenProcess, WithoutASeedTheClockSeedsIt)
 {
     const std::uint32_t before = ClockSeed();

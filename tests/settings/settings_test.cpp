@@ -49,6 +49,7 @@ void ExpectEqual(const Settings& got, const Settings& want)
     EXPECT_EQ(got.FontSize, want.FontSize);
     EXPECT_EQ(got.SlowMotion, want.SlowMotion);
     EXPECT_EQ(got.OwnTexts, want.OwnTexts);
+    EXPECT_EQ(got.ColourByOrigin, want.ColourByOrigin);
 }
 
 TEST(Settings, WithoutAFileTheDefaults)
@@ -146,6 +147,24 @@ TEST(Settings, OwnTextsKeyOnlyWhileChosen)
     s.OwnTexts.clear();
     ASSERT_TRUE(quillor::SaveSettings(dir.File("Quillor.ini"), s));
     EXPECT_EQ(ReadText(dir / "Quillor.ini"), eight);
+}
+
+// Colouring by origin, the same: a key only while on.
+TEST(Settings, ColourByOriginKeyOnlyWhileOn)
+{
+    TempDir dir;
+    const std::string path = dir.File("Quillor.ini");
+    ASSERT_TRUE(quillor::SaveSettings(path, Settings{}));
+    const std::string eight = ReadText(dir / "Quillor.ini");
+    Settings s;
+    s.ColourByOrigin = true;
+    ASSERT_TRUE(quillor::SaveSettings(path, s));
+    EXPECT_EQ(ReadText(dir / "Quillor.ini"), eight + "HerkunftEinfaerben=1\r\n");
+    EXPECT_TRUE(quillor::LoadSettings(path).ColourByOrigin);
+    s.ColourByOrigin = false;
+    ASSERT_TRUE(quillor::SaveSettings(path, s));
+    EXPECT_EQ(ReadText(dir / "Quillor.ini"), eight);
+    EXPECT_FALSE(quillor::LoadSettings(path).ColourByOrigin);
 }
 
 // What would not come back as it was is refused before it is stored: the

@@ -317,6 +317,7 @@ void TForm1::CreateMenus()
     Optionen1 = action(Extras1, "Optionen1", QStringLiteral("&Optionen..."), &TForm1::Optionen1Click);
     separator(Extras1, "N5");
     CreateSlowMotionMenu();
+    CreateViewsMenu();
 
     Hilfe1 = menu("Hilfe1", QStringLiteral("&Hilfe"));
     Hilfe2 = action(Hilfe1, "Hilfe2", QStringLiteral("&Hilfe"), &TForm1::Hilfe2Click);

@@ -131,6 +131,15 @@ bool HasDefaultPrinter()
 void PrintTextPages(QWidget* parent, QPrinter& printer, int order, const QString& title,
                     const QFont& bodyFont, const QColor& bodyColor, const QStringList& lines, const QString& footer)
 {
+    PrintWithDialog(parent, printer, [&](QPainter& painter, const QRect&) {
+        PainterSurface surface(painter, &printer);
+        LayoutPages(surface, printer.width(), printer.height(), order, PrintDate(QDate::currentDate()), title,
+                    bodyFont, bodyColor, lines, footer);
+    });
+}
+
+void PrintWithDialog(QWidget* parent, QPrinter& printer, const std::function<void(QPainter&, const QRect&)>& draw)
+{
     OnePagePrintDialog dialog(&printer, parent);
     dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize
                       | QAbstractPrintDialog::PrintCollateCopies);
@@ -140,9 +149,7 @@ void PrintTextPages(QWidget* parent, QPrinter& printer, int order, const QString
     QPainter painter;
     // A document that cannot be begun is not reported: nothing is printed.
     if (!painter.begin(&printer)) return;
-    PainterSurface surface(painter, &printer);
-    LayoutPages(surface, printer.width(), printer.height(), order, PrintDate(QDate::currentDate()), title,
-                bodyFont, bodyColor, lines, footer);
+    draw(painter, QRect(0, 0, printer.width(), printer.height()));
     painter.end();
 }
 

@@ -213,7 +213,8 @@ private slots:
         QVERIFY(f.EigeneTexte1->isEnabled() && !f.MitgelieferteTexte1->isEnabled());
         items.clear();
         for (QAction* a : f.Extras1->actions()) items << (a->isSeparator() ? QStringLiteral("-") : a->text());
-        QCOMPARE(items, QStringList({"Text &kopieren", "-", "&Optionen...", "-", "&Zeitlupe"}));
+        QCOMPARE(items, QStringList({"Text &kopieren", "-", "&Optionen...", "-", "&Zeitlupe", "-", "&Alle Stufen...",
+                                     "&Informationsgehalt..."}));
         items.clear();
         for (QAction* a : f.Zeitlupe1->actions())
             items << (a->isSeparator() ? QStringLiteral("-") : a->text() + (a->isChecked() ? QStringLiteral(" *") : QString()));
@@ -837,8 +838,8 @@ private slots:
     void aboutBoxOnceAtStartThenOnDemandDuringARun()
     {
         TForm1& f = Form();
-        QTest::qWait(100);
-        QVERIFY(robot_->seen().empty());  // Show() saw it once; it does not come again by itself
+        // Show() saw it once; it does not come again by itself.
+        QVERIFY(!QTest::qWaitFor([&] { return !robot_->seen().empty(); }, 100));
 
         Choose(0, "100000000");
         int before = -1;
@@ -848,7 +849,8 @@ private slots:
             robot_->Then([&](QWidget* w) {
                 QCOMPARE(w, static_cast<QWidget*>(&program_->about));
                 before = f.Engine().CharCount();
-                QTest::qWait(30);  // the run waits while the box is open
+                // The run waits while the box is open.
+                QVERIFY(!QTest::qWaitFor([&] { return f.Engine().CharCount() != before; }, 30));
                 after = f.Engine().CharCount();
                 static_cast<QDialog*>(w)->done(QDialog::Accepted);
             });

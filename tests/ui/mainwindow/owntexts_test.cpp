@@ -66,8 +66,12 @@ class OwnTextsTest : public QObject {
         Form().show();
         QVERIFY(QTest::qWaitForWindowExposed(&Form()));
         QTRY_VERIFY(!robot_->seen().empty());
-        QTest::qWait(50);
-        QTRY_VERIFY(!QApplication::activeModalWidget());
+        // A box may follow the about box a moment later.
+        std::size_t seen = 0;
+        do {
+            QTRY_VERIFY(!QApplication::activeModalWidget());
+            seen = robot_->seen().size();
+        } while (QTest::qWaitFor([&] { return robot_->seen().size() != seen; }, 50));
     }
     void Close()
     {

@@ -49,8 +49,7 @@ class SettingsTest : public QObject {
     {
         auto p = std::make_unique<ProgramUnderTest>(config_.path());
         p->form.show();
-        for (int i = 0; i < 500 && robot.seen().empty(); ++i) QTest::qWait(10);
-        if (robot.seen().empty()) qFatal("the about box did not come up");
+        if (!QTest::qWaitFor([&] { return !robot.seen().empty(); }, 5000)) qFatal("the about box did not come up");
         robot.Forget();
         return p;
     }
