@@ -174,6 +174,10 @@ int RunQuillorGen(const std::vector<std::string>& args, int out, std::ostream& e
                 << "\" occurs nowhere in the texts with " << (WordDegreeOf(o.Degree) ? "a word" : "a character")
                 << " after it; " << written
                 << " characters written\n";
+        if (const auto& circle = engine.EndedInCircle())
+            err << "quillor-gen: circle: \"" << Cp1252ToUtf8(circle->Context) << "\" stands only in line " << circle->Line
+                << " of " << engine.TextName(circle->Text) << ", so the text repeats itself from here on; " << written
+                << " characters written\n";
 
         if (o.Stats) {
             WriteStats(err, folder, host, engine);

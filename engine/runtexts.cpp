@@ -133,8 +133,9 @@ Installation Engine::OpenBaseTexts()
 {
     incoming_.Clear();
     for (TextNumber text : texts_) {
-        // The index needs the texts in memory: they are taken while they are verified.
-        const Installation found = VerifyText(Reader(text), text, lineSearchChosen_ ? nullptr : &incoming_);
+        // The index and the circle check need the texts in memory: they are taken
+        // while they are verified.
+        const Installation found = VerifyText(Reader(text), text, &incoming_);
         if (found == Installation::TextsChanged) {
             for (TextNumber read : texts_) {
                 Reader(read).Close();
@@ -146,10 +147,12 @@ Installation Engine::OpenBaseTexts()
         hits_[text.Index()] = 0;
     }
     // The run's search, chosen here once.
-    if (lineSearchChosen_)
+    if (lineSearchChosen_) {
+        TakeIncomingBook();
         search_ = lineSearch_.get();
-    else
+    } else {
         UseIncomingBook();
+    }
     return Installation::Intact;
 }
 
@@ -211,13 +214,19 @@ void Engine::LoadBook()
 }
 
 // The index built for earlier runs stays as long as the texts read the same.
-void Engine::UseIncomingBook()
+void Engine::TakeIncomingBook()
 {
     if (!book_.SameTexts(incoming_)) {
         book_.TakeTexts(std::move(incoming_));
         words_.book.Clear();
+        for (auto& starts : lineStarts_) starts.clear();
     }
     incoming_ = Book();
+}
+
+void Engine::UseIncomingBook()
+{
+    TakeIncomingBook();
     indexSearch_->Rewind();
     wordIndexSearch_->Rewind();
     search_ = indexSearch_.get();

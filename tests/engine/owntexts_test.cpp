@@ -327,7 +327,7 @@ TEST_F(OwnTextRun, OneTextWithoutItsLastEmptyLineFollowsItself)
 const std::string Poem =
     "Der Wind weht \xFC" "ber das Land,\n"
     "der Regen f\xE4llt auf den Sand,\n"
-    "der Abend kommt, der Tag vergeht,\n"
+    "der Abend kommt und der Tag vergeht,\n"
     "der Mond am hellen Himmel steht.\n"
     "Der Wind, der Regen und der Mond,\n"
     "der Abend, der im Lande wohnt.\n";
@@ -386,6 +386,35 @@ TEST(OwnTextsFew, OneToThreeTextsGiveVariedText)
                 }
             }
         }
+    }
+}
+
+// A phrase twice in one window, and nowhere else: every search finds the same
+// first occurrence, so the text can only repeat from there. The run ends as at
+// a dead end, naming the place; in two lines the phrase leaves a choice.
+TEST_F(OwnTextRun, PhraseTwiceInOneWindowEndsTheRunAsACircle)
+{
+    host.maxPassDisplays = 1'000'000;  // short texts, read round at every character
+    for (const bool lineSearch : {false, true}) {
+        SCOPED_TRACE(lineSearch ? "line search" : "index");
+        engine.SetLineSearch(lineSearch);
+        Use({"Am Abend war es still im Haus.\nEr sagte es kurz, kurz, kurz, und dann ging er.\n"});
+        for (const std::uint32_t seed : {1u, 4u}) {
+            Run(12, 3000, seed);
+            EXPECT_EQ(host.memo.substr(host.memo.size() - 28), "Er sagte es kurz, kurz, kurz") << host.memo;
+            ASSERT_TRUE(engine.EndedInCircle());
+            EXPECT_EQ(engine.EndedInCircle()->Context, " kurz, kurz");
+            EXPECT_EQ(engine.EndedInCircle()->Text, TextNumber(1));
+            EXPECT_EQ(engine.EndedInCircle()->Line, 2u);
+            EXPECT_EQ(engine.CircleMessage(),
+                      "\x84 kurz, kurz\x93 steht nur in Zeile 2 von own1.txt; von hier an wiederholt sich der Text.");
+            EXPECT_FALSE(engine.EndedAtDeadEnd());
+            EXPECT_EQ(host.windowCaption, text::CaptionEnded);
+        }
+        Use({"Er sagte es kurz, kurz, kurz, und dann ging er.\nSie sagte es kurz, kurz, kurz, und blieb.\n"});
+        Run(12, 3000, 1);
+        EXPECT_EQ(host.memo.size(), 2999u);
+        EXPECT_FALSE(engine.EndedInCircle());
     }
 }
 
