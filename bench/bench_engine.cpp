@@ -1,8 +1,11 @@
 // The book method without a window, both searches side by side: characters per
 // second by degree and case mode, what the index costs to build and to keep,
 // what a run's start costs against one verification of the four texts, and how
-// time and memory grow with the size of the texts. Prints figures; passes or
-// fails nothing. "bench_engine quick" leaves out the growth measurement.
+// time and memory grow with the size of the texts, and the same for the word
+// degrees. Prints figures; passes or fails nothing. "bench_engine quick" leaves
+// out the growth measurement, "bench_engine words" runs only the word degrees
+// (also over a large own corpus). "bench_engine origins" measures only what
+// keeping the characters' origins costs, and the information per character.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -14,7 +17,7 @@
 
 #include "engine.h"
 #include "null_host.h"
-#include "tests/engine/engine_peer.h"
+#include "tests/support/EngineTestPeer.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/VerifiedLines.h"
 
@@ -65,6 +68,14 @@ public:
 
     // IndexSeeds runs of IndexLength from `seed` on, added up.
     Result RunSeeds(int degree, std::uint32_t seed);
+
+    // A run of a word degree: its units are words, one insert each after the opening.
+    Result RunWords(int wordDegree, int length, std::uint32_t seed)
+    {
+        Result r = Run(WordOrder(wordDegree), length, seed);
+        r.chars = static_cast<int>(host_.inserts) - 2;
+        return r;
+    }
 
     Engine& engine() { return engine_; }
 
@@ -125,6 +136,67 @@ void CompareSearches(const std::string& folder)
                         same ? "yes" : "NO");
         }
     }
+}
+
+// Word degrees: words per second against degree 12's characters per second, both
+// through the index (warmed) and by the line search, and the word index's cost.
+void CompareWordSearches(const std::string& folder, const std::vector<OwnText>* own = nullptr)
+{
+    std::printf("\nWord degrees%s: words per second from the first generated word on (index warmed,\n"
+                "%d seeds of %d characters); degree 12 in characters per second beside them.\n\n",
+                own ? " over the own texts" : "", IndexSeeds, 4 * IndexLength);
+    std::printf("words  case  line words/s  index words/s  index us/word  degree 12 us/char  same text\n");
+    for (const bool caseSensitive : {true, false}) {
+        Bench line(folder, true, caseSensitive);
+        Bench index(folder, false, caseSensitive);
+        std::string error;
+        if (own && !(line.engine().UseOwnTexts(*own, error) && index.engine().UseOwnTexts(*own, error))) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            std::exit(1);
+        }
+        index.Run(12, 50, 1);
+        const Result d12 = index.RunSeeds(12, 1);
+        for (int words = 1; words <= WordDegreeCount; ++words) {
+            const std::uint32_t seed = 500 + words;
+            const Result l = own ? Result{} : line.RunWords(words, words == 1 ? 20000 : 3000, seed);
+            index.RunWords(words, 50, seed);  // builds the word index and its table
+            Result x;
+            bool same = true;
+            for (int k = 0; k < IndexSeeds; ++k) {
+                const Result r = index.RunWords(words, 4 * IndexLength, seed + 100 * k);
+                if (k == 0 && !own) {
+                    const std::size_t common = std::min(l.text.size(), r.text.size());
+                    same = r.text.compare(0, common, l.text, 0, common) == 0;
+                }
+                x.seconds += r.seconds;
+                x.chars += r.chars;
+            }
+            std::printf("%5d  %4s  %12.0f  %13.0f  %13.3f  %17.3f  %s\n", words, caseSensitive ? "on" : "off",
+                        own ? 0.0 : l.PerSecond(), x.PerSecond(), 1e6 / x.PerSecond(), 1e6 / d12.PerSecond(),
+                        own ? "-" : same ? "yes" : "NO");
+        }
+    }
+    if (own) return;
+    NullHost host;
+    Engine engine(host);
+    engine.SetTextFolder(folder);
+    if (Peer(engine).OpenBaseTexts() != Installation::Intact) BrokenTexts(engine);
+    auto t0 = Clock::now();
+    WordBook& book = Peer(engine).Words();
+    std::printf("\nWord index: the texts in words (%u words) built in %.1f ms, %.2f MB\n", book.Size(),
+                Seconds(Clock::now() - t0) * 1e3, book.Bytes() / 1e6);
+    std::printf("words  build case on ms  build case off ms\n");
+    for (int words = 2; words <= WordDegreeCount; ++words) {
+        const auto m = static_cast<std::uint32_t>(words - 1);
+        t0 = Clock::now();
+        book.Prepare(m, true);
+        const double on = Seconds(Clock::now() - t0);
+        t0 = Clock::now();
+        book.Prepare(m, false);
+        std::printf("%5d  %15.1f  %17.1f\n", words, on * 1e3, Seconds(Clock::now() - t0) * 1e3);
+    }
+    std::printf("all word tables kept at once: %.2f MB\n", book.Bytes() / 1e6);
+    Peer(engine).CloseBaseTexts();
 }
 
 // Building every table once, on a book of its own, and what it all holds.
@@ -238,7 +310,7 @@ void Growth(const std::string& folder)
 
 // The four texts, each repeated 16 times, brought as own texts (about 8.7 MB):
 // what a large corpus of the user's costs, by degree.
-void OwnCorpus(const std::string& folder)
+std::vector<OwnText> LargeOwnTexts(const std::string& folder)
 {
     std::vector<OwnText> texts;
     for (int i = 1; i <= 4; ++i) {
@@ -257,6 +329,12 @@ void OwnCorpus(const std::string& folder)
         }
         texts.push_back(std::move(text));
     }
+    return texts;
+}
+
+void OwnCorpus(const std::string& folder)
+{
+    const std::vector<OwnText> texts = LargeOwnTexts(folder);
     std::printf("\nOwn texts: the four texts repeated 16 times (case switch on)\n");
     std::printf("degree  first run ms  chars/s\n");
     Bench index(folder, false, true);
@@ -272,6 +350,55 @@ void OwnCorpus(const std::string& folder)
     }
 }
 
+// What keeping every character's origin costs a run: the same seeds with the
+// origins kept and without, alternating, so that a busy machine slows both alike.
+void OriginCost(const std::string& folder)
+{
+    constexpr int Rounds = 7;
+    std::printf("\nOrigins kept against none (index, case on; median of %d rounds of %d seeds of %d characters)\n",
+                Rounds, IndexSeeds, IndexLength);
+    std::printf("degree  kept chars/s  none chars/s  kept/none  bytes per character\n");
+    Bench kept(folder, false, true);
+    Bench none(folder, false, true);
+    none.engine().SetKeepOrigins(false);
+    for (const int degree : {0, 1, 2, 3, 5, 8, 12}) {
+        kept.Run(degree, 50, 1);  // the tables built
+        none.Run(degree, 50, 1);
+        std::vector<double> k, n;
+        for (int round = 0; round < Rounds; ++round) {
+            const auto seed = static_cast<std::uint32_t>(300 + 17 * round);
+            // Degrees 0 and 1 start the clock at their second character as well.
+            k.push_back(kept.RunSeeds(degree, seed).PerSecond());
+            n.push_back(none.RunSeeds(degree, seed).PerSecond());
+        }
+        std::sort(k.begin(), k.end());
+        std::sort(n.begin(), n.end());
+        std::printf("%6d  %12.0f  %12.0f  %9.3f  %19zu\n", degree, k[Rounds / 2], n[Rounds / 2],
+                    k[Rounds / 2] / n[Rounds / 2], sizeof(Origin));
+    }
+}
+
+// The information per character: the texts read and verified, every table from
+// 1 to 12 built (the first time) or found, and one pass over each.
+void EntropyCost(const std::string& folder)
+{
+    NullHost host;
+    Engine engine(host);
+    engine.SetTextFolder(folder);
+    std::printf("\nInformation per character, F0 to F12 (ms)\n");
+    std::printf("case  first, tables built  again, tables kept\n");
+    for (const bool caseSensitive : {true, false}) {
+        double ms[2];
+        for (double& m : ms) {
+            std::vector<EntropyRow> rows;
+            const auto t0 = Clock::now();
+            if (engine.MeasureInformation(caseSensitive, rows) != Installation::Intact) BrokenTexts(engine);
+            m = Seconds(Clock::now() - t0) * 1e3;
+        }
+        std::printf("%4s  %20.1f  %18.1f\n", caseSensitive ? "on" : "off", ms[0], ms[1]);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -281,9 +408,23 @@ int main(int argc, char** argv)
         OwnCorpus(folder);
         return 0;
     }
+    if (argc > 1 && std::string(argv[1]) == "words") {
+        CompareWordSearches(folder);
+        const std::vector<OwnText> own = LargeOwnTexts(folder);
+        CompareWordSearches(folder, &own);
+        return 0;
+    }
+    if (argc > 1 && std::string(argv[1]) == "origins") {
+        OriginCost(folder);
+        EntropyCost(folder);
+        return 0;
+    }
     CompareSearches(folder);
+    CompareWordSearches(folder);
     IndexCost(folder);
     StartCost(folder);
+    OriginCost(folder);
+    EntropyCost(folder);
     if (argc > 1 && std::string(argv[1]) == "quick") return 0;
     Growth(folder);
     OwnCorpus(folder);

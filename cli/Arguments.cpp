@@ -1,8 +1,11 @@
 #include "Arguments.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "degrees.h"
+#include "owntexts.h"
+#include "samples.h"
 
 namespace quillor {
 
@@ -38,12 +41,51 @@ std::string ParseDegree(const std::string& value, int& degree)
     return {};
 }
 
+std::string ParseWords(const std::string& value, int& degree)
+{
+    if (!AllDigits(value) && !IsNegativeNumber(value)) return "--words: " + Quoted(value) + " is not a number";
+    if (!AllDigits(value) || DigitsValue(value) < 1 || DigitsValue(value) > WordDegreeCount)
+        return "--words: " + value + " is not a word degree from 1 to " + std::to_string(WordDegreeCount);
+    degree = WordOrder(static_cast<int>(DigitsValue(value)));
+    return {};
+}
+
 std::string ParseSeed(const std::string& value, std::optional<std::uint32_t>& seed)
 {
     if (!AllDigits(value) && !IsNegativeNumber(value)) return "--seed: " + Quoted(value) + " is not a number";
     if (!AllDigits(value) || DigitsValue(value) > 0xFFFFFFFFull)
         return "--seed: " + value + " is not a seed from 0 to 4294967295";
     seed = static_cast<std::uint32_t>(DigitsValue(value));
+    return {};
+}
+
+// The window's length field reads any text, stopping where it stops making sense;
+// here what was asked is what runs, or one line says which lengths there are.
+std::string ParseLength(const std::string& value, std::string& length)
+{
+    std::size_t digits = 0;
+    bool hex = false;
+    if (value.starts_with("$") || value.starts_with("x") || value.starts_with("X")) {
+        digits = 1;
+        hex = true;
+    } else if (value.starts_with("0x") || value.starts_with("0X")) {
+        digits = 2;
+        hex = true;
+    }
+    std::uint64_t v = 0;
+    bool valid = digits < value.size();
+    for (std::size_t i = digits; valid && i < value.size(); ++i) {
+        const char c = value[i];
+        const int d = c >= '0' && c <= '9'                 ? c - '0'
+                      : hex && c >= 'a' && c <= 'f'        ? c - 'a' + 10
+                      : hex && c >= 'A' && c <= 'F'        ? c - 'A' + 10
+                                                           : -1;
+        valid = d >= 0;
+        v = std::min<std::uint64_t>(v * (hex ? 16 : 10) + static_cast<std::uint64_t>(d < 0 ? 0 : d), 1ull << 40);
+    }
+    if (!valid || v < 1 || v > 2147483647)
+        return "--length: " + Quoted(value) + " is not a length from 1 to 2147483647 (decimal, or hexadecimal after $ or 0x)";
+    length = value;
     return {};
 }
 
@@ -56,6 +98,16 @@ std::string ParseEncoding(const std::string& value, Encoding& encoding)
     } else {
         return "--encoding: " + Quoted(value) + " is not utf-8 or cp1252";
     }
+    return {};
+}
+
+std::string ParseOwnTextsLimit(const std::string& value, std::uint32_t& mib)
+{
+    if (!AllDigits(value) && !IsNegativeNumber(value)) return "--own-texts-limit: " + Quoted(value) + " is not a number";
+    if (!AllDigits(value) || DigitsValue(value) < 1 || DigitsValue(value) > MaxOwnTextsLimitMiB)
+        return "--own-texts-limit: " + value + " is not a size from 1 to " + std::to_string(MaxOwnTextsLimitMiB) +
+               " MiB";
+    mib = static_cast<std::uint32_t>(DigitsValue(value));
     return {};
 }
 
@@ -86,6 +138,8 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args)
 {
     ParsedArguments parsed;
     GenOptions& o = parsed.Options;
+    bool lengthGiven = false;
+    std::string degreeBy;  // the option that gave the degree
     auto fail = [&parsed](std::string message) {
         parsed.Result = ParsedArguments::Outcome::Error;
         parsed.Error = std::move(message);
@@ -106,8 +160,9 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args)
             inlineValue = arg.substr(eq + 1);
         }
 
-        const bool takesValue =
-            name == "--degree" || name == "--length" || name == "--seed" || name == "--texts" || name == "--encoding";
+        const bool takesValue = name == "--degree" || name == "--words" || name == "--length" || name == "--seed" ||
+                                name == "--texts" || name == "--encoding" || name == "--origin" ||
+                                name == "--own-texts-limit";
         // One file or folder after it at least, and every further argument up to the next option.
         if (name == "--own-texts") {
             if (inlineValue) {
@@ -120,7 +175,7 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args)
             continue;
         }
         const bool isSwitch = name == "--period" || name == "--ignore-case" || name == "--stats" || name == "--line-search" ||
-                              name == "--help";
+                              name == "--all-degrees" || name == "--entropy" || name == "--help";
         if (!takesValue && !isSwitch) return fail("unknown option " + Quoted(name) + " (see --help)");
         if (isSwitch && inlineValue) return fail("option " + name + " takes no value");
 
@@ -136,14 +191,19 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args)
         }
 
         std::string error;
-        if (name == "--degree") {
-            error = ParseDegree(value, o.Degree);
+        if (name == "--degree" || name == "--words") {
+            if (!degreeBy.empty() && degreeBy != name) return fail("--degree and --words exclude each other");
+            degreeBy = name;
+            error = name == "--degree" ? ParseDegree(value, o.Degree) : ParseWords(value, o.Degree);
         } else if (name == "--length") {
-            o.Length = value;  // never wrong: the length field takes any text
+            lengthGiven = true;
+            error = ParseLength(value, o.Length);
         } else if (name == "--seed") {
             error = ParseSeed(value, o.Seed);
         } else if (name == "--texts") {
             o.Texts = value;
+        } else if (name == "--own-texts-limit") {
+            error = ParseOwnTextsLimit(value, o.OwnTextsLimitMiB);
         } else if (name == "--encoding") {
             error = ParseEncoding(value, o.OutputEncoding);
         } else if (name == "--period") {
@@ -154,6 +214,13 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args)
             o.Stats = true;
         } else if (name == "--line-search") {
             o.LineSearch = true;
+        } else if (name == "--origin") {
+            if (value.empty()) error = "--origin needs a file name";
+            o.OriginFile = value;
+        } else if (name == "--all-degrees") {
+            o.AllDegrees = true;
+        } else if (name == "--entropy") {
+            o.Entropy = true;
         } else if (name == "--help") {
             parsed.Result = ParsedArguments::Outcome::Help;
             return parsed;
@@ -161,23 +228,34 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args)
         if (!error.empty()) return fail(error);
     }
     if (o.Texts && !o.OwnTexts.empty()) return fail("--texts and --own-texts exclude each other");
+    // One view at a time; a view of every degree or of none takes no degree, nor the counters of one run.
+    const char* view = o.Entropy ? "--entropy" : o.AllDegrees ? "--all-degrees" : nullptr;
+    if (o.Entropy + o.AllDegrees + o.OriginFile.has_value() > 1)
+        return fail("--origin, --all-degrees and --entropy exclude each other");
+    if (view && !degreeBy.empty()) return fail(std::string(view) + " and " + degreeBy + " exclude each other");
+    // Where each character came from is told for the characters' degrees.
+    if (o.OriginFile && WordDegreeOf(o.Degree)) return fail("--origin and --words exclude each other");
+    if (view && o.Stats) return fail(std::string("--stats goes with a single run, not with ") + view);
+    if (o.AllDegrees && !lengthGiven) o.Length = SampleLength;
     return parsed;
 }
 
 std::string UsageText()
 {
     const GenOptions defaults;
-    return "Usage: quillor-gen [--degree N] [--length N] [--seed N] [--period] [--ignore-case]\n"
+    return "Usage: quillor-gen [--degree N | --words N] [--length N] [--seed N] [--period] [--ignore-case]\n"
            "                   [--texts DIR | --own-texts FILE...] [--encoding utf-8|cp1252]\n"
-           "                   [--stats] [--line-search]\n"
+           "                   [--stats] [--line-search] [--origin FILE | --all-degrees | --entropy]\n"
            "Writes German pseudo-text of the given degree to standard output, as Quillor's\n"
            "window would generate it.\n"
            "\n"
            "  --degree N      degree of approximation, 0 to 12 (default " +
            std::to_string(defaults.Degree) +
            ")\n"
-           "  --length N      maximum text length, read like the window's length field\n"
-           "                  (default " +
+           "  --words N       word degree 1 to 4 instead: words as the units, drawn by\n"
+           "                  their frequency (1) or after the last N - 1 words (2 to 4)\n"
+           "  --length N      maximum text length, 1 to 2147483647, decimal or hexadecimal\n"
+           "                  after $ or 0x (default " +
            defaults.Length +
            ")\n"
            "  --seed N        seed of the random generator, 0 to 4294967295\n"
@@ -195,15 +273,38 @@ std::string UsageText()
            "                  as in the base texts; no checksum. The texts take turns as the\n"
            "                  shipped ones do: with three or more, each next one differs\n"
            "                  from the current and the one before; with two they alternate\n"
+           "  --own-texts-limit MIB\n"
+           "                  MiB that the own texts' files may come to in all, 1 to " +
+           std::to_string(MaxOwnTextsLimitMiB) + "\n                  (default " + std::to_string(DefaultOwnTextsLimitMiB) +
+           ", each file at most " + std::to_string(OwnTextMaxBytes >> 20) +
+           "); more is refused before any\n"
+           "                  output: a run needs some ten bytes of memory for each byte\n"
            "  --encoding E    encoding of the output: utf-8 (default) or cp1252\n"
            "  --stats         write the passes and hits of each base text and the final\n"
            "                  text length counter to standard error\n"
            "  --line-search   search the texts line by line, as the book method was first\n"
            "                  written, instead of through the index; the same text, slower\n"
+           "  --origin FILE   also write where each character came from to FILE, one\n"
+           "                  tab-separated row per character: its offset in the text\n"
+           "                  (from 0), the character, the text's file name, the line (from\n"
+           "                  1, empty lines counted), the column where the context's\n"
+           "                  occurrence begins (from 1), the lines the search read for\n"
+           "                  it, and the file name and line of the next line when the\n"
+           "                  occurrence or the character reach into it; for degrees 0\n"
+           "                  and 1 \"uniform\" or \"frequency\" and the chance of the draw\n"
+           "  --all-degrees   one sample of every degree from 0 to 12 instead, each under\n"
+           "                  its name, all from the one seed (shown), each the text that\n"
+           "                  --degree with that seed and length makes (default length " + std::string(SampleLength) + ")\n"
+           "  --entropy       the information per character of the texts instead: one row\n"
+           "                  per n from 0 to 12 with F_n in bits (F0: log2 of the number\n"
+           "                  of characters; F_n: a character given the n - 1 before it),\n"
+           "                  the distinct contexts of n - 1 characters and those seen once\n"
            "  --help          show this help\n"
            "\n"
-           "A context that occurs nowhere in the texts with a character after it ends the\n"
-           "text early: what was made is written, and one line on standard error says so.\n"
+           "A context that occurs nowhere in the texts with a character (a word) after it\n"
+           "ends the text early: what was made is written, and one line on standard error\n"
+           "says so. So does a run that can only repeat itself from some point on (a phrase\n"
+           "twice in one line and nowhere else): the line names its context, text and line.\n"
            "\n"
            "The text is written as it is made. When standard output does not take it\n"
            "(closed, a full disk, a pipe nobody reads), one line on standard error names\n"

@@ -1,15 +1,23 @@
 #include "QuillorGen.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <optional>
+
 #include "Arguments.h"
 #include "ClockSeed.h"
 #include "Cp1252Utf8.h"
 #include "TerminalHost.h"
 #include "TextOutput.h"
 #include "TextFolder.h"
+#include "Views.h"
 #include "basetext.h"
 #include "engine.h"
 #include "OwnTextFiles.h"
 #include "owntexts.h"
+#include "degrees.h"
+#include "samples.h"
 
 namespace quillor {
 
@@ -34,6 +42,10 @@ std::string TooSmallMessage(const OwnText& text, int degree)
     case OwnTextShortfall::Kind::LinesTooShort:
         return text.Name + ": degree " + std::to_string(degree) + " needs a line of more than " +
                std::to_string(degree) + " characters, and the longest has " + std::to_string(shortfall.LongestLine);
+    case OwnTextShortfall::Kind::TooFewWords:
+        return text.Name + ": word degree " + std::to_string(WordDegreeOf(degree)) + " needs a line of more than " +
+               std::to_string(WordDegreeOf(degree)) + " words, and the longest has " +
+               std::to_string(shortfall.MostWords);
     case OwnTextShortfall::Kind::None: break;
     }
     return {};
@@ -72,13 +84,19 @@ int RunQuillorGen(const std::vector<std::string>& args, int out, std::ostream& e
                 err << "quillor-gen: " << error << '\n';
                 return ExitUsage;
             }
+            if (const std::string why = OverOwnTextsLimit(files, o.OwnTextsLimitMiB); !why.empty()) {
+                err << "quillor-gen: " << why << '\n';
+                return ExitUsage;
+            }
             for (const std::string& file : files) {
                 OwnText text;
                 if (!LoadOwnText(file, text, error)) {
                     err << "quillor-gen: " << error << '\n';
                     return ExitUsage;
                 }
-                const std::string tooSmall = TooSmallMessage(text, o.Degree);
+                // The views of every degree or none say it in their own place.
+                const bool oneDegree = !o.AllDegrees && !o.Entropy;
+                const std::string tooSmall = oneDegree ? TooSmallMessage(text, o.Degree) : std::string();
                 if (!tooSmall.empty()) {
                     err << "quillor-gen: " << tooSmall << '\n';
                     return ExitUsage;
@@ -87,22 +105,63 @@ int RunQuillorGen(const std::vector<std::string>& args, int out, std::ostream& e
             }
         }
 
-        TerminalHost host({o.Degree, o.Length, o.CaseSensitive, o.Period}, output, err);
-        Engine engine(host);
+        // The views that are no single run keep their texts to write them out whole.
+        const RunOptions options{o.Degree, o.Length, o.CaseSensitive, o.Period};
+        TerminalHost host(options, output, err);
+        HeadlessHost quiet(options);
+        const bool view = o.AllDegrees || o.Entropy;
+        Engine engine(view ? static_cast<Host&>(quiet) : host);
+        engine.SetKeepOrigins(o.OriginFile.has_value());
         const std::string folder = PickTextFolder(o.Texts);
         engine.SetTextFolder(folder);
         engine.SetLineSearch(o.LineSearch);
-        if (std::string error; !engine.UseOwnTexts(own, error)) {
+        if (std::string error; !engine.UseOwnTexts(std::move(own), error)) {
             err << "quillor-gen: " << error << '\n';
             return ExitUsage;
         }
 
-        // As in the window: seeded once when it is shown, then one press of Start.
-        engine.FormShow(o.Seed ? *o.Seed : ClockSeed());
-        if (const Installation found = engine.StartGeneration(); found != Installation::Intact) {
-            err << Cp1252ToUtf8(text::BrokenInstallation(InstallationMessage(found))) << '\n';
+        const auto broken = [&](Installation found) {
+            // The window's message would send a user who named the folder to reinstall.
+            if (found == Installation::TextsNotFound)
+                err << "quillor-gen: " << MissingBaseTexts(folder)
+                    << (o.Texts ? "" : " (--texts names the folder they are in)") << '\n';
+            else
+                err << Cp1252ToUtf8(text::BrokenInstallation(InstallationMessage(found))) << '\n';
             return ExitBrokenInstall;
+        };
+        const std::uint32_t seed = o.Seed ? *o.Seed : ClockSeed();
+        if (o.Entropy) {
+            std::vector<EntropyRow> rows;
+            if (const Installation found = engine.MeasureInformation(o.CaseSensitive, rows); found != Installation::Intact)
+                return broken(found);
+            WriteEntropyRows(rows, output);
+            output.Finish();
+            return ExitDone;
         }
+        if (o.AllDegrees) {
+            std::vector<DegreeSample> samples;
+            if (const Installation found = SampleAllDegrees(engine, quiet, seed, samples); found != Installation::Intact)
+                return broken(found);
+            if (quiet.GaugeRefused()) return ExitUsage;  // a negative length, said by the gauge
+            output.Write(AllDegreesText(engine, seed, o.Length, samples));
+            output.Finish();
+            return ExitDone;
+        }
+
+        // Opened before the run, so that a file that cannot be written costs no run.
+        std::optional<TextOutput> origins;
+        if (o.OriginFile) {
+            const int fd = ::open(o.OriginFile->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+            if (fd < 0) {
+                err << "quillor-gen: cannot write " << Quoted(*o.OriginFile) << ": " << std::strerror(errno) << '\n';
+                return ExitWriteFailed;
+            }
+            origins.emplace(fd, o.OutputEncoding == Encoding::Utf8);
+        }
+
+        // As in the window: seeded once when it is shown, then one press of Start.
+        engine.FormShow(seed);
+        if (const Installation found = engine.StartGeneration(); found != Installation::Intact) return broken(found);
         // A negative length: the gauge said why, and no run took place.
         if (host.GaugeRefused()) return ExitUsage;
 
@@ -112,10 +171,28 @@ int RunQuillorGen(const std::vector<std::string>& args, int out, std::ostream& e
 
         if (engine.EndedAtDeadEnd())
             err << "quillor-gen: dead end: \"" << Cp1252ToUtf8(engine.Context())
-                << "\" occurs nowhere in the texts with a character after it; " << written
+                << "\" occurs nowhere in the texts with " << (WordDegreeOf(o.Degree) ? "a word" : "a character")
+                << " after it; " << written
+                << " characters written\n";
+        if (const auto& circle = engine.EndedInCircle())
+            err << "quillor-gen: circle: \"" << Cp1252ToUtf8(circle->Context) << "\" stands only in line " << circle->Line
+                << " of " << engine.TextName(circle->Text) << ", so the text repeats itself from here on; " << written
                 << " characters written\n";
 
-        if (o.Stats) WriteStats(err, folder, host, engine);
+        if (o.Stats) {
+            WriteStats(err, folder, host, engine);
+            // Asked for, and lost like text that standard output did not take.
+            if (!err.flush()) return ExitWriteFailed;
+        }
+        if (origins) {
+            try {
+                WriteOriginRows(engine, *origins);
+                origins->Finish();
+            } catch (const OutputFailed& failure) {
+                err << "quillor-gen: cannot write " << Quoted(*o.OriginFile) << ": " << failure.what() << '\n';
+                return ExitWriteFailed;
+            }
+        }
         return ExitDone;
     } catch (const OutputFailed& failure) {
         err << "quillor-gen: cannot write to standard output: " << failure.what() << '\n';

@@ -43,6 +43,11 @@ std::uint16_t ChecksumUpdate(std::uint16_t c, const char* data, std::size_t size
     return static_cast<std::uint16_t>(v);
 }
 
+std::uint64_t LongestShippedText(TextNumber text)
+{
+    return static_cast<std::uint64_t>(BaseTextOf(text).LineCount) * (BaseTextReader::MaxLineLength + 2);
+}
+
 std::uint16_t TextChecksum(BaseTextReader& reader, LineSink* sink)
 {
     reader.Rewind();
@@ -82,25 +87,70 @@ bool BaseTextReader::Open(const std::string& path)
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return false;
-    if (!IsRegularFile(fd) || ::fcntl(fd, F_SETFL, 0) != 0 || ::flock(fd, LOCK_SH | LOCK_NB) != 0) {
+    if (!Adopt(fd)) {
         ::close(fd);
         return false;
     }
-    fd_ = fd;
-    buffer_.resize(bufferSize_);
-    pos_ = len_ = 0;
-    exhausted_ = false;
+    limit_ = UINT64_MAX;
+    return true;
+}
+
+bool BaseTextReader::OpenDescriptor(int fd)
+{
+    Close();
+    if (fd < 0) return false;
+    // A descriptor of our own: closing it leaves the caller's open, and the lock,
+    // held by the open file they share, with them.
+    const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (own < 0) return false;
+    if (!Adopt(own)) {
+        ::close(own);
+        return false;
+    }
+    limit_ = UINT64_MAX;
     return true;
 }
 
 bool BaseTextReader::OpenSameFile(const BaseTextReader& other)
 {
-    if (other.fd_ < 0) return false;
-    return Open("/proc/self/fd/" + std::to_string(other.fd_));
+    if (other.identity_ == 0) return OpenDescriptor(other.fd_);
+    OpenMemory(other.memory_, other.identity_);
+    return true;
+}
+
+void BaseTextReader::OpenMemory(std::string_view bytes, std::uint64_t identity)
+{
+    Close();
+    memory_ = bytes;
+    identity_ = identity;
+    limit_ = UINT64_MAX;
+    bytesRead_ = 0;
+    Rewind();
+}
+
+// O_NONBLOCK stays: a regular file reads as ever, and a file of the kernel's
+// that would wait for data (as /proc/kmsg does) answers at once instead.
+bool BaseTextReader::Adopt(int fd)
+{
+    if (!IsRegularFile(fd) || ::flock(fd, LOCK_SH | LOCK_NB) != 0) return false;
+    fd_ = fd;
+    buffer_.resize(bufferSize_);
+    data_ = buffer_.data();
+    pos_ = len_ = 0;
+    exhausted_ = false;
+    lineNumber_ = 0;
+    offset_ = 0;
+    tooLong_ = false;
+    bytesRead_ = 0;
+    return true;
 }
 
 bool BaseTextReader::Stamp(FileStamp& stamp) const
 {
+    if (identity_ != 0) {
+        stamp = {0, identity_, static_cast<long long>(memory_.size()), 0, 0};
+        return true;
+    }
     struct stat st;
     if (fd_ < 0 || ::fstat(fd_, &st) != 0) return false;
     stamp = {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
@@ -113,16 +163,31 @@ void BaseTextReader::Close()
 {
     if (fd_ >= 0) ::close(fd_);  // releases the lock with it
     fd_ = -1;
+    identity_ = 0;
+    memory_ = {};
     pos_ = len_ = 0;
     exhausted_ = true;
 }
 
 void BaseTextReader::Rewind()
 {
+    if (identity_ != 0) {
+        // All of it at once, as one block that is the last; Ctrl-Z ends it here too.
+        data_ = memory_.data();
+        const void* z = memory_.empty() ? nullptr : std::memchr(data_, CtrlZ, memory_.size());
+        len_ = z ? static_cast<std::size_t>(static_cast<const char*>(z) - data_) : memory_.size();
+        pos_ = 0;
+        exhausted_ = true;
+        lineNumber_ = 0;
+        bytesRead_ += len_;
+        return;
+    }
     if (fd_ < 0) return;
-    ::lseek(fd_, 0, SEEK_SET);
+    offset_ = 0;
     pos_ = len_ = 0;
     exhausted_ = false;
+    tooLong_ = false;
+    lineNumber_ = 0;
 }
 
 bool BaseTextReader::Fill()
@@ -130,10 +195,20 @@ bool BaseTextReader::Fill()
     if (pos_ < len_) return true;
     if (exhausted_) return false;
     pos_ = len_ = 0;
+    if (offset_ >= limit_) {
+        // One byte beyond the limit tells a longer file from one that ends there.
+        char beyond;
+        tooLong_ = ::pread(fd_, &beyond, 1, static_cast<off_t>(offset_)) == 1 && beyond != CtrlZ;
+        exhausted_ = true;
+        return false;
+    }
     for (;;) {
-        const ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
+        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(buffer_.size(), limit_ - offset_));
+        const ssize_t n = ::pread(fd_, buffer_.data(), want, static_cast<off_t>(offset_));
         if (n > 0) {
             len_ = static_cast<std::size_t>(n);
+            offset_ += len_;
+            bytesRead_ += len_;
             // Ctrl-Z ends the data: the block is cut there and nothing more is read.
             if (const void* z = std::memchr(buffer_.data(), CtrlZ, len_)) {
                 len_ = static_cast<std::size_t>(static_cast<const char*>(z) - buffer_.data());
@@ -154,8 +229,10 @@ bool BaseTextReader::AtEnd() { return !Fill(); }
 void BaseTextReader::ReadLine(std::string& line)
 {
     line.clear();
-    while (Fill()) {
-        const char* begin = buffer_.data() + pos_;
+    if (!Fill()) return;  // the end: no line
+    ++lineNumber_;
+    do {
+        const char* begin = data_ + pos_;
         const std::size_t left = len_ - pos_;
         const std::size_t room = maxLineLength_ - line.size();
         // One byte more than there is room for: a CR right behind a full line still ends it.
@@ -163,14 +240,14 @@ void BaseTextReader::ReadLine(std::string& line)
         if (cr) {
             line.append(begin, cr);
             pos_ += static_cast<std::size_t>(cr - begin) + 1;
-            if (Fill() && buffer_[pos_] == LF) ++pos_;
+            if (Fill() && data_[pos_] == LF) ++pos_;
             return;
         }
         if (room == 0) return;  // the rest of the line is the next piece
         const std::size_t take = std::min(left, room);
         line.append(begin, take);
         pos_ += take;
-    }
+    } while (Fill());
 }
 
 std::string BaseTextReader::ReadLine()

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quillor {
@@ -35,6 +36,10 @@ private:
 inline constexpr std::array<TextNumber, 4> AllTexts = {TextNumber(1), TextNumber(2), TextNumber(3), TextNumber(4)};
 
 inline const BaseTextInfo& BaseTextOf(TextNumber text) { return BaseTexts[text.Index()]; }
+
+// The most bytes a shipped text can hold and still be itself: its lines, each
+// at most the reader's longest, with their line ends.
+std::uint64_t LongestShippedText(TextNumber text);
 
 // What tells one state of an open file from another: which file, its size and
 // when it was last written.
@@ -68,27 +73,52 @@ public:
     // regular file opens: a FIFO would block the open, and with it the window,
     // and a device can be endless.
     bool Open(const std::string& path);
+    // Opens the file open at `fd` (which stays the caller's), at its first line.
+    // Each reader reads at a position of its own, so readers of one open file
+    // do not move each other; no /proc is needed.
+    bool OpenDescriptor(int fd);
     // Opens the very file that `other` has open, even if its name now leads
     // elsewhere, at its first line.
     bool OpenSameFile(const BaseTextReader& other);
+    // Reads bytes held in memory, which outlive the reader, as if they were a
+    // file: no descriptor and no buffer of its own. `identity` tells one such
+    // text from another in a stamp (0 is a file).
+    void OpenMemory(std::string_view bytes, std::uint64_t identity);
+    // Reads no more than this many bytes from the file's start: the data ends
+    // there, and TooLong says so. Kept until the next open.
+    void LimitTo(std::uint64_t bytes) { limit_ = bytes; }
+    bool TooLong() const { return tooLong_; }
     bool Stamp(FileStamp& stamp) const;
     void ReadLine(std::string& line);
     std::string ReadLine();
     bool AtEnd();
     void Rewind();
     void Close();
-    bool IsOpen() const { return fd_ >= 0; }
+    bool IsOpen() const { return fd_ >= 0 || identity_ != 0; }
+    // Lines handed out since the file was opened or rewound, empty ones included.
+    std::uint32_t LineNumber() const { return lineNumber_; }
+    // Bytes taken from the file since it was opened, rewinds included (for measuring).
+    std::uint64_t BytesRead() const { return bytesRead_; }
 
 private:
     bool Fill();  // false when no byte is left in the file
+    bool Adopt(int fd);
 
     int fd_ = -1;
     std::size_t bufferSize_;
     std::size_t maxLineLength_;
     std::vector<char> buffer_;
+    const char* data_ = nullptr;  // the buffer, or the bytes in memory
+    std::string_view memory_;
+    std::uint64_t identity_ = 0;
     std::size_t pos_ = 0;
     std::size_t len_ = 0;
     bool exhausted_ = false;
+    std::uint32_t lineNumber_ = 0;
+    std::uint64_t offset_ = 0;  // where the next block is read
+    std::uint64_t limit_ = UINT64_MAX;
+    bool tooLong_ = false;
+    std::uint64_t bytesRead_ = 0;
 };
 
 // Takes each line a reader hands out.

@@ -11,10 +11,6 @@ namespace quillor {
 
 namespace {
 
-// Index tables kept for later runs, beyond the one in use: enough for every
-// degree in both case modes over the shipped texts.
-constexpr std::size_t TableBudget = 56u << 20;
-
 constexpr std::uint32_t Buckets = 1u << 16;
 
 // A short context is looked for in the text itself this far before the index is
@@ -38,17 +34,7 @@ ContextTable::ContextTable(const std::string& stream, const std::vector<BookText
                            const std::function<void()>& turn)
     : stream_(stream), n_(n)
 {
-    // Each loop below is cut into pieces of this many positions, with a turn
-    // between them: some 0.1 ms each, as the window reads its clock only at
-    // every 32nd turn asked for.
-    constexpr std::size_t Piece = 1u << 14;
-    const auto inPieces = [&](auto&& body) {
-        for (std::size_t from = 0; from < pos_.size(); from += Piece) {
-            const std::size_t to = std::min(pos_.size(), from + Piece);
-            for (std::size_t i = from; i < to; ++i) body(pos_[i]);
-            if (turn) turn();
-        }
-    };
+    const auto inPieces = [&](auto&& body) { ForEachInPieces(pos_, turn, body); };
     if (n == 0) return;
     const auto* s = reinterpret_cast<const unsigned char*>(stream.data());
     std::size_t total = 0;
@@ -161,13 +147,24 @@ const ContextTable& Book::Table(std::uint32_t n, bool caseSensitive, const std::
     }
     const std::string& stream = caseSensitive ? stream_ : Folded();
     tables_.push_front({n, caseSensitive, std::make_unique<ContextTable>(stream, texts_, n, turn)});
-    std::size_t bytes = 0;
-    for (const Entry& e : tables_) bytes += e.table->Bytes();
-    while (bytes > TableBudget && tables_.size() > 1) {
+    DropTablesOverBudget(1);
+    return *tables_.front().table;
+}
+
+void Book::DropTablesOverBudget(std::size_t spared)
+{
+    std::size_t bytes = TableBytes();
+    while (bytes > TableBudget && tables_.size() > spared) {
         bytes -= tables_.back().table->Bytes();
         tables_.pop_back();
     }
-    return *tables_.front().table;
+}
+
+std::size_t Book::TableBytes() const
+{
+    std::size_t bytes = 0;
+    for (const Entry& e : tables_) bytes += e.table->Bytes();
+    return bytes;
 }
 
 void Book::Finder::Reset(Book& book, const std::string& context, bool caseSensitive)
@@ -202,8 +199,7 @@ std::size_t Book::Bytes() const
 {
     std::size_t bytes = stream_.capacity() + folded_.capacity();
     for (const BookText& t : texts_) bytes += (t.Start.capacity() + t.Length.capacity() + t.Raw.capacity()) * 4;
-    for (const Entry& e : tables_) bytes += e.table->Bytes();
-    return bytes;
+    return bytes + TableBytes();
 }
 
 }  // namespace quillor

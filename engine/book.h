@@ -3,6 +3,7 @@
 // the next one behind a reader position is one binary search away.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -15,6 +16,20 @@
 #include "basetext.h"
 
 namespace quillor {
+
+// Calls body for each position, with a turn between pieces of them: a table is
+// built in pieces of some 0.1 ms each, as the window reads its clock only at
+// every 32nd turn asked for.
+template <class Body>
+void ForEachInPieces(const std::vector<std::uint32_t>& positions, const std::function<void()>& turn, Body body)
+{
+    constexpr std::size_t Piece = 1u << 14;
+    for (std::size_t from = 0; from < positions.size(); from += Piece) {
+        const std::size_t to = std::min(positions.size(), from + Piece);
+        for (std::size_t i = from; i < to; ++i) body(positions[i]);
+        if (turn) turn();
+    }
+}
 
 // One text as its reader returns it. Its non-empty lines stand in the book's
 // stream joined by single spaces, exactly as the search window joins a line to
@@ -41,6 +56,8 @@ public:
                  const std::function<void()>& turn = {});
     // The occurrences of key (n bytes, folded when the stream is), ascending.
     std::pair<const std::uint32_t*, const std::uint32_t*> Find(const char* key) const;
+    // Every position, ordered by the context there and then by position.
+    const std::vector<std::uint32_t>& Positions() const { return pos_; }
     std::size_t Bytes() const;
 
 private:
@@ -99,12 +116,25 @@ public:
         Table(n, caseSensitive, turn);
     }
     bool HasTable(std::uint32_t n, bool caseSensitive) const;
+    // Index tables kept for later runs: enough for every degree in both case
+    // modes over the shipped texts. The table a run uses stays while it runs,
+    // however large; KeepTableBudget, at the run's end, drops it too when it
+    // is over.
+    static constexpr std::size_t TableBudget = 56u << 20;
+    void KeepTableBudget() { DropTablesOverBudget(0); }
+    // The table of contexts of length n > 0 in one case mode, built unless it is there;
+    // valid until the next table is asked for.
+    const ContextTable& Index(std::uint32_t n, bool caseSensitive) { return Table(n, caseSensitive); }
     // Memory held: texts, line tables and every index table built so far.
     std::size_t Bytes() const;
+    std::size_t TableBytes() const;
 
 private:
     const ContextTable& Table(std::uint32_t n, bool caseSensitive, const std::function<void()>& turn = {});
     const std::string& Folded();
+    // The least recently used tables go until the rest fit the budget, the
+    // `spared` most recent ones aside.
+    void DropTablesOverBudget(std::size_t spared);
 
     std::string stream_;
     std::string folded_;  // made with the first table that ignores case

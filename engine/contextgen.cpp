@@ -9,11 +9,22 @@ Installation Engine::GenerateFromContext()
     curText_ = TextNumber(rng_.Uniform(1, static_cast<int>(texts_.size())));
     prevText_ = TextNumber();
     charCount_ = order_;
-    context_ = PickSeed();
+    ForgetForcedHits();
+    Origin opening;
+    context_ = PickSeed(&opening);
 
     if (!context_.empty()) {
         std::string shown = context_;  // only the displayed copy is capitalised
         shown[0] = UpperAscii(shown[0]);
+        if (keepOrigins_) {
+            for (std::size_t i = 0; i < shown.size(); ++i) {
+                opening.shown = shown[i];
+                opening.found = context_[i];
+                opening.column = static_cast<std::uint32_t>(i + 1);
+                origins_.push_back(opening);
+                opening.linesRead = 0;  // all were read for the first
+            }
+        }
         host_.InsertText(shown);
     }
     host_.ShowProgress(charCount_, context_);
@@ -22,6 +33,7 @@ Installation Engine::GenerateFromContext()
         CheckPause();
         if (runState_ != rsRunning) continue;
         const std::optional<char> found = FindNextChar(context_);
+        if (found && HitClosesCircle(context_)) break;  // ends as if the length were reached
         // An "@" in a shipped text is dropped as designed; an own text may hold any byte.
         if (!found || (*found == '@' && !OwnTextsInUse())) {
             if (deadEnd_) break;  // ends as if the length were reached
@@ -41,6 +53,13 @@ Installation Engine::GenerateFromContext()
                 host_.FillGauge();
             }
         }
+        // A period in place of what was found leads elsewhere than the texts do.
+        if (next != *found) ForgetForcedHits();
+        if (keepOrigins_) {
+            origins_.push_back(hitOrigin_);
+            origins_.back().found = *found;
+            origins_.back().shown = next;
+        }
         if (!context_.empty()) context_.erase(0, 1);
         context_ += next;
         ++charCount_;
@@ -51,13 +70,23 @@ Installation Engine::GenerateFromContext()
     return Installation::Intact;
 }
 
-std::string Engine::PickSeed()
+std::string Engine::PickSeed(Origin* where)
+{
+    const std::string line = PickSeedLine(
+        OpeningSkipRange(), [this](const std::string& l) { return static_cast<long long>(l.size()) > order_; }, where);
+    return order_ - 1 > 0 ? line.substr(0, static_cast<std::size_t>(order_ - 1)) : std::string();
+}
+
+std::string Engine::PickSeedLine(int skipRange, const std::function<bool(const std::string&)>& longEnough,
+                                 Origin* where)
 {
     BaseTextReader& reader = Reader(curText_);
-    const int k = rng_.Uniform(0, OpeningSkipRange());
+    const int k = rng_.Uniform(0, skipRange);
     std::string line;
+    std::uint32_t linesRead = 0;
     for (int i = 0; i < k; ++i) {
         reader.ReadLine(line);
+        ++linesRead;
         host_.ProcessEvents();
     }
 
@@ -67,16 +96,22 @@ std::string Engine::PickSeed()
     bool wrapped = false;
     for (;;) {
         reader.ReadLine(line);
-        if (static_cast<long long>(line.size()) > order_) break;
+        ++linesRead;
+        if (longEnough(line)) break;
         if (reader.AtEnd()) {
             if (wrapped) break;
             wrapped = true;
             reader.Rewind();
         }
     }
-    std::string opening = order_ - 1 > 0 ? line.substr(0, static_cast<std::size_t>(order_ - 1)) : std::string();
+    if (where) {
+        where->way = Origin::Way::Opening;
+        where->text = curText_;
+        where->line = reader.LineNumber();
+        where->linesRead = linesRead;
+    }
     reader.Rewind();
-    return opening;
+    return line;
 }
 
 }  // namespace quillor

@@ -37,6 +37,11 @@ bool WholePassWindows::AnyLine(const std::vector<BaseTextReader>& readers)
     return false;
 }
 
+std::size_t WholePassWindows::LineCount(const std::vector<BaseTextReader>& readers, std::size_t i)
+{
+    return Refresh(readers) ? texts_[i].lines.size() : 0;
+}
+
 bool WholePassWindows::ContextOccurs(const std::vector<BaseTextReader>& readers, const std::string& context,
                                      bool caseSensitive, const RotationReach& reach)
 {

@@ -25,15 +25,23 @@ public:
 
     // True when some text still has a line that is not empty.
     bool AnyLine(const std::vector<BaseTextReader>& readers);
+    // How many non-empty lines text i has now; 0 when it cannot be read again.
+    std::size_t LineCount(const std::vector<BaseTextReader>& readers, std::size_t i);
 
-private:
     struct Text {
         FileStamp stamp{};
         bool known = false;
         std::vector<std::string> lines;  // the non-empty lines
         bool endsWithEmptyLine = false;  // the last non-empty line is searched alone
     };
+    // The texts as they are now, for a search of other units; null when a text
+    // cannot be read again.
+    const std::vector<Text>* Texts(const std::vector<BaseTextReader>& readers)
+    {
+        return Refresh(readers) ? &texts_ : nullptr;
+    }
 
+private:
     bool Refresh(const std::vector<BaseTextReader>& readers);
 
     std::vector<Text> texts_;

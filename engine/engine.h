@@ -5,19 +5,24 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_set>
 
 #include "basetext.h"
 #include "book.h"
 #include "degrees.h"
+#include "entropy.h"
 #include "host.h"
 #include "maxlength.h"
+#include "origin.h"
 #include "owntexts.h"
 #include "random.h"
 #include "texts.h"
+#include "words.h"
 
 namespace quillor {
 
@@ -68,10 +73,17 @@ public:
 
     // The book method over texts the user brought instead of the shipped ones:
     // any number of them, with no checksum, until UseShippedTexts. Takes effect
-    // at the next run's start. False, with the reason, when they cannot be held.
-    bool UseOwnTexts(const std::vector<OwnText>& texts, std::string& error);
+    // at the next run's start. False, with the reason, when they are
+    // OwnTextsMaxTotal bytes or more in all.
+    bool UseOwnTexts(std::vector<OwnText> texts, std::string& error);
     void UseShippedTexts();
     bool OwnTextsInUse() const { return !ownTexts_.empty(); }
+    // The own texts in use as the engine holds them, for another engine to take
+    // the very same (UseOwnTexts); empty with the shipped texts.
+    std::vector<OwnText> HeldOwnTexts() const;
+    // The first text in use that cannot serve a run of this degree (none has a
+    // line longer than it); none when all can, as the shipped texts always do.
+    std::optional<TextNumber> TooSmallFor(int order) const;
     const std::vector<TextNumber>& Texts() const { return texts_; }
     // The shipped text's file name, or the own text's name as the user gave it.
     const std::string& TextName(TextNumber text) const { return textNames_[text.Index()]; }
@@ -80,6 +92,21 @@ public:
     // written, instead of through the index. Both give the same runs; the line
     // search stays as the reference. Takes effect at the next run's start.
     void SetLineSearch(bool on) { lineSearchChosen_ = on; }
+
+    // Where each character of the run's text came from, in the order of the
+    // text: kept for the whole run and after it, until the next run begins or
+    // other texts are chosen. A host that writes the text away and keeps
+    // nothing (quillor-gen) turns the keeping off.
+    const std::vector<Origin>& Origins() const { return origins_; }
+    void SetKeepOrigins(bool on) { keepOrigins_ = on; }
+    // One line of a text in use (from 1, as the reader counts), read afresh; empty
+    // when it has no such line.
+    std::string ReadTextLine(TextNumber text, std::uint32_t line) const;
+
+    // The information per character, F0 to F12, of the texts in use as a run
+    // would search them in this case mode; the texts are read and verified as at
+    // a run's start, and a run held in a pause is left as it is.
+    [[nodiscard]] Installation MeasureInformation(bool caseSensitive, std::vector<EntropyRow>& rows);
 
     // --- The state, as the window and the command line read it --------------
     TRunState RunState() const { return runState_; }
@@ -92,10 +119,20 @@ public:
     // The last run of the book method ended because its context occurs nowhere
     // with a character after it: no search for it could ever end.
     bool EndedAtDeadEnd() const { return deadEnd_; }
+    // The last run ended because it could only repeat itself from there on: its
+    // context stands in one line of one text, and so did every one since it was
+    // last the context. The place, and the message that names it (Windows-1252).
+    struct CirclePlace {
+        std::string Context;
+        TextNumber Text;
+        std::uint32_t Line = 0;  // from 1, among all lines of the text
+    };
+    const std::optional<CirclePlace>& EndedInCircle() const { return circle_; }
+    std::string CircleMessage() const;
 
 private:
     // The engine's tests set its state and run its steps one at a time through
-    // this one class (tests/engine/engine_peer.h).
+    // this one class (tests/support/EngineTestPeer.h).
     friend class EngineTestPeer;
 
     // --- Run control -------------------------------------------------------
@@ -114,11 +151,19 @@ private:
 
     // --- Base texts --------------------------------------------------------
     [[nodiscard]] Installation OpenBaseTexts();
+    // Opens and verifies one text in reader, taking its lines into `into` when given.
+    Installation VerifyText(BaseTextReader& reader, TextNumber text, Book* into) const;
     void CloseBaseTexts();
     void NextBaseText();
+    // Fewer than four texts leave the rotation little or no choice, so each
+    // search opens its text at a line drawn at random instead of reading on
+    // where the last visit stopped, and a text it rotates to at an end is read
+    // from its first line, so every join of two texts is one a later search can
+    // meet again. Four or more keep the shipped texts' way.
+    bool SearchOpensAtRandomLine() const { return texts_.size() < 4; }
     void WrapAtEnd();
     BaseTextReader& Reader(TextNumber text) { return baseFiles_[text.Index()]; }
-    std::string TextPath(TextNumber text) const;
+    bool OpenText(BaseTextReader& reader, TextNumber text) const;
     int OpeningSkipRange() const;  // the opening skips 0 to this many lines
 
     // --- Book method (degrees 2 to 12, and -1) -------------------------------
@@ -126,7 +171,10 @@ private:
     // stopped meanwhile or the search can no longer end.
     std::optional<char> FindNextChar(const std::string& context);
     [[nodiscard]] Installation GenerateFromContext();
-    std::string PickSeed();
+    std::string PickSeed(Origin* where = nullptr);  // where: the opening's place
+    // The opening's line: the first long enough one at or after a random line of CurText.
+    std::string PickSeedLine(int skipRange, const std::function<bool(const std::string&)>& longEnough,
+                             Origin* where = nullptr);
     // Which texts the current search has read to their end.
     bool RoundCompleted() const { return wrappedCount_ == texts_.size(); }
     void MarkWrapped(TextNumber text);
@@ -136,8 +184,26 @@ private:
     // context, and whether the context occurs nowhere with a character after it.
     bool NoLineLeft();
     bool ContextOccursNowhere(const std::string& context);
-    void CountHit();
+    void CountHit(const Origin& origin);
+    WindowLine ReadCounted(TextNumber text, std::string& line);  // a reader's next line, counted
     std::optional<char> SearchResult(char result);
+
+    // --- Word degrees (Order 13 to 16; the searches in wordsearch.h) ---------------
+    class WordSearch;
+    class WordLineSearch;
+    class WordIndexSearch;
+    [[nodiscard]] Installation GenerateFromWords();
+    Words PickWordSeed(int wordDegree);
+    int WordSkipRange(int wordDegree);
+    bool WordFits(const std::string& word, long long length);
+    std::optional<std::string> DrawWord();  // word degree 1
+    // The word after the context's next occurrence; none as for FindNextChar.
+    std::optional<std::string> FindNextWord(const Words& context);
+    // Once every text was read to its end in one search: whether no text has a
+    // line with words left (context null), or the context occurs nowhere with a
+    // word after it.
+    bool WordSearchCannotEnd(const Words* context);
+    WordBook& WordIndex();  // the texts in memory, in words
 
     // --- The search of a run (search.h) ---------------------------------------
     class Search;
@@ -148,6 +214,7 @@ private:
     // rewound). A run's start does this itself unless the line search is chosen.
     void LoadBook();
     void UseIncomingBook();
+    void TakeIncomingBook();  // book_ holds the verified texts, its tables kept while they are the same
 
     Host& host_;
     std::string textFolder_;
@@ -177,7 +244,23 @@ private:
     std::string foldedContext_;  // the current search's context, folded for a search that ignores case
     std::vector<char> wrapped_;  // texts whose end the current search has reached
     std::size_t wrappedCount_ = 0;
+    // The circle check: the contexts of the forced hits since the last hit that
+    // was not, in the case mode they were found in.
+    bool HitIsForced(const std::string& context, bool caseSensitive, CirclePlace& place);
+    bool HitClosesCircle(const std::string& context);
+    void ForgetForcedHits();
+    void PrepareLineStarts(bool caseSensitive);
+    bool JoinCanMake(const std::string& key, bool caseSensitive);
+    std::unordered_set<std::string> forcedSince_;
+    bool forcedCaseSensitive_ = true;
+    std::optional<CirclePlace> circle_;
+    std::vector<std::string> lineStarts_[2];  // by case mode: each line's first characters, sorted
+    Book::Finder circleFinder_;
     bool deadEnd_ = false;
+    std::uint32_t linesRead_ = 0;  // by the current search
+    Origin hitOrigin_;              // of the current search's hit
+    bool keepOrigins_ = true;
+    std::vector<Origin> origins_;   // one for each character of the run's text
 
     bool lineSearchChosen_ = false;
     Book book_;
@@ -186,6 +269,10 @@ private:
     std::unique_ptr<LineSearch> lineSearch_;
     std::unique_ptr<IndexSearch> indexSearch_;
     Search* search_;  // the run's, chosen at its start
+    // A run of a word degree searches the same way as search_ does, by words.
+    WordRunState words_;
+    std::unique_ptr<WordLineSearch> wordLineSearch_;
+    std::unique_ptr<WordIndexSearch> wordIndexSearch_;
 };
 
 }  // namespace quillor

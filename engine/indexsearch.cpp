@@ -10,6 +10,7 @@
 // the one step that follows, as it does in the line search.
 #include <algorithm>
 
+#include "jump.h"
 #include "search.h"
 #include "window.h"
 
@@ -17,57 +18,12 @@ namespace quillor {
 
 namespace {
 
-// A jump crosses at most this many failed occurrences before it lets the window
-// have a turn: texts with many short lines can hold long rows of them.
-constexpr int JumpBudget = 4096;
-
-// The search buffer: a non-empty line of some text, or nothing.
-struct Buffer {
-    int text = 0;  // 0: empty
-    std::uint32_t line = 0;
-};
-
-// The last line whose step is regular: the look-ahead comes from the same text
-// and leaves its reader before the end. -1 when there is none.
-long long LastRegularLine(const BookText& t)
+// The buffer's line as an origin names it.
+WindowLine Named(const Book& book, const Buffer& b)
 {
-    const long long m = t.Lines();
-    if (m == 0) return -1;
-    const bool emptyLinesAtEnd = t.Raw[m - 1] + 1 < t.RawCount;
-    return emptyLinesAtEnd ? m - 2 : m - 3;
-}
-
-// The end of the window whose buffer is line j (j + 1 < Lines()).
-std::uint32_t WindowEnd(const BookText& t, std::uint32_t j, std::uint32_t n)
-{
-    return t.Start[j + 1] + std::min(n + 1, t.Length[j + 1]);
-}
-
-struct JumpResult {
-    bool found;
-    std::uint32_t line;      // found: the window's buffer line; else the last window crossed
-    std::uint32_t position;  // found: the occurrence
-};
-
-// From the window of line j on, the first window up to `last` in which the first
-// occurrence behind the window's start has a character after it. The first
-// occurrence at or after a line start either lies in that line or its join space,
-// or further on; only the window of the line holding it, or the one before when
-// it begins the line, can hold it with its successor.
-JumpResult Jump(const BookText& t, std::uint32_t j, std::uint32_t last, std::uint32_t n, Book::Finder& finder)
-{
-    for (int budget = JumpBudget; budget > 0; --budget) {
-        const std::uint32_t q = finder.Next(t.Start[j], t.End);
-        if (q == Book::Finder::None) return {false, last, 0};
-        const std::uint32_t need = q + n + 1;
-        const auto k = static_cast<std::uint32_t>(std::upper_bound(t.Start.begin(), t.Start.end(), q) -
-                                                  t.Start.begin() - 1);
-        if (k > j && k - 1 <= last && WindowEnd(t, k - 1, n) >= need) return {true, k - 1, q};
-        if (k <= last && WindowEnd(t, k, n) >= need) return {true, k, q};
-        if (k >= last) return {false, last, 0};
-        j = k + 1;
-    }
-    return {false, j - 1, 0};
+    if (!b.text) return {};
+    const BookText& t = book.Text(b.text);
+    return {TextNumber(b.text), t.Raw[b.line] + 1, t.Length[b.line]};
 }
 
 }  // namespace
@@ -134,6 +90,7 @@ void Engine::IndexSearch::WrapAtEnd()
     e_.host_.ShowPasses(e_.passes_);
     r = 0;
     e_.NextBaseText();
+    if (e_.SearchOpensAtRandomLine()) line_[e_.curText_.Index()] = 0;
 }
 
 std::optional<char> Engine::IndexSearch::Find(const std::string& context)
@@ -156,7 +113,21 @@ std::optional<char> Engine::IndexSearch::Find(const std::string& context)
         }
     };
 
+    // A reader's move on through its text, counted as the lines it reads.
+    const auto readTo = [this](std::uint32_t& r, std::uint32_t to) {
+        e_.linesRead_ += to - r;
+        r = to;
+    };
+
     e_.NextBaseText();
+    if (e_.SearchOpensAtRandomLine()) {
+        const BookText& t = book.Text(e_.curText_.Number());
+        // Behind the line before it, where the line search's reader stops.
+        if (t.Lines() > 0) {
+            const std::uint32_t j = e_.rng_.IntBelow(t.Lines());
+            line_[e_.curText_.Index()] = j == 0 ? 0 : t.Raw[j - 1] + 1;
+        }
+    }
     Buffer B;
     for (;;) {
         WrapAtEnd();
@@ -165,11 +136,11 @@ std::optional<char> Engine::IndexSearch::Find(const std::string& context)
         std::uint32_t& r = line_[e_.curText_.Index()];
         const std::uint32_t j = t.FirstAtOrAfter(r);
         if (j < t.Lines()) {
-            r = t.Raw[j] + 1;
+            readTo(r, t.Raw[j] + 1);
             B = {e_.curText_.Number(), j};
             break;
         }
-        r = t.RawCount;  // only empty lines were left
+        readTo(r, t.RawCount);  // only empty lines were left
     }
 
     // The context's occurrences, set up again only when the case switch changes.
@@ -192,10 +163,12 @@ std::optional<char> Engine::IndexSearch::Find(const std::string& context)
             }
             const auto last = static_cast<std::uint32_t>(LastRegularLine(t));
             const JumpResult jump = Jump(t, B.line, last, n, finder);
-            r = t.Raw[jump.line + 1] + 1;
+            readTo(r, t.Raw[jump.line + 1] + 1);
             if (jump.found) {
                 result = stream[jump.position + n];
-                e_.CountHit();
+                const Buffer b{cur.Number(), jump.line};
+                e_.CountHit(OriginInWindow(Named(book, b), Named(book, {b.text, b.line + 1}),
+                                           jump.position - t.Start[b.line], n));
                 break;
             }
             B = {cur.Number(), jump.line + 1};
@@ -206,10 +179,10 @@ std::optional<char> Engine::IndexSearch::Find(const std::string& context)
         Buffer L;
         const std::uint32_t next = t.FirstAtOrAfter(r);
         if (next < t.Lines()) {
-            r = t.Raw[next] + 1;
+            readTo(r, t.Raw[next] + 1);
             L = {cur.Number(), next};
         } else {
-            r = t.RawCount;
+            readTo(r, t.RawCount);
         }
         WrapAtEnd();
         std::string& window = window_;
@@ -221,7 +194,7 @@ std::optional<char> Engine::IndexSearch::Find(const std::string& context)
         const bool found = p != std::string::npos && p + n < window.size();
         if (found) {
             result = window[p + n];
-            e_.CountHit();
+            e_.CountHit(OriginInWindow(Named(book, B), Named(book, L), p, n));
         } else {
             B = L;
         }

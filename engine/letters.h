@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 namespace quillor {
@@ -19,6 +20,46 @@ inline constexpr std::array<double, 30> LetterFreq = {
 
 // What the table's frequencies add up to; the walk is measured against it, not 1.
 inline constexpr double LetterFreqTotal = 0.999985;
+
+// Degree 0 draws from the first 29 symbols alike.
+inline constexpr std::uint32_t UniformLetters = 29;
+
+// The chance of Letters[i] in the walk of degree 1: the width of the stretch of
+// [0, 1) that ends the walk there. The first symbol walked takes what the table
+// leaves over (for the second character of a text that is E, the space being
+// skipped), and the last what lies below it.
+constexpr double LetterChanceOf(std::size_t i, bool secondCharacter)
+{
+    const std::size_t first = secondCharacter ? 1 : 0;
+    if (i < first || i >= LetterFreq.size()) return 0.0;
+    double before = 0.0;  // the walk's sum when it comes to i
+    for (std::size_t k = 0; k < i; ++k) before += LetterFreq[k];
+    const double high = i == first ? 1.0 : LetterFreqTotal - before;
+    const double low = i + 1 == LetterFreq.size() ? 0.0 : LetterFreqTotal - before - LetterFreq[i];
+    return high - low;
+}
+
+// The same, looked up: the walk's chances, worked out once.
+inline constexpr auto LetterChances = [] {
+    std::array<std::array<float, LetterFreq.size()>, 2> chances{};
+    for (std::size_t second = 0; second < 2; ++second)
+        for (std::size_t i = 0; i < LetterFreq.size(); ++i)
+            chances[second][i] = static_cast<float>(LetterChanceOf(i, second != 0));
+    return chances;
+}();
+
+// The chance of a symbol of the table as drawn (upper case), looked up.
+inline float LetterChance(char letter, bool secondCharacter)
+{
+    static constexpr auto Index = [] {
+        std::array<std::uint8_t, 256> index{};
+        index.fill(0xFF);
+        for (std::size_t i = 0; i < Letters.size(); ++i) index[static_cast<unsigned char>(Letters[i])] = static_cast<std::uint8_t>(i);
+        return index;
+    }();
+    const std::uint8_t i = Index[static_cast<unsigned char>(letter)];
+    return i < LetterFreq.size() ? LetterChances[secondCharacter ? 1 : 0][i] : 0.0f;
+}
 
 // The lower case of a Windows-1252 letter (umlauts included); other bytes unchanged.
 constexpr char LowerCp1252(char c)

@@ -10,6 +10,7 @@
 
 #include "codepage.h"
 #include "degrees.h"
+#include "words.h"
 
 namespace quillor {
 
@@ -208,6 +209,12 @@ OwnTextMeasure MeasureOwnText(const OwnText& text)
 {
     OwnTextMeasure measure;
     for (std::uint32_t length : text.LineLengths) measure.LongestLine = std::max(measure.LongestLine, length);
+    for (std::size_t i = 0; i < text.Bytes.size();) {
+        const std::size_t end = std::min(text.Bytes.find('\r', i), text.Bytes.size());
+        const std::size_t words = CountWords(std::string_view(text.Bytes).substr(i, end - i));
+        measure.MostWords = std::max(measure.MostWords, static_cast<std::uint32_t>(words));
+        i = end + 2;  // past CR LF
+    }
     measure.Blank = OwnTextIsBlank(text);
     return measure;
 }
@@ -216,6 +223,11 @@ OwnTextShortfall OwnTextTooSmall(const OwnTextMeasure& text, int degree)
 {
     if (!ReadsTexts(degree)) return {};
     if (text.Blank) return {OwnTextShortfall::Kind::NoText, 0};
+    if (const int words = WordDegreeOf(degree)) {
+        if (words >= 2 && text.MostWords <= static_cast<std::uint32_t>(words))
+            return {OwnTextShortfall::Kind::TooFewWords, 0, text.MostWords};
+        return {};
+    }
     if (degree >= 0 && text.LongestLine <= static_cast<std::uint32_t>(degree))
         return {OwnTextShortfall::Kind::LinesTooShort, text.LongestLine};
     return {};

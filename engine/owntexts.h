@@ -20,6 +20,8 @@ struct OwnText {
 
 // What an own text may hold at most; more means it is not a text.
 inline constexpr std::size_t OwnTextMaxBytes = 64u << 20;
+// What the engine can hold of own texts in all: its index counts in 32 bits.
+inline constexpr std::uint64_t OwnTextsMaxTotal = 4ull << 30;
 inline constexpr std::size_t OwnTextMaxLine = 65535;  // the readers' longest piece of a line
 
 // What a conversion refused and where, so that a program can say it in its own
@@ -50,6 +52,7 @@ bool OwnTextIsBlank(const OwnText& text);
 // the text can still ask it.
 struct OwnTextMeasure {
     std::uint32_t LongestLine = 0;
+    std::uint32_t MostWords = 0;  // in a line, for the word degrees
     bool Blank = true;  // OwnTextIsBlank
 };
 OwnTextMeasure MeasureOwnText(const OwnText& text);
@@ -57,14 +60,16 @@ OwnTextMeasure MeasureOwnText(const OwnText& text);
 // Why a text cannot serve a run of some degree, so that a program can say it in
 // its own words.
 struct OwnTextShortfall {
-    enum class Kind { None, NoText, LinesTooShort };
+    enum class Kind { None, NoText, LinesTooShort, TooFewWords };
     Kind What = Kind::None;
     std::uint32_t LongestLine = 0;  // LinesTooShort: no longer than the degree
+    std::uint32_t MostWords = 0;    // TooFewWords: no more than the word degree
     explicit operator bool() const { return What != Kind::None; }
 };
 
 // The opening of a run needs a line longer than its degree, and a run without a
-// degree any line; degrees 0 and 1 read no text.
+// degree any line; degrees 0 and 1 read no text. Word degree n >= 2 needs a line
+// of more than n words, word degree 1 any text.
 OwnTextShortfall OwnTextTooSmall(const OwnTextMeasure& text, int degree);
 
 // How many lines the opening may skip at most, drawn from 0 to this: up to the

@@ -104,7 +104,8 @@ Installation Engine::StartGeneration()
         }
         if (!ReadsTexts(order_)) {
             GenerateLetters();
-        } else if (const Installation found = GenerateFromContext(); found != Installation::Intact) {
+        } else if (const Installation found = WordDegreeOf(order_) ? GenerateFromWords() : GenerateFromContext();
+                   found != Installation::Intact) {
             return found;  // the run stops here; the program ends
         }
         if (runState_ == rsRunning || runState_ == rsEndedAtPeriod) EndRun();
@@ -128,6 +129,8 @@ bool Engine::BeginRun()
     if (!host_.SetGaugeMax(MaxLength())) return false;
     charCount_ = 0;
     deadEnd_ = false;
+    circle_.reset();
+    origins_.clear();
     host_.ShowHits(hits_);
     host_.ShowPasses(passes_);
     host_.ClearText();
@@ -152,7 +155,10 @@ void Engine::EndRun()
 {
     if (runState_ != rsRunning && runState_ != rsEndedAtPeriod) return;
     host_.SetWindowCaption(text::CaptionEnded);
-    host_.ShowEndMessage();
+    if (circle_)
+        host_.ShowCircleEndMessage(CircleMessage());
+    else
+        host_.ShowEndMessage();
     ShowAppearance(RunEnded);
 }
 

@@ -1,55 +1,31 @@
 // The texts of the runs: which ones (shipped or own), opening and verifying them
 // at a run's start, the search that reads them, and the rotation among them.
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <sys/mman.h>
-#include <unistd.h>
+#include <optional>
 
 #include "engine.h"
 #include "search.h"
+#include "wordsearch.h"
 
 namespace quillor {
 
-// An own text, converted, in a file of the process's own that the readers open
-// like any base text: the search, its index and the dead-end check then read
-// shipped and own texts alike.
+// An own text, converted, held in memory, where the readers read it as they
+// read a base text from its file: the search, its index and the dead-end check
+// then read shipped and own texts alike. No descriptor and no buffer for each,
+// so that thousands of texts cost little beyond their bytes.
 struct Engine::OwnTextFile {
-    int Fd = -1;
+    std::string Bytes;
     std::vector<std::uint32_t> LineLengths;
-    std::string TemporaryPath;  // only where the system has no memory files
+    std::uint64_t Identity = 0;  // tells this text from every other the engine held
+    OwnTextMeasure Measure;
 };
-
-namespace {
-
-// Where memfd_create is missing (a WebAssembly build), a temporary file takes
-// the text; it stays until the text is given up, so that its name still opens.
-int HoldingFile(std::string& temporaryPath)
-{
-#ifdef QUILLOR_HAVE_MEMFD
-    temporaryPath.clear();
-    return ::memfd_create("quillor-own-text", MFD_CLOEXEC);
-#else
-    std::string name = "/tmp/quillor-own-text-XXXXXX";
-    const int fd = ::mkstemp(name.data());
-    temporaryPath = fd < 0 ? std::string() : name;
-    return fd;
-#endif
-}
-
-void GiveUp(int fd, const std::string& temporaryPath)
-{
-    ::close(fd);
-    if (!temporaryPath.empty()) ::unlink(temporaryPath.c_str());
-}
-
-}  // namespace
 
 Engine::Engine(Host& host)
     : host_(host),
       lineSearch_(std::make_unique<LineSearch>(*this)),
       indexSearch_(std::make_unique<IndexSearch>(*this)),
-      search_(lineSearch_.get())
+      search_(lineSearch_.get()),
+      wordLineSearch_(std::make_unique<WordLineSearch>(*this)),
+      wordIndexSearch_(std::make_unique<WordIndexSearch>(*this))
 {
     UseShippedTexts();
 }
@@ -58,7 +34,7 @@ Engine::~Engine() { CloseOwnTexts(); }
 
 void Engine::CloseOwnTexts()
 {
-    for (const OwnTextFile& own : ownTexts_) GiveUp(own.Fd, own.TemporaryPath);
+    for (BaseTextReader& reader : baseFiles_) reader.Close();  // they read the texts' bytes
     ownTexts_.clear();
 }
 
@@ -71,6 +47,7 @@ void Engine::SetTextCount(std::size_t count)
     hits_.assign(count, 0);
     wrapped_.assign(count, 0);
     wrappedCount_ = 0;
+    origins_.clear();  // they name texts no longer in use
     curText_ = TextNumber(1);
     prevText_ = TextNumber();
 }
@@ -83,46 +60,62 @@ void Engine::UseShippedTexts()
     SetTextCount(BaseTexts.size());
 }
 
-bool Engine::UseOwnTexts(const std::vector<OwnText>& texts, std::string& error)
+bool Engine::UseOwnTexts(std::vector<OwnText> texts, std::string& error)
 {
     if (texts.empty()) {
         UseShippedTexts();
         return true;
     }
-    std::vector<OwnTextFile> files;
-    const auto fail = [&](const std::string& why) {
-        for (const OwnTextFile& f : files) GiveUp(f.Fd, f.TemporaryPath);
-        error = why;
+    // The index counts its positions in 32 bits.
+    std::uint64_t total = 0;
+    for (const OwnText& text : texts) total += text.Bytes.size();
+    if (total >= OwnTextsMaxTotal) {
+        error = "own texts: " + std::to_string(total >> 20) + " MiB in all, more than the " +
+                std::to_string(OwnTextsMaxTotal >> 20) + " MiB the engine can hold";
         return false;
-    };
-    for (const OwnText& text : texts) {
-        std::string temporaryPath;
-        const int fd = HoldingFile(temporaryPath);
-        if (fd < 0) return fail(text.Name + ": cannot be held: " + std::strerror(errno));
-        files.push_back({fd, text.LineLengths, temporaryPath});
-        for (std::size_t done = 0; done < text.Bytes.size();) {
-            const ssize_t n = ::write(fd, text.Bytes.data() + done, text.Bytes.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return fail(text.Name + ": cannot be held: " + std::strerror(errno));
-            done += static_cast<std::size_t>(n);
-        }
     }
+    static std::uint64_t held = 0;
     UseShippedTexts();
-    ownTexts_ = std::move(files);
     textNames_.clear();
-    for (const OwnText& text : texts) textNames_.push_back(text.Name);
+    for (OwnText& text : texts) {
+        textNames_.push_back(text.Name);
+        const OwnTextMeasure measure = MeasureOwnText(text);
+        ownTexts_.push_back({std::move(text.Bytes), std::move(text.LineLengths), ++held, measure});
+    }
     SetTextCount(ownTexts_.size());
     return true;
 }
 
-std::string Engine::TextPath(TextNumber text) const
+std::vector<OwnText> Engine::HeldOwnTexts() const
+{
+    std::vector<OwnText> texts;
+    for (std::size_t i = 0; i < ownTexts_.size(); ++i)
+        texts.push_back({textNames_[i], ownTexts_[i].Bytes, ownTexts_[i].LineLengths});
+    return texts;
+}
+
+std::optional<TextNumber> Engine::TooSmallFor(int order) const
+{
+    for (std::size_t i = 0; i < ownTexts_.size(); ++i)
+        if (OwnTextTooSmall(ownTexts_[i].Measure, order)) return texts_[i];
+    return std::nullopt;
+}
+
+// An own text is read from memory, a shipped one from its file.
+// A shipped text has its line count, and a line comes back in pieces of at most
+// MaxLineLength: a file longer than that can be is changed, and is read no
+// further (else a huge file in a text's place would be read whole into memory).
+bool Engine::OpenText(BaseTextReader& reader, TextNumber text) const
 {
     if (OwnTextsInUse()) {
         const OwnTextFile& own = ownTexts_[text.Index()];
-        return own.TemporaryPath.empty() ? "/proc/self/fd/" + std::to_string(own.Fd) : own.TemporaryPath;
+        reader.OpenMemory(own.Bytes, own.Identity);
+        return true;
     }
     const std::string name = BaseTextOf(text).FileName;
-    return textFolder_.empty() ? name : textFolder_ + "/" + name;
+    if (!reader.Open(textFolder_.empty() ? name : textFolder_ + "/" + name)) return false;
+    reader.LimitTo(LongestShippedText(text));
+    return true;
 }
 
 int Engine::OpeningSkipRange() const
@@ -140,29 +133,72 @@ Installation Engine::OpenBaseTexts()
 {
     incoming_.Clear();
     for (TextNumber text : texts_) {
-        if (!Reader(text).Open(TextPath(text))) return Installation::TextsNotFound;
-        // The index needs the texts in memory: they are taken while they are verified.
-        incoming_.BeginText(text.Number());
-        Book::Collector collect(incoming_, text.Number());
-        // Own texts have no checksum to meet; the read still takes them in.
-        const std::uint16_t checksum = TextChecksum(Reader(text), lineSearchChosen_ ? nullptr : &collect);
-        if (!OwnTextsInUse() && checksum != BaseTextOf(text).Checksum) {
+        // The index and the circle check need the texts in memory: they are taken
+        // while they are verified.
+        const Installation found = VerifyText(Reader(text), text, &incoming_);
+        if (found == Installation::TextsChanged) {
             for (TextNumber read : texts_) {
                 Reader(read).Close();
                 if (read == text) break;
             }
-            return Installation::TextsChanged;
         }
-        Reader(text).Rewind();
+        if (found != Installation::Intact) return found;
         passes_[text.Index()] = 0;
         hits_[text.Index()] = 0;
     }
     // The run's search, chosen here once.
-    if (lineSearchChosen_)
+    if (lineSearchChosen_) {
+        TakeIncomingBook();
         search_ = lineSearch_.get();
-    else
+    } else {
         UseIncomingBook();
+    }
     return Installation::Intact;
+}
+
+Installation Engine::VerifyText(BaseTextReader& reader, TextNumber text, Book* into) const
+{
+    if (!OpenText(reader, text)) return Installation::TextsNotFound;
+    // A shipped text is taken in only once it has passed, so that a changed one
+    // costs no memory; own texts have no checksum to meet.
+    if (!OwnTextsInUse() && (TextChecksum(reader) != BaseTextOf(text).Checksum || reader.TooLong()))
+        return Installation::TextsChanged;
+    if (into) {
+        into->BeginText(text.Number());
+        Book::Collector collect(*into, text.Number());
+        TextChecksum(reader, &collect);
+    }
+    reader.Rewind();
+    return Installation::Intact;
+}
+
+// Read apart from a run's readers, so that a run held in a pause goes on as it
+// was. Outside a run the texts replace those of the index when they differ, and
+// the tables built here serve the next runs.
+Installation Engine::MeasureInformation(bool caseSensitive, std::vector<EntropyRow>& rows)
+{
+    Book read;
+    for (TextNumber text : texts_) {
+        BaseTextReader reader;
+        if (const Installation found = VerifyText(reader, text, &read); found != Installation::Intact) return found;
+    }
+    Book* book = &read;
+    if (runState_ == rsReady) {
+        if (!book_.SameTexts(read)) book_.TakeTexts(std::move(read));
+        book = &book_;
+    }
+    rows = MeasureEntropy(*book, caseSensitive);
+    return Installation::Intact;
+}
+
+std::string Engine::ReadTextLine(TextNumber text, std::uint32_t line) const
+{
+    BaseTextReader reader;
+    std::string s;
+    if (text.Number() < 1 || text.Index() >= texts_.size() || !OpenText(reader, text)) return s;
+    while (reader.LineNumber() < line && !reader.AtEnd()) reader.ReadLine(s);
+    if (reader.LineNumber() != line) s.clear();
+    return s;
 }
 
 void Engine::LoadBook()
@@ -178,16 +214,27 @@ void Engine::LoadBook()
 }
 
 // The index built for earlier runs stays as long as the texts read the same.
+void Engine::TakeIncomingBook()
+{
+    if (!book_.SameTexts(incoming_)) {
+        book_.TakeTexts(std::move(incoming_));
+        words_.book.Clear();
+        for (auto& starts : lineStarts_) starts.clear();
+    }
+    incoming_ = Book();
+}
+
 void Engine::UseIncomingBook()
 {
-    if (!book_.SameTexts(incoming_)) book_.TakeTexts(std::move(incoming_));
-    incoming_ = Book();
+    TakeIncomingBook();
     indexSearch_->Rewind();
+    wordIndexSearch_->Rewind();
     search_ = indexSearch_.get();
 }
 
 void Engine::CloseBaseTexts()
 {
+    book_.KeepTableBudget();  // what large own texts needed for the run is not kept after it
     search_ = lineSearch_.get();
     for (TextNumber text : texts_) {
         Reader(text).Close();
@@ -232,6 +279,7 @@ void Engine::WrapAtEnd()
     host_.ShowPasses(passes_);
     Reader(curText_).Rewind();
     NextBaseText();
+    if (SearchOpensAtRandomLine()) Reader(curText_).Rewind();
 }
 
 }  // namespace quillor

@@ -8,6 +8,7 @@ std::optional<char> Engine::FindNextChar(const std::string& context)
 {
     StartRound();
     deadEnd_ = false;
+    linesRead_ = 0;
     FoldInto(foldedContext_, context);
     return search_->Find(context);
 }
@@ -36,10 +37,23 @@ bool Engine::ContextOccursNowhere(const std::string& context)
     return true;
 }
 
-void Engine::CountHit()
+// The hit is counted where the search found it, with where the occurrence stood.
+void Engine::CountHit(const Origin& origin)
 {
+    hitOrigin_ = origin;
+    hitOrigin_.linesRead = linesRead_;
     ++hits_[curText_.Index()];
     host_.ShowHits(hits_);
+}
+
+// A reader's next line, counted among the lines the search read.
+WindowLine Engine::ReadCounted(TextNumber text, std::string& line)
+{
+    BaseTextReader& reader = Reader(text);
+    const std::uint32_t before = reader.LineNumber();
+    reader.ReadLine(line);
+    linesRead_ += reader.LineNumber() - before;
+    return {text, reader.LineNumber(), static_cast<std::uint32_t>(line.size())};
 }
 
 // A search loop ends with the run still going only on a match.
@@ -49,41 +63,63 @@ std::optional<char> Engine::SearchResult(char result)
     return result;
 }
 
+// The text's non-empty lines as the dead-end check last read them; the reader
+// stops behind the one before the drawn line.
+void Engine::LineSearch::OpenAtRandomLine()
+{
+    const std::size_t text = e_.curText_.Index();
+    const std::size_t lines = wholePasses_.LineCount(e_.baseFiles_, text);
+    if (lines == 0) return;
+    std::uint32_t skip = e_.rng_.IntBelow(static_cast<std::uint32_t>(lines));
+    BaseTextReader& reader = e_.Reader(e_.curText_);
+    reader.Rewind();
+    for (std::string& line = buffer_; skip > 0 && !reader.AtEnd();) {
+        reader.ReadLine(line);
+        skip -= !line.empty();
+    }
+}
+
 std::optional<char> Engine::LineSearch::Find(const std::string& context)
 {
     const std::size_t n = context.size();
     std::string& B = buffer_;
     std::string& L = lookAhead_;
     e_.NextBaseText();
+    if (e_.SearchOpensAtRandomLine()) OpenAtRandomLine();
+    WindowLine bLine;  // where B's line stands
     do {
         e_.WrapAtEnd();
         // Nothing is handled here, so texts with no line at all would hold the
         // window for good; whatever the context, there is nothing to find.
         if (e_.NoLineLeft()) return std::nullopt;
-        e_.Reader(e_.curText_).ReadLine(B);
+        bLine = e_.ReadCounted(e_.curText_, B);
     } while (B.empty());
 
     char result = 0;
     for (;;) {
         e_.host_.ProcessEvents();
 
-        BaseTextReader& reader = e_.Reader(e_.curText_);
+        const TextNumber read = e_.curText_;
+        WindowLine lLine;
         do {
-            reader.ReadLine(L);
-        } while (L.empty() && !reader.AtEnd());
+            lLine = e_.ReadCounted(read, L);
+        } while (L.empty() && !e_.Reader(read).AtEnd());
         e_.WrapAtEnd();
         if (!L.empty()) {
             B += ' ';
             B.append(L, 0, n + 1);
+        } else {
+            lLine = {};
         }
 
         const std::size_t p = MatchInWindow(B, context, e_.foldedContext_, e_.host_.CaseSensitive(), folded_);
         const bool found = p != std::string::npos;
         if (found) {
             result = B[p + n];
-            e_.CountHit();
+            e_.CountHit(OriginInWindow(bLine, lLine, p, n));
         } else {
             B.swap(L);
+            bLine = lLine;
         }
         if (found || e_.runState_ != rsRunning) break;
         if (e_.ContextOccursNowhere(context)) return std::nullopt;

@@ -36,6 +36,8 @@ public:
     }
 
 private:
+    void OpenAtRandomLine();
+
     Engine& e_;
     std::string buffer_;
     std::string lookAhead_;

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "degrees.h"
+
 // The version is the project's (CMakeLists.txt), handed in by the build.
 #ifndef QUILLOR_VERSION
 #error "QUILLOR_VERSION comes from the build"
@@ -32,6 +34,20 @@ inline constexpr const char* TextsChanged = "Die Basistexte sind ver\xE4ndert wo
 inline std::string BrokenInstallation(std::string_view whatIsWrong)
 {
     return "Achtung: " + std::string(whatIsWrong) + " Quillor muss neu installiert werden.";
+}
+
+// The name of each degree's approximation, as the help names them.
+inline std::string DegreeName(int degree)
+{
+    static constexpr const char* Ordinal[] = {
+        "nullte", "erste",  "zweite", "dritte", "vierte", "f\xFCnfte",  "sechste",
+        "siebte", "achte", "neunte", "zehnte", "elfte",  "zw\xF6lfte",
+    };
+    if (degree < 0 || degree > MaxDegree) return {};
+    const std::string head = "Grad " + std::to_string(degree) + " \x96 " + Ordinal[degree] + " N\xE4herung: ";
+    if (degree == 0) return head + "alle Zeichen gleich wahrscheinlich";
+    if (degree == 1) return head + "Buchstabenh\xE4ufigkeiten";
+    return head + "Buchmethode, Analyseeinheit " + std::to_string(degree - 1) + " Zeichen";
 }
 
 // The gauge's range message, without the period the error box adds.

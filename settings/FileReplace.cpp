@@ -24,6 +24,16 @@ std::string ParentDir(const std::string& path)
 
 std::string BaseName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
+// What we make in a folder of another user's (root with a HOME or an
+// XDG_CONFIG_HOME left as it was, as sudo -E does) is theirs, as if they had
+// made it: else they could not write their own settings again. Only root can
+// give a file away; anyone else keeps it, and nothing is lost.
+void OwnedLikeItsFolder(int fd, const struct stat& folder)
+{
+    if (folder.st_uid != geteuid() || folder.st_gid != getegid())
+        if (fchown(fd, folder.st_uid, folder.st_gid) != 0) fchown(fd, uid_t(-1), folder.st_gid);
+}
+
 // Like "mkdir -p", new folders private to the user as for any config folder.
 bool MakeDirs(const std::string& dir)
 {
@@ -32,7 +42,14 @@ bool MakeDirs(const std::string& dir)
     if (errno != ENOENT) return false;
     const std::string parent = ParentDir(dir);
     if (parent != dir && !MakeDirs(parent)) return false;
-    return mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
+    if (mkdir(dir.c_str(), 0700) != 0) return errno == EEXIST;
+    // Opened without following a link, so that a link put in its place meanwhile
+    // is never given away in its stead.
+    struct stat above;
+    const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0 && stat(parent.c_str(), &above) == 0) OwnedLikeItsFolder(fd, above);
+    if (fd >= 0) close(fd);
+    return true;
 }
 
 bool WriteAll(int fd, std::string_view data)
@@ -98,10 +115,10 @@ struct Temporary {
 
 // Locked, and as far as the file system allows without a name, so that a
 // replace that dies while it writes leaves nothing behind.
-Temporary MakeTemporary(const std::string& dir, const std::string& prefix)
+Temporary MakeTemporary(const std::string& dir, const std::string& prefix, bool anonymous = true)
 {
     Temporary t;
-    t.fd = open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    t.fd = anonymous ? open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666) : -1;
     if (t.fd >= 0) {
         if (flock(t.fd, LOCK_EX) == 0) {
             t.anonymous = true;
@@ -127,6 +144,7 @@ Temporary MakeTemporary(const std::string& dir, const std::string& prefix)
 }
 
 // A name for an anonymous temporary file, beside the file it is to replace.
+// Through /proc: where there is none, the replace takes a named one instead.
 bool NameTemporary(Temporary& t, const std::string& dir, const std::string& prefix)
 {
     const std::string self = "/proc/self/fd/" + std::to_string(t.fd);
@@ -168,15 +186,26 @@ bool ReplaceFile(const std::string& path, std::string_view data)
     // functions leave a read-only file alone; the rename would not ask.
     if (hadFile && (access(target.c_str(), W_OK) != 0 || (old.st_mode & 0222) == 0)) return false;
 
+    struct stat folder;
+    if (!hadFile && stat(dir.c_str(), &folder) != 0) return false;
+
     const std::string prefix = TemporaryPrefix(BaseName(target));
     RemoveDeadTemporaries(dir, prefix);
+    const auto write = [&](const Temporary& t) {
+        if (!WriteAll(t.fd, data)) return false;
+        if (hadFile && !TakeOver(t.fd, old)) return false;
+        if (!hadFile) OwnedLikeItsFolder(t.fd, folder);
+        return fsync(t.fd) == 0;
+    };
     Temporary t = MakeTemporary(dir, prefix);
     if (t.fd < 0) return false;
-
-    bool ok = WriteAll(t.fd, data);
-    if (ok && hadFile) ok = TakeOver(t.fd, old);
-    if (ok) ok = fsync(t.fd) == 0;
-    if (ok && t.anonymous) ok = NameTemporary(t, dir, prefix);
+    bool ok = write(t);
+    if (ok && t.anonymous && !NameTemporary(t, dir, prefix)) {
+        close(t.fd);
+        t = MakeTemporary(dir, prefix, false);
+        if (t.fd < 0) return false;
+        ok = write(t);
+    }
     if (ok) ok = rename(t.name.c_str(), target.c_str()) == 0;
     if (!ok && !t.name.empty()) unlink(t.name.c_str());
     close(t.fd);  // the data was synced before: no late error can be ours

@@ -128,6 +128,7 @@ EMSCRIPTEN_KEEPALIVE const char* web_own_shortfall(int i, int degree)
     switch (OwnTextTooSmall(MeasureOwnText(chosen.at(static_cast<std::size_t>(i))), degree).What) {
     case OwnTextShortfall::Kind::NoText: return "NoText";
     case OwnTextShortfall::Kind::LinesTooShort: return "LinesTooShort";
+    case OwnTextShortfall::Kind::TooFewWords: return "TooFewWords";
     case OwnTextShortfall::Kind::None: break;
     }
     return "";

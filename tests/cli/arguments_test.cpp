@@ -50,13 +50,20 @@ TEST(ParseArguments, AcceptsTheEdgesOfEachRange)
     EXPECT_EQ(ParseArguments({"--degree", "0"}).Options.Degree, 0);
     EXPECT_EQ(ParseArguments({"--degree", "012"}).Options.Degree, 12);
     EXPECT_EQ(ParseArguments({"--seed", "0"}).Options.Seed, 0u);
+    for (const char* length : {"1", "2147483647", "$7FFFFFFF", "0x7fffffff", "X1", "0250"})
+        EXPECT_EQ(ParseArguments({"--length", length}).Options.Length, length);
     // A value is taken as it stands, even when it looks like an option.
-    EXPECT_EQ(ParseArguments({"--length", "-5"}).Options.Length, "-5");
-    EXPECT_EQ(ParseArguments({"--length", "abc"}).Options.Length, "abc");
     EXPECT_EQ(ParseArguments({"--texts", "--stats"}).Options.Texts, "--stats");
     EXPECT_EQ(ParseArguments({"--texts="}).Options.Texts, "");
+    EXPECT_EQ(ParseArguments({}).Options.OwnTextsLimitMiB, 256u);
+    EXPECT_EQ(ParseArguments({"--own-texts-limit", "1"}).Options.OwnTextsLimitMiB, 1u);
+    EXPECT_EQ(ParseArguments({"--own-texts-limit=4095"}).Options.OwnTextsLimitMiB, 4095u);
     // The last of a repeated option counts.
     EXPECT_EQ(ParseArguments({"--degree", "2", "--degree=7"}).Options.Degree, 7);
+    // Word degrees stand after degree 12, as in the window's degree list.
+    EXPECT_EQ(ParseArguments({"--words", "1"}).Options.Degree, 13);
+    EXPECT_EQ(ParseArguments({"--words=4"}).Options.Degree, 16);
+    EXPECT_EQ(ParseArguments({"--words", "2", "--words", "3"}).Options.Degree, 15);
 }
 
 TEST(ParseArguments, RefusesWithAReasonNamingTheCulprit)
@@ -78,18 +85,51 @@ TEST(ParseArguments, RefusesWithAReasonNamingTheCulprit)
         {{"--degree", "+3"}, "'+3' is not a number"},
         {{"--degree="}, "'' is not a number"},
         {{"--degree"}, "--degree needs a value"},
+        {{"--words", "0"}, "0 is not a word degree from 1 to 4"},
+        {{"--words", "5"}, "5 is not a word degree from 1 to 4"},
+        {{"--words", "-2"}, "-2 is not a word degree from 1 to 4"},
+        {{"--words", "two"}, "'two' is not a number"},
+        {{"--words", "2", "--degree", "3"}, "--degree and --words exclude each other"},
+        {{"--degree=3", "--words=2"}, "--degree and --words exclude each other"},
+        {{"--words", "2", "--all-degrees"}, "--all-degrees and --words exclude each other"},
+        {{"--words", "3", "--origin", "o.tsv"}, "--origin and --words exclude each other"},
         {{"--seed", "-1"}, "-1 is not a seed from 0 to 4294967295"},
         {{"--seed", "4294967296"}, "4294967296 is not a seed from 0 to 4294967295"},
         {{"--seed", "1e3"}, "'1e3' is not a number"},
         {{"--seed", " 5"}, "' 5' is not a number"},
         {{"--encoding", "latin1"}, "'latin1' is not utf-8 or cp1252"},
         {{"--period=1"}, "--period takes no value"},
+        {{"--own-texts-limit", "0"}, "0 is not a size from 1 to 4095 MiB"},
+        {{"--own-texts-limit", "4096"}, "4096 is not a size from 1 to 4095 MiB"},
+        {{"--own-texts-limit", "1G"}, "'1G' is not a number"},
         {{"--degree", "3", "--length"}, "--length needs a value"},
+        // What was asked is what runs: no length is cut, wrapped or read as another.
+        {{"--length", "-5"}, "--length: '-5' is not a length from 1 to 2147483647"},
+        {{"--length", "0"}, "'0' is not a length from 1 to 2147483647"},
+        {{"--length", "2147483648"}, "'2147483648' is not a length from 1 to 2147483647"},
+        {{"--length", "99999999999"}, "'99999999999' is not a length from 1 to 2147483647"},
+        {{"--length", "$FFFFFFFF"}, "'$FFFFFFFF' is not a length from 1 to 2147483647"},
+        {{"--length", "$80000000"}, "'$80000000' is not a length"},
+        {{"--length", "abc"}, "'abc' is not a length"},
+        {{"--length", "12abc"}, "'12abc' is not a length"},
+        {{"--length", " 12"}, "' 12' is not a length"},
+        {{"--length", "$"}, "'$' is not a length"},
+        {{"--length="}, "'' is not a length"},
         // Control characters are shown as escapes: the reason stays one line.
         {{"--degree", "a\nb"}, "'a\\nb' is not a number"},
         {{"--encoding", "utf\r8"}, "'utf\\x0d8' is not utf-8"},
         {{"--bo\x01gus"}, "unknown option '--bo\\x01gus'"},
         {{"te\txt"}, "unexpected argument 'te\\txt'"},
+        // One view at a time, and none with what only a single run has.
+        {{"--origin"}, "--origin needs a value"},
+        {{"--origin="}, "--origin needs a file name"},
+        {{"--entropy", "--all-degrees"}, "exclude each other"},
+        {{"--origin", "o.tsv", "--entropy"}, "exclude each other"},
+        {{"--all-degrees", "--origin=o.tsv"}, "exclude each other"},
+        {{"--all-degrees", "--degree", "4"}, "--all-degrees and --degree exclude each other"},
+        {{"--degree=4", "--entropy"}, "--entropy and --degree exclude each other"},
+        {{"--entropy", "--stats"}, "--stats goes with a single run"},
+        {{"--entropy=1"}, "--entropy takes no value"},
     };
     for (const Case& c : cases) {
         const ParsedArguments p = ParseArguments(c.args);
@@ -97,6 +137,22 @@ TEST(ParseArguments, RefusesWithAReasonNamingTheCulprit)
         EXPECT_NE(p.Error.find(c.reasonHas), std::string::npos) << p.Error;
         EXPECT_EQ(p.Error.find_first_of("\r\n"), std::string::npos) << p.Error;
     }
+}
+
+TEST(ParseArguments, TheViewsOfTheMethod)
+{
+    const GenOptions origin = ParseArguments({"--degree", "5", "--origin", "rows.tsv"}).Options;
+    EXPECT_EQ(origin.OriginFile, "rows.tsv");
+    EXPECT_EQ(origin.Degree, 5);
+    const GenOptions all = ParseArguments({"--all-degrees", "--seed", "3"}).Options;
+    EXPECT_TRUE(all.AllDegrees);
+    EXPECT_EQ(all.Length, "160");  // two lines of a page, unless asked otherwise
+    EXPECT_EQ(ParseArguments({"--all-degrees", "--length", "40"}).Options.Length, "40");
+    EXPECT_EQ(ParseArguments({"--length", "40", "--all-degrees"}).Options.Length, "40");
+    const ParsedArguments entropy = ParseArguments({"--entropy", "--ignore-case"});
+    ASSERT_EQ(entropy.Result, Outcome::Run) << entropy.Error;
+    EXPECT_TRUE(entropy.Options.Entropy);
+    EXPECT_FALSE(entropy.Options.CaseSensitive);
 }
 
 TEST(ParseArguments, HelpStopsTheParse)

@@ -57,16 +57,18 @@ TEST(QuillorGenProcess, WritesExactlyTheTextOfTheEngineForTheSameSeed)
          {31, 12, "80", true, true, DataDir}},
         {"degree 4 ignoring case", {"--seed", "2024", "--degree", "4", "--ignore-case"}, {2024, 4, "250", false, false, DataDir}},
         {"length in hexadecimal", {"--seed", "5", "--length", "$FF"}, {5, 3, "$FF", false, true, DataDir}},
-        {"length text without digits: only the opening", {"--seed", "5", "--length", "abc"},
-         {5, 3, "abc", false, true, DataDir}},
-        {"length text without digits at degree 0: empty", {"--seed", "5", "--degree", "0", "--length", "abc"},
-         {5, 0, "abc", false, true, DataDir}},
         {"length below the degree", {"--seed", "77", "--degree", "12", "--length", "5"}, {77, 12, "5", false, true, DataDir}},
         // The reference runs the indexed search, the program here the line search.
         {"degree 8 by the line search", {"--seed", "11", "--degree", "8", "--length", "120", "--line-search"},
          {11, 8, "120", false, true, DataDir}},
         {"Windows-1252 output", {"--seed", "8", "--degree", "6", "--encoding", "cp1252"},
          {8, 6, "250", false, true, DataDir}, false},
+        {"word degree 1", {"--seed", "3", "--words", "1", "--length", "200"}, {3, 13, "200", false, true, DataDir}},
+        {"word degree 2 with period", {"--seed", "40", "--words", "2", "--period"}, {40, 14, "250", true, true, DataDir}},
+        {"word degree 3 by the line search", {"--seed", "6", "--words=3", "--length", "300", "--line-search"},
+         {6, 15, "300", false, true, DataDir}},
+        {"word degree 4 ignoring case", {"--seed", "12", "--words", "4", "--ignore-case", "--length", "400"},
+         {12, 16, "400", false, false, DataDir}},
     };
     for (const SameTextCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -93,6 +95,10 @@ TEST(QuillorGenProcess, ReferenceRunsAreNotTrivial)
     EXPECT_EQ(d12.CharCount, 12);
     EXPECT_NE(RunEngineDirectly({1, 3, "250", false, true, DataDir}).Text,
               RunEngineDirectly({2, 3, "250", false, true, DataDir}).Text);
+    const ReferenceRun w2 = RunEngineDirectly({40, 14, "250", true, true, DataDir});
+    EXPECT_GE(w2.Text.size(), 200u);
+    EXPECT_LE(w2.Text.size(), 250u);
+    EXPECT_EQ(w2.Text.back(), '.');
 }
 
 TEST(QuillorGenProcess, ReadsTheTextsFromTheCurrentDirectoryByDefault)
@@ -102,6 +108,36 @@ TEST(QuillorGenProcess, ReadsTheTextsFromTheCurrentDirectoryByDefault)
     EXPECT_EQ(got.ExitCode, 0);
     EXPECT_EQ(got.Out, Cp1252ToUtf8(expected.Text) + "\n");
     EXPECT_EQ(got.Err, ExpectedStats(fs::canonical(DataDir).string(), expected));
+}
+
+// The counters asked for and not written are lost output: exit 1, the text written all the same.
+TEST(QuillorGenProcess, StatsThatStandardErrorDoesNotTakeEndWithOne)
+{
+    const std::vector<std::string> args = {"--seed", "314", "--degree", "4", "--length", "200", "--texts", DataDir};
+    const std::string text = Cp1252ToUtf8(RunEngineDirectly({314, 4, "200", false, true, DataDir}).Text) + "\n";
+    struct Case {
+        const char* name;
+        std::function<void()> setup;
+    };
+    const Case cases[] = {
+        {"a full disk", [] {
+             const int fd = ::open("/dev/full", O_WRONLY);
+             if (fd < 0 || ::dup2(fd, 2) < 0) ::_exit(126);
+         }},
+        {"standard error closed", [] { ::close(2); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProcessSetup setup;
+        setup.BeforeStart = c.setup;
+        std::vector<std::string> withStats = args;
+        withStats.push_back("--stats");
+        const ProcessResult got = RunProgram(withStats, setup);
+        EXPECT_EQ(got.ExitCode, 1);
+        EXPECT_EQ(got.Out, text);
+        // Without --stats nothing was asked of standard error.
+        EXPECT_EQ(RunProgram(args, setup).ExitCode, 0);
+    }
 }
 
 TEST(QuillorGenProcess, WithoutASeedTheClockSeedsIt)
@@ -122,7 +158,7 @@ TEST(QuillorGenProcess, HelpPrintsTheUsage)
 {
     const ProcessResult got = RunProgram({"--help"});
     EXPECT_EQ(got.ExitCode, 0);
-    EXPECT_EQ(got.Out.rfind("Usage: quillor-gen [--degree N] [--length N] [--seed N]", 0), 0u) << got.Out;
+    EXPECT_EQ(got.Out.rfind("Usage: quillor-gen [--degree N | --words N] [--length N] [--seed N]", 0), 0u) << got.Out;
     EXPECT_NE(got.Out.find("--encoding"), std::string::npos);
     EXPECT_EQ(got.Err, "");
 }
@@ -164,14 +200,15 @@ TEST(QuillorGenProcess, BadArgumentsExitWithTwoAndOneLine)
     }
 }
 
-TEST(QuillorGenProcess, NegativeLengthIsRefusedByTheGaugeWithoutARun)
+TEST(QuillorGenProcess, ALengthOutOfRangeIsRefusedInEnglishWithoutARun)
 {
-    for (const char* degree : {"0", "3"}) {
-        const ProcessResult got = RunProgram({"--degree", degree, "--length", "-5", "--texts", "/nonexistent"});
-        EXPECT_EQ(got.ExitCode, 2) << degree;
+    for (const char* length : {"-5", "0", "2147483648", "$FFFFFFFF", "99999999999"}) {
+        const ProcessResult got = RunProgram({"--degree", "3", "--length", length, "--texts", "/nonexistent"});
+        EXPECT_EQ(got.ExitCode, 2) << length;
         EXPECT_EQ(got.Out, "");
         // No run: the missing texts are never even looked for.
-        EXPECT_EQ(got.Err, "Wert mu\xC3\x9F zwischen 1 und 2147483647 liegen.\n");
+        EXPECT_EQ(got.Err, "quillor-gen: --length: '" + std::string(length) +
+                               "' is not a length from 1 to 2147483647 (decimal, or hexadecimal after $ or 0x)\n");
     }
 }
 
@@ -183,7 +220,14 @@ void CopyData(const fs::path& to)
     }
 }
 
-const std::string NotFound = "Achtung: Basistexte nicht gefunden. Quillor muss neu installiert werden.\n";
+// What the command line says of base texts that are not there: in English, the
+// folder and what is missing (the window's message would ask for a reinstall).
+std::string NotFound(const fs::path& folder, const std::string& missing, bool named = true)
+{
+    return "quillor-gen: base texts not found in '" + fs::canonical(folder).string() + "': missing " + missing +
+           (named ? "" : " (--texts names the folder they are in)") + "\n";
+}
+const std::string AllFour = "Btxt1.bxt, Btxt2.bxt, Btxt3.bxt, Btxt4.bxt";
 const std::string Changed = "Achtung: Die Basistexte sind ver\xC3\xA4ndert worden. Quillor muss neu installiert werden.\n";
 
 TEST(QuillorGenProcess, MissingTextsEndWithThreeAndTheFatalMessage)
@@ -192,11 +236,17 @@ TEST(QuillorGenProcess, MissingTextsEndWithThreeAndTheFatalMessage)
     CopyData(oneMissing.Path());
     fs::remove(oneMissing.Path() / "Btxt3.bxt");
 
-    for (const std::string& folder : {std::string("/nonexistent/texts"), oneMissing.Path().string()}) {
+    TempDir empty;
+    const std::pair<std::string, std::string> cases[] = {
+        {"/nonexistent/texts", "quillor-gen: base texts not found: there is no folder '/nonexistent/texts'\n"},
+        {oneMissing.Path().string(), NotFound(oneMissing.Path(), "Btxt3.bxt")},
+        {empty.Path().string(), NotFound(empty.Path(), AllFour)},
+    };
+    for (const auto& [folder, said] : cases) {
         const ProcessResult got = RunProgram({"--seed", "1", "--texts", folder, "--stats"});
         EXPECT_EQ(got.ExitCode, 3) << folder;
         EXPECT_EQ(got.Out, "");
-        EXPECT_EQ(got.Err, NotFound);
+        EXPECT_EQ(got.Err, said);
     }
 
     // Degrees 0 and 1 read no base text.
@@ -256,7 +306,7 @@ TEST(QuillorGenProcess, WithoutTextsInTheCurrentDirectoryTheInstalledOnesAreRead
         const ProcessResult got = RunProgram(args, current.Path(), installed.Program());
         if (c.used == Used::NoneFound) {
             EXPECT_EQ(got.ExitCode, 3);
-            EXPECT_EQ(got.Err, NotFound);
+            EXPECT_EQ(got.Err, NotFound(current.Path(), "Btxt1.bxt, Btxt3.bxt, Btxt4.bxt", false));
             continue;
         }
         const std::string folder = c.used == Used::Installed  ? fs::canonical(installed.Texts()).string()
@@ -286,7 +336,7 @@ TEST(QuillorGenProcess, WithNoTextsBesideItTheConfiguredInstallIsTried)
         } else {
             EXPECT_EQ(got.ExitCode, 3);
             EXPECT_EQ(got.Out, "");
-            EXPECT_EQ(got.Err, NotFound);
+            EXPECT_EQ(got.Err, NotFound(empty.Path(), AllFour, false));
         }
     }
 }
@@ -332,7 +382,8 @@ TEST(QuillorGenProcess, AFifoOrADeviceInPlaceOfATextIsNotFoundAndNothingWaits)
         EXPECT_FALSE(got.TimedOut);
         EXPECT_EQ(got.ExitCode, 3);
         EXPECT_EQ(got.Out, "");
-        EXPECT_EQ(got.Err, NotFound);
+        EXPECT_EQ(got.Err, "quillor-gen: base texts not found in '" + fs::canonical(texts.Path()).string() +
+                               "': cannot read Btxt2.bxt (not a regular file)\n");
     }
 }
 

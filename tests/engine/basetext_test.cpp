@@ -16,7 +16,7 @@
 #include <unistd.h>
 
 #include "basetext.h"
-#include "support.h"
+#include "tests/support/EngineFixtures.h"
 
 namespace quillor::testing {
 namespace {
@@ -219,6 +219,66 @@ TEST_F(Reader, OpensOnlyRegularFilesAndNeverWaits)
     EXPECT_FALSE(device.Open("/dev/zero")) << "an endless source";
 }
 
+TEST_F(Reader, ReadsNoFurtherThanItsLimitAndSaysWhetherTheFileGoesOn)
+{
+    const std::string text = "eins\r\nzwei\r\n";  // 12 bytes
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::uint64_t limit;
+        std::vector<std::string> lines;
+        bool tooLong;
+    };
+    const Case cases[] = {
+        {"ends at the limit", text, 12, {"eins", "zwei"}, false},
+        {"one byte more", text + "x", 12, {"eins", "zwei"}, true},
+        {"Ctrl-Z right behind the limit ends the data there", text + "\x1A" "garbage", 12, {"eins", "zwei"}, false},
+        {"cut inside a line", text, 7, {"eins", "z"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(dir.File("t.bxt"), c.bytes);
+        BaseTextReader reader(5);  // blocks smaller than the text
+        ASSERT_TRUE(reader.Open(dir.File("t.bxt")));
+        reader.LimitTo(c.limit);
+        for (int pass = 0; pass < 2; ++pass) {
+            std::vector<std::string> lines;
+            while (!reader.AtEnd()) lines.push_back(reader.ReadLine());
+            EXPECT_EQ(lines, c.lines);
+            EXPECT_EQ(reader.TooLong(), c.tooLong);
+            reader.Rewind();
+        }
+    }
+}
+
+// Each reader reads at its own position, so a second reader of the same open
+// file (the dead-end check's, or an own text's) moves nobody, and needs no /proc.
+TEST_F(Reader, ReadersOfOneOpenFileDoNotMoveEachOther)
+{
+    WriteBytes(dir.File("t.bxt"), "eins\r\nzwei\r\ndrei\r\n");
+    BaseTextReader first(4), second(4);
+    ASSERT_TRUE(first.Open(dir.File("t.bxt")));
+    EXPECT_EQ(first.ReadLine(), "eins");
+    ASSERT_TRUE(std::filesystem::remove(dir.File("t.bxt")));  // the name is gone, the file is not
+    ASSERT_TRUE(second.OpenSameFile(first));
+    EXPECT_EQ(second.ReadLine(), "eins");
+    EXPECT_EQ(second.ReadLine(), "zwei");
+    EXPECT_EQ(first.ReadLine(), "zwei");
+    second.Close();
+    EXPECT_EQ(first.ReadLine(), "drei");
+    EXPECT_TRUE(first.AtEnd());
+
+    const int fd = ::open(dir.File("u.bxt").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "vier\r\n", 6), 6);  // its own position is at the end now
+    BaseTextReader own;
+    ASSERT_TRUE(own.OpenDescriptor(fd));
+    EXPECT_EQ(own.ReadLine(), "vier");
+    own.Close();
+    EXPECT_EQ(::fcntl(fd, F_GETFD), FD_CLOEXEC) << "the caller's descriptor stays open";
+    ::close(fd);
+}
+
 // --- The shipped texts --------------------------------------------------------------
 
 TEST(ShippedTexts, MatchTheBuiltInTableAndCarryAnOpeningNearTheirEnd)
@@ -381,6 +441,31 @@ TEST_F(Library, TextsOutsideTheTextFolderAreNotFoundButLetterRunsDoNotNeedThem)
         EXPECT_EQ(window.memo.size(), 20u);
     }
     EXPECT_EQ(window.endMessages, 2);
+}
+
+// A huge file in a text's place is read only as far as the text can reach (its
+// lines, each at most the reader's longest): then it is changed, and the memory
+// the verification takes stays bounded. The file is sparse, 3 GB of nothing.
+TEST_F(Library, AFileLongerThanTheShippedTextCanBeIsReadNoFurther)
+{
+    for (int i = 1; i <= 4; ++i) std::filesystem::copy_file(DataFile(i), dir.File(BaseTexts[i - 1].FileName));
+    const std::string victim = dir.File(BaseTexts[0].FileName);
+    std::filesystem::resize_file(victim, 3ull << 30);
+    for (bool lineSearch : {false, true}) {
+        SCOPED_TRACE(lineSearch);
+        engine.SetTextFolder(dir.Path());
+        engine.SetLineSearch(lineSearch);
+        host.degreeIndex = 3;
+        EXPECT_EQ(engine.StartGeneration(), Installation::TextsChanged);
+        const std::uint64_t read = Peer(engine).BaseFile(1).BytesRead();
+        EXPECT_GE(read, LongestShippedText(TextNumber(1)));
+        EXPECT_LE(read, LongestShippedText(TextNumber(1)) + BaseTextReader::DefaultBufferSize);
+        EXPECT_LT(read, 200u << 20);
+        Peer(engine).RunState() = rsReady;
+    }
+    // The texts as shipped pass, read whole.
+    std::filesystem::copy_file(DataFile(1), victim, std::filesystem::copy_options::overwrite_existing);
+    EXPECT_EQ(Peer(engine).OpenBaseTexts(), Installation::Intact);
 }
 
 TEST_F(Library, VerificationLooksAtTheChecksumOnly)

@@ -6,7 +6,7 @@
 
 #include "book.h"
 #include "letters.h"
-#include "support.h"
+#include "tests/support/EngineFixtures.h"
 
 namespace quillor::testing {
 namespace {

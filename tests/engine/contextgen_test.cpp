@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "letters.h"
-#include "support.h"
+#include "tests/support/EngineFixtures.h"
 
 namespace quillor::testing {
 namespace {

@@ -8,9 +8,10 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
-#include "support.h"
+#include "tests/support/EngineFixtures.h"
 
 namespace quillor::testing {
 namespace {
@@ -156,6 +157,7 @@ public:
         }
     }
     void ShowEndMessage() override { trace.push_back("end message"); }
+    void ShowCircleEndMessage(const std::string& circle) override { trace.push_back("end in a circle: " + circle); }
     bool ConfirmClose() override { return true; }
     void ProcessEvents() override {}
     void WaitForEvents() override
@@ -194,6 +196,7 @@ struct RunResult {
     int charCount;
     TRunState state;
     bool deadEnd;
+    std::vector<Origin> origins;
 };
 
 RunResult Run(const Script& s, const std::string& folder, std::uint32_t seed, bool lineSearch,
@@ -210,7 +213,8 @@ RunResult Run(const Script& s, const std::string& folder, std::uint32_t seed, bo
     engine.SetLineSearch(lineSearch);
     engine.FormShow(seed);
     EXPECT_EQ(engine.StartGeneration(), Installation::Intact);
-    return {std::move(host.trace), Peer(engine).Rng().Seed(), engine.CharCount(), engine.RunState(), engine.EndedAtDeadEnd()};
+    return {std::move(host.trace), Peer(engine).Rng().Seed(), engine.CharCount(), engine.RunState(),
+            engine.EndedAtDeadEnd(), engine.Origins()};
 }
 
 std::string Describe(const Script& s, std::uint32_t seed)
@@ -227,6 +231,7 @@ struct Endings {
     int deadEnds = 0;
     int stopped = 0;  // after passes without end
     int periods = 0;
+    int circles = 0;
 };
 
 void ExpectSameRun(const Script& s, const std::string& folder, std::uint32_t seed, Endings& endings,
@@ -247,9 +252,16 @@ void ExpectSameRun(const Script& s, const std::string& folder, std::uint32_t see
     EXPECT_EQ(line.charCount, index.charCount) << Describe(s, seed);
     EXPECT_EQ(line.state, index.state) << Describe(s, seed);
     EXPECT_EQ(line.deadEnd, index.deadEnd) << Describe(s, seed);
+    const auto [l, x] = std::mismatch(line.origins.begin(), line.origins.end(), index.origins.begin(), index.origins.end());
+    if (l != line.origins.end() || x != index.origins.end()) {
+        ADD_FAILURE() << Describe(s, seed) << "\norigins differ at character " << (l - line.origins.begin()) << " of "
+                      << line.origins.size() << " (line search) and " << index.origins.size() << " (index)";
+    }
     endings.deadEnds += line.deadEnd;
+    const bool circle = !line.trace.empty() && line.trace.back().rfind("end in a circle", 0) == 0;
+    endings.circles += circle;
     endings.stopped += line.state == rsReady && !line.trace.empty() && line.trace.back() != "end message" &&
-                       !line.deadEnd;
+                       !line.deadEnd && !circle;
     endings.periods += line.state == rsReady && std::find(line.trace.begin(), line.trace.end(), "fill") !=
                                                      line.trace.end();
 }
@@ -273,28 +285,23 @@ Script RandomScript(std::mt19937& rng, int maxLength)
     return s;
 }
 
-TEST(Differential, RunsOnFixtureTextsMatchTheLineSearch)
+using MakeScript = Script (*)(std::mt19937&, int maxLength);
+
+Endings CompareOnFixtureTexts(std::mt19937& rng, int sets, int runs, MakeScript make)
 {
-    std::mt19937 rng(20240614);
-    const int sets = 40 * Scale();
     Endings endings;
     for (int set = 0; set < sets; ++set) {
         TempDir dir;
         WriteFixtureTexts(dir.Path(), rng);
-        for (int run = 0; run < 40; ++run) ExpectSameRun(RandomScript(rng, 5000), dir.Path(), rng(), endings);
-        if (HasFailure()) return;
+        for (int run = 0; run < runs; ++run) ExpectSameRun(make(rng, 5000), dir.Path(), rng(), endings);
+        if (::testing::Test::HasFailure()) break;
     }
-    // The fixtures are meant to reach the irregular endings too.
-    EXPECT_GT(endings.deadEnds, 0);
-    EXPECT_GT(endings.stopped, 0);
-    EXPECT_GT(endings.periods, 0);
+    return endings;
 }
 
 // One to five own texts, of any shape: no checksum, rotations by their number.
-TEST(Differential, RunsOnOwnTextsMatchTheLineSearch)
+Endings CompareOnOwnTexts(std::mt19937& rng, int sets, int runs, MakeScript make)
 {
-    std::mt19937 rng(1517);
-    const int sets = 30 * Scale();
     Endings endings;
     for (int set = 0; set < sets; ++set) {
         std::vector<OwnText> own(std::uniform_int_distribution<std::size_t>(1, 5)(rng));
@@ -302,67 +309,80 @@ TEST(Differential, RunsOnOwnTextsMatchTheLineSearch)
             std::string raw;
             for (const std::string& line : RandomText(rng, 40)) raw += line + "\n";
             std::string error;
-            ASSERT_TRUE(ConvertOwnText("own.txt", raw, text, error)) << error;
+            EXPECT_TRUE(ConvertOwnText("own.txt", raw, text, error)) << error;
         }
-        for (int run = 0; run < 20; ++run) ExpectSameRun(RandomScript(rng, 3000), {}, rng(), endings, &own);
-        if (HasFailure()) return;
+        for (int run = 0; run < runs; ++run) ExpectSameRun(make(rng, 3000), {}, rng(), endings, &own);
+        if (::testing::Test::HasFailure()) break;
     }
+    return endings;
+}
+
+// `shorten` keeps CI's runs short where the line search is slow.
+void CompareOnTheShippedTexts(std::mt19937& rng, int runs, MakeScript make, int (*shorten)(const Script&))
+{
+    Endings endings;
+    for (int run = 0; run < runs; ++run) {
+        Script s = make(rng, 5000);
+        if (Scale() == 1) s.length = std::min(s.length, shorten(s));
+        ExpectSameRun(s, QUILLOR_DATA_DIR, rng(), endings);
+        if (::testing::Test::HasFailure()) return;
+    }
+}
+
+TEST(Differential, RunsOnFixtureTextsMatchTheLineSearch)
+{
+    std::mt19937 rng(20240614);
+    const Endings endings = CompareOnFixtureTexts(rng, 40 * Scale(), 40, RandomScript);
+    // The fixtures are meant to reach the irregular endings too.
     EXPECT_GT(endings.deadEnds, 0);
+    EXPECT_GT(endings.stopped, 0);
+    EXPECT_GT(endings.periods, 0);
+    EXPECT_GT(endings.circles, 0);
+}
+
+TEST(Differential, RunsOnOwnTextsMatchTheLineSearch)
+{
+    std::mt19937 rng(1517);
+    const Endings endings = CompareOnOwnTexts(rng, 30 * Scale(), 20, RandomScript);
+    EXPECT_GT(endings.deadEnds, 0);
+    EXPECT_GT(endings.circles, 0);
 }
 
 TEST(Differential, RunsOnTheShippedTextsMatchTheLineSearch)
 {
     std::mt19937 rng(4711);
-    const int runs = 150 * Scale();
-    Endings endings;
-    for (int run = 0; run < runs; ++run) {
-        Script s = RandomScript(rng, 5000);
-        // The line search reads some 500 KB per character at the higher degrees:
-        // CI keeps those runs short, the long form does not.
-        if (Scale() == 1) s.length = std::min(s.length, s.degree <= 4 ? 5000 : s.degree <= 6 ? 600 : 80);
-        ExpectSameRun(s, QUILLOR_DATA_DIR, rng(), endings);
-        if (HasFailure()) return;
-    }
+    // The line search reads some 500 KB per character at the higher degrees.
+    CompareOnTheShippedTexts(rng, 150 * Scale(), RandomScript,
+                             [](const Script& s) { return s.degree <= 4 ? 5000 : s.degree <= 6 ? 600 : 80; });
 }
 
 // --- Single searches, from any reader positions ------------------------------------------
 
-// Searches on texts read by hand (not verified), so a text may be empty or hold
-// only empty lines. Contexts come from the texts, across line ends too, and
-// some occur nowhere.
-TEST(Differential, SearchesFromEveryPositionMatchTheLineSearch)
-{
-    std::mt19937 rng(99);
-    const int sets = 150 * Scale();
-    int deadEnds = 0;
-    for (int set = 0; set < sets; ++set) {
-        TempDir dir;
+// Four texts read by hand (not verified), so a text may be empty or hold only
+// empty lines (and, for words, lines of blanks), open in an engine of each
+// search, both at the same draws and rotation.
+struct HandReadTexts {
+    HandReadTexts(std::mt19937& rng, bool blankLines)
+    {
         std::array<std::string, 4> bytes;
-        std::string all;  // what contexts are cut from
         int empty = 0;
         for (int i = 0; i < 4; ++i) {
-            Lines lines = RandomText(rng, 30);
+            Lines& l = lines[i];
+            l = RandomText(rng, 30);
             if (empty < 3 && rng() % 8 == 0) {
-                lines = rng() % 2 ? Lines{} : Lines{"", "", ""};
+                l = rng() % 2 ? Lines{} : blankLines ? Lines{"", "  ", ""} : Lines{"", "", ""};
                 ++empty;
             }
-            bytes[i] = TextBytes(lines, RandomEnding(rng));
-            for (const auto& l : lines)
-                if (!l.empty()) all += l + " ";
+            if (blankLines && rng() % 4 == 0) l.push_back("   ");  // a last line of blanks only
+            bytes[i] = TextBytes(l, RandomEnding(rng));
         }
-        if (all.empty()) all = "a";
-
-        Script script;
-        script.stopAtPass = -1;
-        TraceHost lineHost(script), indexHost(script);
-        Engine line(lineHost), index(indexHost);
         lineHost.engine = &line;
         indexHost.engine = &index;
         for (int i = 1; i <= 4; ++i) {
             const std::string path = dir.File("t" + std::to_string(i));
             WriteBytes(path, bytes[i - 1]);
-            ASSERT_TRUE(Peer(line).BaseFile(i).Open(path));
-            ASSERT_TRUE(Peer(index).BaseFile(i).Open(path));
+            EXPECT_TRUE(Peer(line).BaseFile(i).Open(path));
+            EXPECT_TRUE(Peer(index).BaseFile(i).Open(path));
         }
         Peer(index).LoadBook();
         const std::uint32_t seed = rng();
@@ -371,6 +391,59 @@ TEST(Differential, SearchesFromEveryPositionMatchTheLineSearch)
             Peer(*e).CurText() = TextNumber(1 + static_cast<int>(seed % 4));
             Peer(*e).PrevText() = TextNumber();
         }
+    }
+
+    // One search in each engine; a context found nowhere is stopped after nine passes.
+    template <class Find>
+    auto SearchBoth(bool caseSensitive, Find find)
+    {
+        std::array<decltype(find(line)), 2> results;
+        Engine* engines[2] = {&line, &index};
+        for (int k = 0; k < 2; ++k) {
+            Peer(*engines[k]).RunState() = rsRunning;
+            TraceHost& h = k == 0 ? lineHost : indexHost;
+            h.trace.clear();
+            h.NextSearch(caseSensitive, 9);
+            results[k] = find(*engines[k]);
+        }
+        return results;
+    }
+
+    void ExpectTheSameState()
+    {
+        ASSERT_EQ(lineHost.trace, indexHost.trace);
+        ASSERT_EQ(Peer(line).Hits(), Peer(index).Hits());
+        ASSERT_EQ(Peer(line).Passes(), Peer(index).Passes());
+        ASSERT_EQ(Peer(line).CurText().Number(), Peer(index).CurText().Number());
+        ASSERT_EQ(Peer(line).PrevText().Number(), Peer(index).PrevText().Number());
+        ASSERT_EQ(Peer(line).Rng().Seed(), Peer(index).Rng().Seed());
+        ASSERT_EQ(line.EndedAtDeadEnd(), index.EndedAtDeadEnd());
+    }
+
+    std::array<Lines, 4> lines;
+    TempDir dir;
+    Script script = [] {
+        Script s;
+        s.stopAtPass = -1;
+        return s;
+    }();
+    TraceHost lineHost{script}, indexHost{script};
+    Engine line{lineHost}, index{indexHost};
+};
+
+// Contexts come from the texts, across line ends too, and some occur nowhere.
+TEST(Differential, SearchesFromEveryPositionMatchTheLineSearch)
+{
+    std::mt19937 rng(99);
+    const int sets = 150 * Scale();
+    int deadEnds = 0;
+    for (int set = 0; set < sets; ++set) {
+        HandReadTexts texts(rng, false);
+        std::string all;  // what contexts are cut from
+        for (const Lines& lines : texts.lines)
+            for (const auto& l : lines)
+                if (!l.empty()) all += l + " ";
+        if (all.empty()) all = "a";
         for (int call = 0; call < 60; ++call) {
             std::string context;
             if (rng() % 10 == 0) {
@@ -381,27 +454,13 @@ TEST(Differential, SearchesFromEveryPositionMatchTheLineSearch)
                 context = all.substr(at, n);
             }
             const bool caseSensitive = rng() % 2;
-            std::optional<char> results[2];
-            Engine* engines[2] = {&line, &index};
-            for (int k = 0; k < 2; ++k) {
-                Engine& e = *engines[k];
-                Peer(e).RunState() = rsRunning;
-                TraceHost& h = k == 0 ? lineHost : indexHost;
-                h.trace.clear();
-                h.NextSearch(caseSensitive, 9);  // a context found nowhere: Stop after nine passes
-                results[k] = Peer(e).FindNextChar(context);
-            }
+            const auto results = texts.SearchBoth(caseSensitive, [&](Engine& e) { return Peer(e).FindNextChar(context); });
             SCOPED_TRACE("set " + std::to_string(set) + ", call " + std::to_string(call) + ", context '" +
                          context + "'");
             ASSERT_EQ(results[0], results[1]);
-            ASSERT_EQ(lineHost.trace, indexHost.trace);
-            ASSERT_EQ(Peer(line).Hits(), Peer(index).Hits());
-            ASSERT_EQ(Peer(line).Passes(), Peer(index).Passes());
-            ASSERT_EQ(Peer(line).CurText().Number(), Peer(index).CurText().Number());
-            ASSERT_EQ(Peer(line).PrevText().Number(), Peer(index).PrevText().Number());
-            ASSERT_EQ(Peer(line).Rng().Seed(), Peer(index).Rng().Seed());
-            ASSERT_EQ(line.EndedAtDeadEnd(), index.EndedAtDeadEnd());
-            deadEnds += line.EndedAtDeadEnd();
+            texts.ExpectTheSameState();
+            if (HasFatalFailure()) return;
+            deadEnds += texts.line.EndedAtDeadEnd();
         }
     }
     EXPECT_GT(deadEnds, 0);
@@ -410,31 +469,29 @@ TEST(Differential, SearchesFromEveryPositionMatchTheLineSearch)
 // What the user does in an event turn lands between the same two steps in both
 // searches when it waits for a pass: the turn after a text's end comes before
 // the next step in either. Stop ends the search after that step; the case switch
-// applies from it.
-TEST(Differential, ActionsInEventTurnsActAtTheSameStep)
+// applies from it. `makeCut` gives, for the texts' lines, what cuts a context
+// from them; `find` searches it. Returns how often a Stop took effect.
+template <class MakeCut, class Find>
+int CompareActionsInTurns(std::mt19937& rng, MakeCut makeCut, Find find)
 {
-    std::mt19937 rng(7);
     TempDir dir;
     std::array<std::string, 4> paths;
-    std::string all;
+    std::array<Lines, 4> texts;
     for (int i = 1; i <= 4; ++i) {
-        const Lines lines = RandomText(rng, 25);
+        texts[i - 1] = RandomText(rng, 25);
         paths[i - 1] = dir.File("t" + std::to_string(i));
-        WriteBytes(paths[i - 1], TextBytes(lines, RandomEnding(rng)));
-        for (const auto& l : lines)
-            if (!l.empty()) all += l + " ";
+        WriteBytes(paths[i - 1], TextBytes(texts[i - 1], RandomEnding(rng)));
     }
+    const auto cut = makeCut(texts);
     int stopsThatMattered = 0;
     for (int round = 0; round < 300; ++round) {
-        const std::size_t n = std::uniform_int_distribution<std::size_t>(1, 8)(rng);
-        const std::string context =
-            all.substr(std::uniform_int_distribution<std::size_t>(0, all.size() - 1)(rng), n);
+        const auto context = cut(rng);
         const int atPasses = std::uniform_int_distribution<int>(1, 6)(rng);
         const bool stop = rng() % 2;
         const std::uint32_t seed = rng();
 
         struct Outcome {
-            std::optional<char> first, second;
+            std::invoke_result_t<Find, EngineTestPeer&, decltype(context)> first, second;
             Counters hits, passes;
             int cur, prev;
             std::uint32_t seed;
@@ -452,7 +509,7 @@ TEST(Differential, ActionsInEventTurnsActAtTheSameStep)
             peer.PrevText() = TextNumber();
             peer.RunState() = rsRunning;
             host.caseSensitive = true;
-            host.At([&] { return Peer(engine).Passes()[0] + Peer(engine).Passes()[1] + Peer(engine).Passes()[2] + Peer(engine).Passes()[3] >= atPasses; },
+            host.At([&] { return peer.Passes()[0] + peer.Passes()[1] + peer.Passes()[2] + peer.Passes()[3] >= static_cast<std::uint64_t>(atPasses); },
                     [&] {
                         if (stop)
                             host.PressStop();
@@ -460,31 +517,151 @@ TEST(Differential, ActionsInEventTurnsActAtTheSameStep)
                             host.caseSensitive = false;
                     });
             Outcome o{};
-            o.first = peer.FindNextChar(context);
+            o.first = find(peer, context);
             o.state = engine.RunState();
             peer.RunState() = rsRunning;
-            o.second = peer.FindNextChar(context);
-            o.hits = Peer(engine).Hits();
-            o.passes = Peer(engine).Passes();
-            o.cur = Peer(engine).CurText().Number();
-            o.prev = Peer(engine).PrevText().Number();
-            o.seed = Peer(engine).Rng().Seed();
+            o.second = find(peer, context);
+            o.hits = peer.Hits();
+            o.passes = peer.Passes();
+            o.cur = peer.CurText().Number();
+            o.prev = peer.PrevText().Number();
+            o.seed = peer.Rng().Seed();
             return o;
         };
         const Outcome line = search(true);
         const Outcome index = search(false);
-        SCOPED_TRACE("round " + std::to_string(round) + ", context '" + context + "'");
-        ASSERT_EQ(line.first, index.first);
-        ASSERT_EQ(line.state, index.state);
-        ASSERT_EQ(line.second, index.second);
-        ASSERT_EQ(line.hits, index.hits);
-        ASSERT_EQ(line.passes, index.passes);
-        ASSERT_EQ(line.cur, index.cur);
-        ASSERT_EQ(line.prev, index.prev);
-        ASSERT_EQ(line.seed, index.seed);
+        SCOPED_TRACE("round " + std::to_string(round));
+        EXPECT_EQ(line.first, index.first);
+        EXPECT_EQ(line.state, index.state);
+        EXPECT_EQ(line.second, index.second);
+        EXPECT_EQ(line.hits, index.hits);
+        EXPECT_EQ(line.passes, index.passes);
+        EXPECT_EQ(line.cur, index.cur);
+        EXPECT_EQ(line.prev, index.prev);
+        EXPECT_EQ(line.seed, index.seed);
+        if (::testing::Test::HasFailure()) break;
         stopsThatMattered += line.state == rsPaused;
     }
-    EXPECT_GT(stopsThatMattered, 10) << "the fixture should make searches long enough to be stopped";
+    return stopsThatMattered;
+}
+
+TEST(Differential, ActionsInEventTurnsActAtTheSameStep)
+{
+    std::mt19937 rng(7);
+    const int stops = CompareActionsInTurns(
+        rng,
+        [](const std::array<Lines, 4>& texts) {
+            std::string all;
+            for (const Lines& lines : texts)
+                for (const auto& l : lines)
+                    if (!l.empty()) all += l + " ";
+            return [all](std::mt19937& r) {
+                const std::size_t n = std::uniform_int_distribution<std::size_t>(1, 8)(r);
+                return all.substr(std::uniform_int_distribution<std::size_t>(0, all.size() - 1)(r), n);
+            };
+        },
+        [](EngineTestPeer& peer, const std::string& context) { return peer.FindNextChar(context); });
+    EXPECT_GT(stops, 10) << "the fixture should make searches long enough to be stopped";
+}
+
+TEST(Differential, ActionsInEventTurnsActAtTheSameStepOfAWordSearch)
+{
+    std::mt19937 rng(2316);
+    const int stops = CompareActionsInTurns(
+        rng,
+        [](const std::array<Lines, 4>& texts) {
+            quillor::Words all, w;
+            for (const Lines& lines : texts)
+                for (const auto& l : lines) {
+                    SplitWords(l, w);
+                    all.insert(all.end(), w.begin(), w.end());
+                }
+            return [all](std::mt19937& r) {
+                const std::size_t m = std::uniform_int_distribution<std::size_t>(1, 3)(r);
+                const std::size_t at = std::uniform_int_distribution<std::size_t>(0, all.size() - 1)(r);
+                return quillor::Words(all.begin() + static_cast<long>(at),
+                                      all.begin() + static_cast<long>(std::min(all.size(), at + m)));
+            };
+        },
+        [](EngineTestPeer& peer, const quillor::Words& context) { return peer.FindNextWord(context); });
+    EXPECT_GT(stops, 10) << "the fixture should make searches long enough to be stopped";
+}
+
+}  // namespace
+}  // namespace quillor::testing
+
+// --- Word degrees ----------------------------------------------------------------------
+
+namespace quillor::testing {
+namespace {
+
+Script RandomWordScript(std::mt19937& rng, int maxLength)
+{
+    Script s = RandomScript(rng, maxLength);
+    s.degree = WordOrder(std::uniform_int_distribution<int>(1, WordDegreeCount)(rng));
+    return s;
+}
+
+TEST(Differential, WordRunsOnFixtureTextsMatchTheLineSearch)
+{
+    std::mt19937 rng(2312);
+    const Endings endings = CompareOnFixtureTexts(rng, 30 * Scale(), 30, RandomWordScript);
+    EXPECT_GT(endings.deadEnds, 0);
+    EXPECT_GT(endings.stopped, 0);
+}
+
+TEST(Differential, WordRunsOnOwnTextsMatchTheLineSearch)
+{
+    std::mt19937 rng(2313);
+    EXPECT_GT(CompareOnOwnTexts(rng, 30 * Scale(), 20, RandomWordScript).deadEnds, 0);
+}
+
+TEST(Differential, WordRunsOnTheShippedTextsMatchTheLineSearch)
+{
+    std::mt19937 rng(2314);
+    CompareOnTheShippedTexts(rng, 60 * Scale(), RandomWordScript, [](const Script&) { return 1500; });
+}
+
+// Single word searches; the contexts are cut from the texts' words, across line
+// ends too, and some occur nowhere.
+TEST(Differential, WordSearchesFromEveryPositionMatchTheLineSearch)
+{
+    std::mt19937 rng(2315);
+    const int sets = 100 * Scale();
+    int deadEnds = 0, found = 0;
+    for (int set = 0; set < sets; ++set) {
+        HandReadTexts texts(rng, true);
+        quillor::Words all;
+        for (const Lines& lines : texts.lines) {
+            quillor::Words w;
+            for (const auto& l : lines) {
+                SplitWords(l, w);
+                all.insert(all.end(), w.begin(), w.end());
+            }
+        }
+        if (all.empty()) all = {"a"};
+        for (int call = 0; call < 60; ++call) {
+            quillor::Words context;
+            if (rng() % 10 == 0) {
+                context = {"qq" + std::to_string(call)};
+            } else {
+                const std::size_t m = std::uniform_int_distribution<std::size_t>(1, 3)(rng);
+                const std::size_t at = std::uniform_int_distribution<std::size_t>(0, all.size() - 1)(rng);
+                for (std::size_t k = at; k < all.size() && k < at + m; ++k) context.push_back(all[k]);
+            }
+            const bool caseSensitive = rng() % 2;
+            const auto results = texts.SearchBoth(caseSensitive, [&](Engine& e) { return Peer(e).FindNextWord(context); });
+            SCOPED_TRACE("set " + std::to_string(set) + ", call " + std::to_string(call) + ", context '" +
+                         JoinWords(context) + "'");
+            ASSERT_EQ(results[0], results[1]);
+            texts.ExpectTheSameState();
+            if (HasFatalFailure()) return;
+            deadEnds += texts.line.EndedAtDeadEnd();
+            found += results[0].has_value();
+        }
+    }
+    EXPECT_GT(deadEnds, 0);
+    EXPECT_GT(found, 1000);
 }
 
 }  // namespace

@@ -2,9 +2,10 @@
 
 #include <sys/stat.h>
 
-#include "engine_peer.h"
+#include "headlesshost.h"
 #include "owntexts.h"
-#include "support.h"
+#include "tests/support/EngineFixtures.h"
+#include "tests/support/EngineTestPeer.h"
 
 namespace quillor::testing {
 namespace {
@@ -116,6 +117,50 @@ TEST(OwnTexts, LongLinesComeInThePiecesTheReadersHandOut)
         while (!reader.AtEnd()) pieces.push_back(static_cast<std::uint32_t>(reader.ReadLine().size()));
         EXPECT_EQ(t.LineLengths, pieces);
         EXPECT_EQ(t.LineCount(), static_cast<int>(2 + (length + 65534) / 65535));
+    }
+}
+
+// Own texts are read from memory: line for line as a reader of the same bytes
+// in a file reads them, after a rewind and through a second reader alike.
+TEST(OwnTexts, TheReaderOfBytesInMemoryReadsAsTheFileReaderDoes)
+{
+    TempDir dir;
+    const std::string cases[] = {
+        "eins\r\nzwei\r\n\r\ndrei",      "cr\ronly\rhere\r", "lone\nLF\r\n", "",
+        "vor\x1A" "nach\r\n",             std::string(140000, 'x') + "\r\nEnde\r\n",
+    };
+    const auto lines = [](BaseTextReader& reader) {
+        std::vector<std::string> got;
+        while (!reader.AtEnd()) got.push_back(reader.ReadLine());
+        return got;
+    };
+    std::uint64_t identity = 0;
+    for (const std::string& bytes : cases) {
+        SCOPED_TRACE(bytes.substr(0, 20));
+        WriteBytes(dir.File("t.bxt"), bytes);
+        BaseTextReader file;
+        ASSERT_TRUE(file.Open(dir.File("t.bxt")));
+        const std::vector<std::string> expected = lines(file);
+        BaseTextReader memory;
+        memory.OpenMemory(bytes, ++identity);
+        EXPECT_TRUE(memory.IsOpen());
+        EXPECT_EQ(lines(memory), expected);
+        EXPECT_EQ(memory.LineNumber(), expected.size());
+        memory.Rewind();
+        EXPECT_EQ(lines(memory), expected);
+        BaseTextReader again;
+        ASSERT_TRUE(again.OpenSameFile(memory));
+        EXPECT_EQ(lines(again), expected);
+        FileStamp a, b;
+        ASSERT_TRUE(memory.Stamp(a));
+        ASSERT_TRUE(again.Stamp(b));
+        EXPECT_EQ(a, b);
+        BaseTextReader other;
+        other.OpenMemory(bytes, ++identity);
+        ASSERT_TRUE(other.Stamp(b));
+        EXPECT_NE(a, b) << "another text of the same bytes is another text";
+        memory.Close();
+        EXPECT_FALSE(memory.IsOpen());
     }
 }
 
@@ -276,6 +321,101 @@ TEST_F(OwnTextRun, OneTextWithoutItsLastEmptyLineFollowsItself)
     Run(3, 30, 7);
     EXPECT_EQ(host.memo, "Abcdefg abcdefg abcdefg abcde");
     EXPECT_FALSE(engine.EndedAtDeadEnd());
+}
+
+// A short poem and a long text (the first shipped text), in sets of one to three.
+const std::string Poem =
+    "Der Wind weht \xFC" "ber das Land,\n"
+    "der Regen f\xE4llt auf den Sand,\n"
+    "der Abend kommt und der Tag vergeht,\n"
+    "der Mond am hellen Himmel steht.\n"
+    "Der Wind, der Regen und der Mond,\n"
+    "der Abend, der im Lande wohnt.\n";
+
+std::string OwnRunText(const std::vector<OwnText>& texts, int degree, std::uint32_t seed, bool lineSearch)
+{
+    HeadlessHost host({degree, "3000", true, false});
+    Engine engine(host);
+    std::string error;
+    EXPECT_TRUE(engine.UseOwnTexts(texts, error)) << error;
+    engine.SetLineSearch(lineSearch);
+    engine.FormShow(seed);
+    EXPECT_EQ(engine.StartGeneration(), Installation::Intact);
+    return host.Text();
+}
+
+// The place in the text's last 1000 characters where a stretch of 40 stands
+// twice in a row, or npos.
+std::size_t RepeatedStretch(const std::string& text)
+{
+    for (std::size_t i = text.size() < 1000 ? 0 : text.size() - 1000; i + 80 <= text.size(); ++i)
+        if (text.compare(i, 40, text, i + 40, 40) == 0) return i;
+    return std::string::npos;
+}
+
+// Fewer than four texts leave the rotation little or no choice; each search
+// opening its text at a random line keeps the run from going round one stretch.
+TEST(OwnTextsFew, OneToThreeTextsGiveVariedText)
+{
+    std::string error;
+    std::vector<OwnText> poem(1), long1(1);
+    ASSERT_TRUE(ConvertOwnText("gedicht.txt", Poem, poem[0], error)) << error;
+    ASSERT_TRUE(ConvertOwnText("text1.txt", ReadBytes(DataFile(1)), long1[0], error)) << error;
+    const std::vector<std::pair<const char*, std::vector<OwnText>>> sets = {
+        {"the poem", poem},
+        {"the long text", long1},
+        {"poem and long text", {poem[0], long1[0]}},
+        {"poem, long text, poem", {poem[0], long1[0], poem[0]}},
+    };
+    for (const auto& [name, texts] : sets) {
+        for (int degree = 2; degree <= 8; ++degree) {
+            SCOPED_TRACE(std::string(name) + ", degree " + std::to_string(degree));
+            std::string first;
+            for (const std::uint32_t seed : {11u, 22u, 33u}) {
+                const std::string text = OwnRunText(texts, degree, seed, false);
+                EXPECT_EQ(text.size(), 2999u) << "seed " << seed;
+                const std::size_t at = RepeatedStretch(text);
+                EXPECT_EQ(at, std::string::npos)
+                    << "seed " << seed << ": '" << text.substr(at == std::string::npos ? 0 : at, 80) << "'";
+                if (first.empty()) {
+                    first = text;
+                    EXPECT_EQ(OwnRunText(texts, degree, seed, false), text) << "one seed, one text";
+                    EXPECT_EQ(OwnRunText(texts, degree, seed, true), text) << "the line search alike";
+                } else {
+                    EXPECT_NE(text, first) << "seed " << seed;
+                }
+            }
+        }
+    }
+}
+
+// A phrase twice in one window, and nowhere else: every search finds the same
+// first occurrence, so the text can only repeat from there. The run ends as at
+// a dead end, naming the place; in two lines the phrase leaves a choice.
+TEST_F(OwnTextRun, PhraseTwiceInOneWindowEndsTheRunAsACircle)
+{
+    host.maxPassDisplays = 1'000'000;  // short texts, read round at every character
+    for (const bool lineSearch : {false, true}) {
+        SCOPED_TRACE(lineSearch ? "line search" : "index");
+        engine.SetLineSearch(lineSearch);
+        Use({"Am Abend war es still im Haus.\nEr sagte es kurz, kurz, kurz, und dann ging er.\n"});
+        for (const std::uint32_t seed : {1u, 4u}) {
+            Run(12, 3000, seed);
+            EXPECT_EQ(host.memo.substr(host.memo.size() - 28), "Er sagte es kurz, kurz, kurz") << host.memo;
+            ASSERT_TRUE(engine.EndedInCircle());
+            EXPECT_EQ(engine.EndedInCircle()->Context, " kurz, kurz");
+            EXPECT_EQ(engine.EndedInCircle()->Text, TextNumber(1));
+            EXPECT_EQ(engine.EndedInCircle()->Line, 2u);
+            EXPECT_EQ(engine.CircleMessage(),
+                      "\x84 kurz, kurz\x93 steht nur in Zeile 2 von own1.txt; von hier an wiederholt sich der Text.");
+            EXPECT_FALSE(engine.EndedAtDeadEnd());
+            EXPECT_EQ(host.windowCaption, text::CaptionEnded);
+        }
+        Use({"Er sagte es kurz, kurz, kurz, und dann ging er.\nSie sagte es kurz, kurz, kurz, und blieb.\n"});
+        Run(12, 3000, 1);
+        EXPECT_EQ(host.memo.size(), 2999u);
+        EXPECT_FALSE(engine.EndedInCircle());
+    }
 }
 
 TEST_F(OwnTextRun, ShippedTextsAgainAfterOwnOnes)

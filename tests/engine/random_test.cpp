@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "random.h"
-#include "support.h"
+#include "tests/support/EngineFixtures.h"
 
 namespace quillor::testing {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "support.h"
+#include "tests/support/EngineFixtures.h"
 
 namespace quillor::testing {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "headlesshost.h"
-#include "support.h"
+#include "tests/support/EngineFixtures.h"
 
 namespace quillor::testing {
 namespace {

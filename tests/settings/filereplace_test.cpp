@@ -124,6 +124,36 @@ TEST(FileReplace, TheFileKeepsItsOwnerGroupAndMode)
     EXPECT_EQ(st.st_gid, 4343u);
 }
 
+// Root saving the settings of a user whose folder it does not own (sudo -E keeps
+// XDG_CONFIG_HOME): the folders and the file it makes are the user's, as if the
+// user had made them; so is a second save.
+TEST(FileReplace, WhatItMakesTakesTheOwnerOfTheFolderItIsMadeIn)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file away";
+    TempDir dir;
+    const fs::path home = dir / "home";
+    ASSERT_TRUE(fs::create_directory(home));
+    ASSERT_EQ(::chown(home.c_str(), 4242, 4343), 0);
+    const fs::path file = home / "config" / "Quillor" / "Quillor.ini";
+    for (const char* text : {"first", "second"}) {
+        ASSERT_TRUE(ReplaceFile(file.string(), text));
+        EXPECT_EQ(ReadBytes(file), text);
+        for (const fs::path& made : {home / "config", home / "config" / "Quillor", file}) {
+            SCOPED_TRACE(made.string());
+            struct stat st;
+            ASSERT_EQ(::stat(made.c_str(), &st), 0);
+            EXPECT_EQ(st.st_uid, 4242u);
+            EXPECT_EQ(st.st_gid, 4343u);
+        }
+    }
+    // In a folder of its own, what root makes stays root's.
+    const fs::path own = dir / "root" / "Quillor.ini";
+    ASSERT_TRUE(ReplaceFile(own.string(), "x"));
+    struct stat st;
+    ASSERT_EQ(::stat(own.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 0u);
+}
+
 // A child replaces the file over and over and is killed at random moments: the
 // file is always the old text or the new one, whole; what a kill leaves behind
 // is gone after the next replace.

@@ -204,11 +204,12 @@ void PlaceBeside(HelpViewer* viewer, QWidget* owner)
     if (!from && owner) from = owner->window();
     if (!from || from == viewer || !from->screen()) return;
     if (viewer->isVisible() && !viewer->frameGeometry().intersects(from->frameGeometry())) return;
-    // The viewer's frame will be as thick as the box's.
-    const QSize decoration = from->frameGeometry().size() - from->geometry().size();
-    const QRect place = HelpPlace(from->screen()->availableGeometry(), from->frameGeometry(), ViewerSize + decoration);
-    viewer->resize(place.size() - decoration);
-    viewer->move(place.topLeft());
+    // The viewer's frame will be as thick as the box's; what is set is the
+    // inside, as the viewer's frame may not be known yet.
+    const QRect frame = from->frameGeometry();
+    const QSize decoration = frame.size() - from->geometry().size();
+    const QRect place = HelpPlace(from->screen()->availableGeometry(), frame, ViewerSize + decoration);
+    viewer->setGeometry(QRect(place.topLeft() + (from->geometry().topLeft() - frame.topLeft()), place.size() - decoration));
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QValidator>
+#include <QWheelEvent>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -113,13 +114,13 @@ void TForm1::PlaceCounterLabels()
 // The gauge gives way to a long text length, keeping its right edge.
 void TForm1::PlaceGauge()
 {
-    const int left = std::max(Gauge1Left, Label2->geometry().right() + 1 + NumberGap);
+    const int left = std::max(gauge1Left_, Label2->geometry().right() + 1 + NumberGap);
     Gauge1->setGeometry(left, Gauge1->y(), Gauge1Right - left, Gauge1->height());
 }
 
 void TForm1::ShowContext(const QString& context)
 {
-    Panel1->setContext(context);
+    Panel1->setContext(context, WordDegreeOf(engine_.Order()) != 0);
     const int width = Panel1->fittingWidth();
     if (width > Panel1->width()) SizeContextBox(width);
 }
@@ -208,12 +209,17 @@ void TForm1::CreateControls(QWidget* client)
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     ComboBox1->setCompleter(nullptr);
-    for (int i = 0; i <= MaxDegree; ++i) ComboBox1->addItem(QString::number(i));
+    for (int i = 0; i <= MaxWordOrder; ++i) ComboBox1->addItem(DegreeName(i));
+    // Wide enough for the word degrees' names; what stands right of it moves on.
+    const int wider = std::max(0, ComboBox1->sizeHint().width() - ComboBox1->width());
+    ComboBox1->resize(ComboBox1->width() + wider, ComboBox1->height());
+    gauge1Left_ += wider;
     ComboBox1->lineEdit()->setValidator(new OneCharValidator(ComboBox1));
     // Qt picks the item that matches the typed text when the field loses the focus
     // (Start moves it to Stop before the degree is read); a typed text selects nothing.
     QObject::disconnect(ComboBox1->lineEdit(), &QLineEdit::editingFinished, ComboBox1, nullptr);
     ComboBox1->lineEdit()->installEventFilter(this);
+    ComboBox1->installEventFilter(this);
     ComboBox1->setProperty(HelpContextProperty, MainWindowHelpContext);
     connect(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1Change(); });
     connect(ComboBox1->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& typed) {
@@ -224,15 +230,15 @@ void TForm1::CreateControls(QWidget* client)
         ComboBox1Change();
     });
 
-    Label1 = MakeLabel(GroupBox3, "Label1", QStringLiteral("Textlänge :"), 261, 26, 80);
-    Label2 = MakeLabel(GroupBox3, "Label2", QStringLiteral("0"), 345, 26, ValueLabelMinWidth);
+    Label1 = MakeLabel(GroupBox3, "Label1", QStringLiteral("Textlänge :"), 261 + wider, 26, 80);
+    Label2 = MakeLabel(GroupBox3, "Label2", QStringLiteral("0"), 345 + wider, 26, ValueLabelMinWidth);
     MakeValueLabel(Label2, QStringLiteral("Textlänge"));
     FitValueLabel(Label2);
 
     Gauge1 = new Gauge(GroupBox3);
     Gauge1->setObjectName(QStringLiteral("Gauge1"));
     Gauge1->setAccessibleName(QStringLiteral("Anteil der maximalen Textlänge"));
-    Gauge1->setGeometry(Gauge1Left, 25, Gauge1Right - Gauge1Left, 18);
+    Gauge1->setGeometry(gauge1Left_, 25, Gauge1Right - gauge1Left_, 18);
 
     GroupBox2 = new QGroupBox(QStringLiteral("Analyseeinheit"), Panel3);
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
@@ -315,6 +321,7 @@ void TForm1::CreateMenus()
     Optionen1 = action(Extras1, "Optionen1", QStringLiteral("&Optionen..."), &TForm1::Optionen1Click);
     separator(Extras1, "N5");
     CreateSlowMotionMenu();
+    CreateViewsMenu();
 
     Hilfe1 = menu("Hilfe1", QStringLiteral("&Hilfe"));
     Hilfe2 = action(Hilfe1, "Hilfe2", QStringLiteral("&Hilfe"), &TForm1::Hilfe2Click);
@@ -392,24 +399,21 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == client_ && event->type() == QEvent::Resize) {
         FormResize();
-    } else if (watched == ComboBox1->lineEdit() && event->type() == QEvent::KeyPress) {
-        // Enter in the degree field is the window's default button, not a list choice.
+    } else if (watched == ComboBox1 && event->type() == QEvent::Wheel) {
+        const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
+        if (delta != 0 && StepFromTypedDegree(delta < 0 ? 1 : -1)) return true;
+    } else if ((watched == ComboBox1 || watched == ComboBox1->lineEdit()) && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
+        // The box takes Up and Down itself: its field hands the focus to it.
+        const bool plain = !(key->modifiers() & ~Qt::KeypadModifier);
+        if ((key->key() == Qt::Key_Down || key->key() == Qt::Key_Up) && plain &&
+            StepFromTypedDegree(key->key() == Qt::Key_Down ? 1 : -1))
+            return true;
+        if (watched == ComboBox1) return QMainWindow::eventFilter(watched, event);
+        // Enter in the degree field is the window's default button, not a list choice.
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             if (Button1->isEnabled()) Button1->click();
             return true;
-        }
-        // After a typed digit Up and Down go on from the item it names, where the
-        // list, having no item selected, would start again at "0".
-        const bool plain = !(key->modifiers() & ~Qt::KeypadModifier);
-        if ((key->key() == Qt::Key_Down || key->key() == Qt::Key_Up) && plain && ComboBox1->currentIndex() < 0) {
-            const int typed = ComboBox1->findText(ComboBox1->currentText());
-            if (typed >= 0) {
-                const int step = key->key() == Qt::Key_Down ? 1 : -1;
-                ComboBox1->setCurrentIndex(std::clamp(typed + step, 0, ComboBox1->count() - 1));
-                ComboBox1Change();
-                return true;
-            }
         }
         // One typed character at most, also while a list item of two digits is
         // shown (the validator cannot tell typing from the list's own text).
@@ -421,6 +425,18 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
             return true;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+// After a typed digit the arrows and the wheel go on from the item it names,
+// where the list, having no item selected, would start again at "0".
+bool TForm1::StepFromTypedDegree(int step)
+{
+    if (ComboBox1->currentIndex() >= 0) return false;
+    const int typed = ComboBox1->findText(ComboBox1->currentText());
+    if (typed < 0) return false;
+    ComboBox1->setCurrentIndex(std::clamp(typed + step, 0, ComboBox1->count() - 1));
+    ComboBox1Change();
+    return true;
 }
 
 void TForm1::FormResize()

@@ -11,9 +11,9 @@
 #include <sstream>
 #include <tuple>
 
-#include "engine_peer.h"
-#include "fake_host.h"
-#include "support.h"
+#include "tests/support/EngineFixtures.h"
+#include "tests/support/EngineTestPeer.h"
+#include "tests/support/FakeHost.h"
 #include "tools/textcheck/CheckCommand.h"
 #include "tools/textcheck/SearchWindows.h"
 #include "tools/textcheck/TextCheck.h"

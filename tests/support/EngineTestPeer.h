@@ -42,8 +42,10 @@ public:
     std::optional<char> FindNextChar(const std::string& context) { return e_.FindNextChar(context); }
     Installation GenerateFromContext() { return e_.GenerateFromContext(); }
     std::string PickSeed() { return e_.PickSeed(); }
+    std::optional<std::string> FindNextWord(const Words& context) { return e_.FindNextWord(context); }
     void LoadBook() { e_.LoadBook(); }
     Book& TheBook() { return e_.book_; }
+    WordBook& Words() { return e_.WordIndex(); }
 
 private:
     Engine& e_;

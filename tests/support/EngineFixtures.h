@@ -15,8 +15,8 @@
 
 #include "basetext.h"
 #include "engine.h"
-#include "engine_peer.h"
-#include "fake_host.h"
+#include "tests/support/EngineTestPeer.h"
+#include "tests/support/FakeHost.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/VerifiedLines.h"
 

@@ -1,0 +1,285 @@
+#include <algorithm>
+
+#include "letters.h"
+#include "words.h"
+
+namespace quillor {
+
+namespace {
+
+// Index tables kept for later runs, beyond the one in use.
+constexpr std::size_t TableBudget = 56u << 20;
+
+// A context is looked for in the next few words of the text itself before the
+// index is asked: in running text it mostly stands that close.
+constexpr std::uint32_t ScanWords = 24;
+
+constexpr bool IsBlank(char c) { return c == ' '; }
+
+std::string Folded(std::string_view word)
+{
+    std::string folded(word);
+    for (char& c : folded) c = UpperAscii(c);
+    return folded;
+}
+
+// Calls f for each word of line, as a view into it.
+template <class F>
+void ForEachWord(std::string_view line, F f)
+{
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && IsBlank(line[i])) ++i;
+        const std::size_t start = i;
+        while (i < line.size() && !IsBlank(line[i])) ++i;
+        if (i > start) f(line.substr(start, i - start));
+    }
+}
+
+bool SameNumbers(const std::uint32_t* a, const std::uint32_t* b, std::size_t m)
+{
+    return std::equal(a, a + m, b);
+}
+
+}  // namespace
+
+void SplitWords(std::string_view line, Words& out)
+{
+    out.clear();
+    ForEachWord(line, [&](std::string_view w) { out.emplace_back(w); });
+}
+
+std::size_t CountWords(std::string_view line)
+{
+    std::size_t count = 0;
+    ForEachWord(line, [&](std::string_view) { ++count; });
+    return count;
+}
+
+std::string JoinWords(const Words& words, std::size_t from, std::size_t count)
+{
+    std::string s;
+    const std::size_t to = count == std::string::npos ? words.size() : std::min(words.size(), from + count);
+    for (std::size_t i = from; i < to; ++i) {
+        if (i > from) s += ' ';
+        s += words[i];
+    }
+    return s;
+}
+
+bool SameWord(std::string_view a, std::string_view b, bool caseSensitive)
+{
+    if (caseSensitive) return a == b;
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
+    return true;
+}
+
+std::size_t MatchWords(const Words& window, const Words& context, bool caseSensitive)
+{
+    const std::size_t m = context.size();
+    if (m == 0 || window.size() <= m) return std::string::npos;
+    for (std::size_t p = 0; p + m <= window.size(); ++p) {
+        std::size_t k = 0;
+        while (k < m && SameWord(window[p + k], context[k], caseSensitive)) ++k;
+        // Only the first occurrence counts: with no word after it, there is no match.
+        if (k == m) return p + m < window.size() ? p : std::string::npos;
+    }
+    return std::string::npos;
+}
+
+// --- The index ---------------------------------------------------------------------------
+
+// Positions ordered by the m word numbers at them, then by position: a stable
+// radix sort over 16 bits at a time, from the last word to the first, with the
+// start of each first word's range kept for the lookup.
+class WordBook::Positions {
+public:
+    Positions(const std::vector<std::uint32_t>& stream, const std::vector<BookText>& texts, std::uint32_t m,
+              std::uint32_t numbers, const std::function<void()>& turn)
+        : stream_(stream), m_(m)
+    {
+        const auto inPieces = [&](auto&& body) { ForEachInPieces(pos_, turn, body); };
+        for (const BookText& t : texts)
+            for (std::uint32_t p = t.Begin; p + m <= t.End; ++p) pos_.push_back(p);
+        const std::uint32_t* s = stream.data();
+        std::vector<std::uint32_t> other(pos_.size());
+        std::vector<std::uint32_t> count((1u << 16) + 1);
+        const auto pass = [&](std::uint32_t k, int shift) {
+            const auto digit = [&](std::uint32_t p) { return (s[p + k] >> shift) & 0xFFFFu; };
+            std::fill(count.begin(), count.end(), 0);
+            inPieces([&](std::uint32_t p) { ++count[digit(p) + 1]; });
+            for (std::size_t b = 0; b + 1 < count.size(); ++b) count[b + 1] += count[b];
+            inPieces([&](std::uint32_t p) { other[count[digit(p)]++] = p; });
+            pos_.swap(other);
+        };
+        for (std::uint32_t k = m; k-- > 0;) {
+            pass(k, 0);
+            if (numbers > (1u << 16)) pass(k, 16);
+        }
+        bucket_.assign(static_cast<std::size_t>(numbers) + 1, 0);
+        for (std::uint32_t p : pos_) ++bucket_[s[p] + 1];
+        for (std::size_t b = 0; b + 1 < bucket_.size(); ++b) bucket_[b + 1] += bucket_[b];
+    }
+
+    std::pair<const std::uint32_t*, const std::uint32_t*> Find(const std::uint32_t* key) const
+    {
+        if (pos_.empty() || key[0] + 1 >= bucket_.size()) return {nullptr, nullptr};
+        const std::uint32_t* lo = pos_.data() + bucket_[key[0]];
+        const std::uint32_t* hi = pos_.data() + bucket_[key[0] + 1];
+        if (m_ > 1) {
+            const std::uint32_t* s = stream_.data() + 1;
+            const std::uint32_t* rest = key + 1;
+            const std::size_t n = m_ - 1;
+            const auto less = [n](const std::uint32_t* a, const std::uint32_t* b) {
+                return std::lexicographical_compare(a, a + n, b, b + n);
+            };
+            lo = std::lower_bound(lo, hi, rest, [&](std::uint32_t p, const std::uint32_t* r) { return less(s + p, r); });
+            hi = std::upper_bound(lo, hi, rest, [&](const std::uint32_t* r, std::uint32_t p) { return less(r, s + p); });
+        }
+        return {lo, hi};
+    }
+
+    std::size_t Bytes() const { return (pos_.capacity() + bucket_.capacity()) * sizeof(std::uint32_t); }
+
+private:
+    const std::vector<std::uint32_t>& stream_;
+    std::uint32_t m_;
+    std::vector<std::uint32_t> pos_;
+    std::vector<std::uint32_t> bucket_;
+};
+
+WordBook::WordBook() = default;
+WordBook::~WordBook() = default;
+
+void WordBook::Clear()
+{
+    tables_.clear();
+    words_.clear();
+    number_.clear();
+    foldedNumber_.clear();
+    ids_.clear();
+    folded_.clear();
+    texts_.clear();
+    built_ = false;
+}
+
+void WordBook::Build(const Book& book, const std::function<void()>& turn)
+{
+    Clear();
+    const std::string& stream = book.Stream();
+    std::vector<std::uint32_t> foldOf;  // by word number
+    const auto numberOf = [&](std::string_view word) {
+        const auto [it, added] = number_.try_emplace(std::string(word), static_cast<std::uint32_t>(words_.size()));
+        if (added) {
+            words_.emplace_back(word);
+            const auto folded = foldedNumber_.try_emplace(Folded(word), static_cast<std::uint32_t>(foldedNumber_.size()));
+            foldOf.push_back(folded.first->second);
+        }
+        return it->second;
+    };
+    std::size_t lines = 0;
+    for (int i = 1; i <= book.TextCount(); ++i) {
+        const BookText& t = book.Text(i);
+        BookText w;
+        w.Begin = static_cast<std::uint32_t>(ids_.size());
+        w.RawCount = t.RawCount;
+        for (std::uint32_t j = 0; j < t.Lines(); ++j) {
+            const auto start = static_cast<std::uint32_t>(ids_.size());
+            ForEachWord(std::string_view(stream).substr(t.Start[j], t.Length[j]),
+                        [&](std::string_view word) { ids_.push_back(numberOf(word)); });
+            if (ids_.size() > start) {
+                w.Start.push_back(start);
+                w.Length.push_back(static_cast<std::uint32_t>(ids_.size()) - start);
+                w.Raw.push_back(t.Raw[j]);
+            }
+            if (turn && ++lines % 4096 == 0) turn();
+        }
+        w.End = static_cast<std::uint32_t>(ids_.size());
+        texts_.push_back(std::move(w));
+    }
+    folded_.resize(ids_.size());
+    std::transform(ids_.begin(), ids_.end(), folded_.begin(), [&](std::uint32_t id) { return foldOf[id]; });
+    built_ = true;
+}
+
+void WordBook::Key(const Words& context, bool caseSensitive, std::vector<std::uint32_t>& key) const
+{
+    key.clear();
+    for (const std::string& word : context) {
+        const auto& numbers = caseSensitive ? number_ : foldedNumber_;
+        const auto it = caseSensitive ? numbers.find(word) : numbers.find(Folded(word));
+        key.push_back(it == numbers.end() ? NoWord : it->second);
+    }
+}
+
+bool WordBook::HasTable(std::uint32_t m, bool caseSensitive) const
+{
+    return std::any_of(tables_.begin(), tables_.end(),
+                       [&](const Entry& e) { return e.m == m && e.caseSensitive == caseSensitive; });
+}
+
+const WordBook::Positions& WordBook::Table(std::uint32_t m, bool caseSensitive, const std::function<void()>& turn)
+{
+    for (auto it = tables_.begin(); it != tables_.end(); ++it) {
+        if (it->m != m || it->caseSensitive != caseSensitive) continue;
+        tables_.splice(tables_.begin(), tables_, it);
+        return *tables_.front().table;
+    }
+    const auto numbers = static_cast<std::uint32_t>(caseSensitive ? number_.size() : foldedNumber_.size());
+    tables_.push_front({m, caseSensitive, std::make_unique<Positions>(Stream(caseSensitive), texts_, m, numbers, turn)});
+    std::size_t bytes = 0;
+    for (const Entry& e : tables_) bytes += e.table->Bytes();
+    while (bytes > TableBudget && tables_.size() > 1) {
+        bytes -= tables_.back().table->Bytes();
+        tables_.pop_back();
+    }
+    return *tables_.front().table;
+}
+
+std::size_t WordBook::Bytes() const
+{
+    std::size_t bytes = (ids_.capacity() + folded_.capacity()) * sizeof(std::uint32_t);
+    for (const std::string& w : words_) bytes += w.capacity() + sizeof w;
+    bytes += (number_.size() + foldedNumber_.size()) * 64;  // the maps' nodes, roughly
+    for (const BookText& t : texts_) bytes += (t.Start.capacity() + t.Length.capacity() + t.Raw.capacity()) * 4;
+    for (const Entry& e : tables_) bytes += e.table->Bytes();
+    return bytes;
+}
+
+void WordBook::Finder::Reset(WordBook& book, const Words& context, bool caseSensitive)
+{
+    std::vector<std::uint32_t> key;
+    book.Key(context, caseSensitive, key);
+    Reset(book, key, caseSensitive);
+}
+
+void WordBook::Finder::Reset(WordBook& book, const std::vector<std::uint32_t>& key, bool caseSensitive)
+{
+    book_ = &book;
+    caseSensitive_ = caseSensitive;
+    key_ = key;
+    known_ = std::find(key_.begin(), key_.end(), NoWord) == key_.end();
+    stream_ = book.Stream(caseSensitive).data();
+    looked_ = false;
+}
+
+std::uint32_t WordBook::Finder::Next(std::uint32_t x, std::uint32_t limit)
+{
+    const auto m = static_cast<std::uint32_t>(key_.size());
+    if (m == 0 || !known_ || x + m > limit) return None;
+    const std::uint32_t scanEnd = limit - x > ScanWords ? x + ScanWords : limit;
+    for (std::uint32_t p = x; p + m <= scanEnd; ++p)
+        if (stream_[p] == key_[0] && SameNumbers(stream_ + p, key_.data(), m)) return p;
+    if (scanEnd == limit) return None;
+    if (!looked_) {
+        std::tie(first_, end_) = book_->Table(m, caseSensitive_).Find(key_.data());
+        looked_ = true;
+    }
+    const std::uint32_t from = scanEnd >= x + m ? scanEnd - m + 1 : x;  // the scan saw every occurrence before it
+    const std::uint32_t* it = std::lower_bound(first_, end_, from);
+    return it == end_ || *it + m > limit ? None : *it;
+}
+
+}  // namespace quillor
