@@ -293,6 +293,21 @@ groups.owntexts = async (browser, url) => {
   await WaitForEnd(page);
   assert.equal((await TextShown(page)).length, 500);
 
+  // A dead end: the line is searched alone and its last two characters have
+  // nothing behind them. The run ends as at its length, and a note says why.
+  const end = join(dir, 'ende.txt');
+  writeFileSync(end, 'abcdefg\n\n');
+  await page.goto(url + '?seed=2&grad=3&laenge=300', { waitUntil: 'load' });
+  await page.waitForSelector('body[data-ready="1"]');
+  await CloseDialog(page, 'AboutBox', { optional: true });
+  await (await page.$('#OwnTextInput')).uploadFile(end);
+  await page.waitForFunction(() => document.querySelector('#CounterRows th')?.textContent === 'ende.txt');
+  await page.click('#Button1');
+  await WaitForEnd(page);
+  assert.equal(await TextShown(page), QuillorGen(['--own-texts', end, '--seed', '2', '--degree', '3', '--length', '300']));
+  assert.equal(await TextShown(page), 'Abcdefg');
+  assert.match(await Caption(page, 'notes'), /„fg“ kommt in den Texten nirgends mit einem Zeichen danach vor/);
+
   // Back to the shipped texts.
   await page.click('#MitgelieferteTexte1');
   assert.deepEqual(await counterNames(page), ['Basistext 1', 'Basistext 2', 'Basistext 3', 'Basistext 4']);

@@ -206,7 +206,11 @@ async function start() {
     document.body.classList.add('broken');
     for (const b of document.querySelectorAll('button, select, input')) b.disabled = true;
   }
-  if (ui.engine._web_dead_end()) note('Der Text endet hier: Seine letzte Analyseeinheit kommt in den Texten nirgends mit einem Zeichen danach vor.');
+  if (ui.engine._web_dead_end()) {
+    note(`Der Text endet hier: Die Analyseeinheit „${el.ContextText.textContent}“ kommt in den Texten nirgends mit einem Zeichen danach vor.`);
+  } else if (ui.engine._web_circle()) {
+    note('Der Text endet hier: Von hier an würde er sich nur noch wiederholen.');
+  }
 }
 
 function stopContinue() {
