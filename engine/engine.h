@@ -73,13 +73,13 @@ public:
 
     // The book method over texts the user brought instead of the shipped ones:
     // any number of them, with no checksum, until UseShippedTexts. Takes effect
-    // at the next run's start. False, with the reason, when they cannot be held.
-    bool UseOwnTexts(const std::vector<OwnText>& texts, std::string& error);
+    // at the next run's start. False, with the reason, when they are
+    // OwnTextsMaxTotal bytes or more in all.
+    bool UseOwnTexts(std::vector<OwnText> texts, std::string& error);
     void UseShippedTexts();
     bool OwnTextsInUse() const { return !ownTexts_.empty(); }
     // The own texts in use as the engine holds them, for another engine to take
-    // the very same (UseOwnTexts); empty with the shipped texts, or when one
-    // cannot be read back.
+    // the very same (UseOwnTexts); empty with the shipped texts.
     std::vector<OwnText> HeldOwnTexts() const;
     // The first text in use that cannot serve a run of this degree (none has a
     // line longer than it); none when all can, as the shipped texts always do.

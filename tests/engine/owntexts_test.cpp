@@ -120,6 +120,50 @@ TEST(OwnTexts, LongLinesComeInThePiecesTheReadersHandOut)
     }
 }
 
+// Own texts are read from memory: line for line as a reader of the same bytes
+// in a file reads them, after a rewind and through a second reader alike.
+TEST(OwnTexts, TheReaderOfBytesInMemoryReadsAsTheFileReaderDoes)
+{
+    TempDir dir;
+    const std::string cases[] = {
+        "eins\r\nzwei\r\n\r\ndrei",      "cr\ronly\rhere\r", "lone\nLF\r\n", "",
+        "vor\x1A" "nach\r\n",             std::string(140000, 'x') + "\r\nEnde\r\n",
+    };
+    const auto lines = [](BaseTextReader& reader) {
+        std::vector<std::string> got;
+        while (!reader.AtEnd()) got.push_back(reader.ReadLine());
+        return got;
+    };
+    std::uint64_t identity = 0;
+    for (const std::string& bytes : cases) {
+        SCOPED_TRACE(bytes.substr(0, 20));
+        WriteBytes(dir.File("t.bxt"), bytes);
+        BaseTextReader file;
+        ASSERT_TRUE(file.Open(dir.File("t.bxt")));
+        const std::vector<std::string> expected = lines(file);
+        BaseTextReader memory;
+        memory.OpenMemory(bytes, ++identity);
+        EXPECT_TRUE(memory.IsOpen());
+        EXPECT_EQ(lines(memory), expected);
+        EXPECT_EQ(memory.LineNumber(), expected.size());
+        memory.Rewind();
+        EXPECT_EQ(lines(memory), expected);
+        BaseTextReader again;
+        ASSERT_TRUE(again.OpenSameFile(memory));
+        EXPECT_EQ(lines(again), expected);
+        FileStamp a, b;
+        ASSERT_TRUE(memory.Stamp(a));
+        ASSERT_TRUE(again.Stamp(b));
+        EXPECT_EQ(a, b);
+        BaseTextReader other;
+        other.OpenMemory(bytes, ++identity);
+        ASSERT_TRUE(other.Stamp(b));
+        EXPECT_NE(a, b) << "another text of the same bytes is another text";
+        memory.Close();
+        EXPECT_FALSE(memory.IsOpen());
+    }
+}
+
 TEST(OwnTexts, OnlyRegularFilesAreRead)
 {
     TempDir dir;

@@ -165,6 +165,7 @@ private:
     TAboutBox& AboutBox_;          // "Info"
     TBtnBottomDlg& BtnBottomDlg_;  // "Optionen": the run options and the print title
     QWidget* client_ = nullptr;    // the client area below the menu bar
+    int gauge1Left_ = Gauge1Left;  // the degree list's width moves it on
     int runDepth_ = 0;             // > 0 while a Start command's handler is on the stack
     bool closeConfirmed_ = false;  // the close went through; the run is unwinding
     int slowMotion_ = 0;           // Zeitlupe= as stored: 0 off; a pace of the file's own stays until another is chosen
