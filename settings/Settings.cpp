@@ -42,7 +42,7 @@ Settings LoadSettings(const std::string& path)
     const Settings defaults;
     Settings s;
     s.Degree = ini.ReadInteger(Section, "Approximationsgrad", defaults.Degree);
-    if (s.Degree < 0 || s.Degree > MaxDegree) s.Degree = NoDegree;
+    if (s.Degree < 0 || s.Degree > MaxWordOrder) s.Degree = NoDegree;
     s.MaxLength = ini.ReadString(Section, "Textlaenge", defaults.MaxLength);
     s.PrintTitle = ini.ReadString(Section, "Drucktitel", defaults.PrintTitle);
     s.EndWithPoint = ini.ReadBool(Section, "MitPunkt", defaults.EndWithPoint);

@@ -13,7 +13,7 @@
 namespace quillor {
 
 struct Settings {
-    int Degree = 3;                   // Approximationsgrad: the degree list's item, -1 for none
+    int Degree = 3;                   // Approximationsgrad: the degree list's item (13 to 16 the word degrees), -1 for none
     std::string MaxLength = "250";    // Textlaenge: the length field's text, as it was typed
     bool EndWithPoint = false;        // MitPunkt
     bool CaseSensitive = true;        // Grossbuchstaben

@@ -14,6 +14,7 @@
 #include "CounterLayout.h"
 #include "degrees.h"
 #include "ui/common/HelpTopics.h"
+#include "ui/common/Texts.h"
 #include "ui/dialogs/ErrorBox.h"
 #include "ui/widgets/Accessible.h"
 #include "ui/widgets/ContextDisplay.h"
@@ -113,7 +114,11 @@ void ControlPanel::CreateControls()
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     ComboBox1->setCompleter(nullptr);
-    for (int i = 0; i <= MaxDegree; ++i) ComboBox1->addItem(QString::number(i));
+    for (int i = 0; i <= MaxWordOrder; ++i) ComboBox1->addItem(DegreeName(i));
+    // Wide enough for the word degrees' names; what stands right of it moves on.
+    const int wider = std::max(0, ComboBox1->sizeHint().width() - ComboBox1->width());
+    ComboBox1->resize(ComboBox1->width() + wider, ComboBox1->height());
+    gauge1Left_ += wider;
     ComboBox1->lineEdit()->setValidator(new OneCharValidator(ComboBox1));
     // Qt picks the item that matches the typed text when the field loses the focus
     // (Start moves it to Stop before the degree is read); a typed text selects nothing.
@@ -130,15 +135,15 @@ void ControlPanel::CreateControls()
         emit DegreeChanged();
     });
 
-    Label1 = MakeLabel(GroupBox3, "Label1", QStringLiteral("Textlänge :"), 261, 26, 80);
-    Label2 = MakeLabel(GroupBox3, "Label2", QStringLiteral("0"), 345, 26, ValueLabelMinWidth);
+    Label1 = MakeLabel(GroupBox3, "Label1", QStringLiteral("Textlänge :"), 261 + wider, 26, 80);
+    Label2 = MakeLabel(GroupBox3, "Label2", QStringLiteral("0"), 345 + wider, 26, ValueLabelMinWidth);
     MakeValueLabel(Label2, QStringLiteral("Textlänge"));
     FitValueLabel(Label2);
 
     Gauge1 = new Gauge(GroupBox3);
     Gauge1->setObjectName(QStringLiteral("Gauge1"));
     Gauge1->setAccessibleName(QStringLiteral("Anteil der maximalen Textlänge"));
-    Gauge1->setGeometry(Gauge1Left, 25, Gauge1Right - Gauge1Left, 18);
+    Gauge1->setGeometry(gauge1Left_, 25, Gauge1Right - gauge1Left_, 18);
 
     GroupBox2 = new QGroupBox(QStringLiteral("Analyseeinheit"), Panel3);
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
@@ -201,7 +206,7 @@ void ControlPanel::ShowProgress(int charCount, const QString& context)
 {
     if (ShowNumber(Label2, charCount)) PlaceGauge();
     Gauge1->setProgress(charCount);
-    Panel1->setContext(context);
+    Panel1->setContext(context, words_);
     // The analysis unit's box grows to fit it, the counters' box giving way, and
     // keeps that size, so that it does not jump with every character, until a
     // new text begins.
@@ -230,6 +235,7 @@ void ControlPanel::FillGauge() { Gauge1->setProgress(Gauge1->maxValue()); }
 
 void ControlPanel::TextBegins(int order)
 {
+    words_ = WordDegreeOf(order) != 0;
     if (Panel1->width() != Panel1Width) SizeContextBox(Panel1Width);
     textSources_.clear();
     if (!ReadsTexts(order)) return;
@@ -275,7 +281,7 @@ void ControlPanel::PlaceCounterLabels()
 // The gauge gives way to a long text length, keeping its right edge.
 void ControlPanel::PlaceGauge()
 {
-    const int left = std::max(Gauge1Left, Label2->geometry().right() + 1 + NumberGap);
+    const int left = std::max(gauge1Left_, Label2->geometry().right() + 1 + NumberGap);
     Gauge1->setGeometry(left, Gauge1->y(), Gauge1Right - left, Gauge1->height());
 }
 

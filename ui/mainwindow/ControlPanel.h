@@ -96,6 +96,8 @@ private:
     QPushButton* Button1;    // Start / Neu, the default button
     QPushButton* Button2;    // Stop / Weiter
 
+    int gauge1Left_ = Gauge1Left;  // the degree list's width moves it on
+    bool words_ = false;           // the text is made of words: the context shows them as they are
     Counters shownHits_{};    // what the hit labels say
     Counters shownPasses_{};  // what the pass labels say
     std::vector<QString> ownNames_;  // the own texts shown, empty for the shipped ones

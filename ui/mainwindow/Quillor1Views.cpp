@@ -24,7 +24,7 @@ void TForm1::CreateViewsMenu()
         connect(a, &QAction::triggered, this, handler);
         return a;
     };
-    Extras1->addSeparator()->setObjectName(QStringLiteral("N7"));
+    Extras1->addSeparator()->setObjectName(QStringLiteral("N8"));
     AlleStufen1 = action("AlleStufen1", QStringLiteral("&Alle Stufen..."), &TForm1::AlleStufen1Click);
     Informationsgehalt1 =
         action("Informationsgehalt1", QStringLiteral("&Informationsgehalt..."), &TForm1::Informationsgehalt1Click);

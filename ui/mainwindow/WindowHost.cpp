@@ -96,11 +96,18 @@ void WindowHost::ShowProgress(int charCount, const std::string& context)
 void WindowHost::ShowHits(const Counters& hits) { panel_.ShowHits(hits); }
 void WindowHost::ShowPasses(const Counters& passes) { panel_.ShowPasses(passes); }
 
-void WindowHost::ShowEndMessage()
+void WindowHost::ShowEndMessage() { ShowEnd(FromCp1252(text::EndMessage)); }
+
+// The end message, and why the run ended where it did.
+void WindowHost::ShowCircleEndMessage(const std::string& circle)
+{
+    ShowEnd(FromCp1252(text::EndMessage) + QStringLiteral("\n\n") + FromCp1252(circle));
+}
+
+void WindowHost::ShowEnd(const QString& message)
 {
     slowMotion_.Restart();  // the last character owes no wait to the next run
-    QMessageBox box(QMessageBox::Information, InformationTitle, FromCp1252(text::EndMessage),
-                    QMessageBox::NoButton, panel_.window());
+    QMessageBox box(QMessageBox::Information, InformationTitle, message, QMessageBox::NoButton, panel_.window());
     box.addButton(OkButtonText, QMessageBox::AcceptRole);
     box.exec();
 }

@@ -14,6 +14,7 @@
 #include "host.h"
 
 class QObject;
+class QString;
 
 namespace quillor {
 
@@ -47,11 +48,13 @@ public:
     void ShowHits(const Counters& hits) override;
     void ShowPasses(const Counters& passes) override;
     void ShowEndMessage() override;
+    void ShowCircleEndMessage(const std::string& circle) override;
     bool ConfirmClose() override;
     void ProcessEvents() override;
     void WaitForEvents() override;
 
 private:
+    void ShowEnd(const QString& message);
     ControlPanel& panel_;
     TextArea& text_;
     const OptionsRead& options_;

@@ -9,6 +9,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include "ui/common/Texts.h"
+
 namespace quillor {
 
 namespace {
@@ -79,7 +81,9 @@ int LayoutPages(PrintSurface& s, int W, int H, int order, const QString& date, c
 {
     const int L = W / 8;
     const int T = H / 12;
-    const QString header = QStringLiteral("AP") + QString::number(order) + QStringLiteral(" - ") + date + u' ' + title;
+    // A word degree by its name, as the degree list shows it.
+    const QString degree = WordDegreeOf(order) ? DegreeName(order) : QStringLiteral("AP") + QString::number(order);
+    const QString header = degree + QStringLiteral(" - ") + date + u' ' + title;
 
     s.SetFont(bodyFont, bodyColor);
     const int h = s.TextHeight(QStringLiteral("A"));

@@ -185,7 +185,7 @@ private slots:
         for (QLabel* l : Controls(f).HitLabels) QCOMPARE(l->text(), QStringLiteral("0"));
         QCOMPARE(Controls(f).Panel1->text(), QString());
         QCOMPARE(Controls(f).Gauge1->percent(), 0);
-        QCOMPARE(Controls(f).ComboBox1->count(), 13);
+        QCOMPARE(Controls(f).ComboBox1->count(), 17);  // degrees 0 to 12, then the word degrees 1 to 4
         QCOMPARE(Controls(f).ComboBox1->currentIndex(), 3);  // the default without a settings file
         QCOMPARE(Controls(f).Memo1->length(), 0);
         QCOMPARE(f.centralWidget()->size(), QSize(631, 431));
@@ -662,6 +662,9 @@ private slots:
         QVERIFY(o.EndsWithPoint());
         ChooseDegree(f, 7);
         QVERIFY(endWithPoint->isEnabled() && caseSensFlag->isEnabled());
+        ChooseDegree(f, 0);
+        ChooseDegree(f, WordOrder(1));  // the word degrees search as the book method does
+        QVERIFY(endWithPoint->isEnabled() && caseSensFlag->isEnabled());
     }
 
     // The display routines with numbers of any size: no two texts of the counter
@@ -753,7 +756,9 @@ private slots:
             QVERIFY2(Controls(f).Label2->width() >= textRight - Controls(f).Label2->x(), qPrintable(row));
             QVERIFY2(Controls(f).Gauge1->x() >= textRight + 5, qPrintable(row));
             QVERIFY2(Controls(f).Gauge1->geometry().right() == 572, qPrintable(row));
-            if (row.size() <= 4) QVERIFY2(Controls(f).Gauge1->geometry() == QRect(396, 25, 177, 18), qPrintable(row));
+            // As designed, moved on by what the degree list grew for the word degrees' names.
+            const int wider = Controls(f).ComboBox1->width() - 59;
+            if (row.size() <= 4) QVERIFY2(Controls(f).Gauge1->geometry() == QRect(396 + wider, 25, 177 - wider, 18), qPrintable(row));
         }
     }
 
@@ -933,6 +938,71 @@ private slots:
         int hits = 0;
         for (QLabel* l : Controls(f).HitLabels) hits += l->text().toInt();
         QCOMPARE(hits, 299 - 4);
+    }
+
+    // After degree 12 the list names the word degrees; a run of one writes whole
+    // words within the length, shows its last words as they are, and is kept in
+    // the settings file by its item.
+    void wordDegreesRunInTheWindow_data()
+    {
+        QTest::addColumn<int>("degree");
+        for (int words = 1; words <= WordDegreeCount; ++words)
+            QTest::newRow(qPrintable(QStringLiteral("words %1").arg(words))) << words;
+    }
+    void wordDegreesRunInTheWindow()
+    {
+        QFETCH(int, degree);
+        TForm1& f = Form();
+        const int order = WordOrder(degree);
+        QCOMPARE(Controls(f).ComboBox1->itemText(order), QStringLiteral("Wörter %1. Ordnung").arg(degree));
+        QVERIFY(Controls(f).ComboBox1->width() >= Controls(f).ComboBox1->sizeHint().width());  // the name is seen whole
+        QVERIFY(Controls(f).ComboBox1->geometry().right() < Controls(f).Label1->x());
+        RunToItsEnd(order, "400");
+        const QString text = Controls(f).Memo1->text();
+        QVERIFY(text.size() <= 400 && text.size() > 300);
+        QCOMPARE(Controls(f).Label2->text(), QString::number(text.size()));
+        QVERIFY(!text.contains(QStringLiteral("  ")) && !text.startsWith(u' ') && !text.endsWith(u' '));
+        const QStringList words = text.split(u' ');
+        const int unit = std::max(1, degree - 1);
+        QCOMPARE(Controls(f).Panel1->text(), words.mid(words.size() - unit).join(u' '));  // no ␣ between words
+        int hits = 0;
+        for (QLabel* l : Controls(f).HitLabels) hits += l->text().toInt();
+        QCOMPARE(hits, static_cast<int>(words.size()) - (degree == 1 ? 0 : degree - 1));
+        // However wide the words, the boxes keep their order and the buttons their room.
+        QVERIFY(Controls(f).GroupBox2->contentsRect().contains(Controls(f).Panel1->geometry()));
+        QVERIFY(Controls(f).GroupBox2->geometry().right() < Controls(f).GroupBox1->x());
+        QCOMPARE(Controls(f).GroupBox1->geometry().right(), 514);
+
+        robot_->ThenPress("OK");
+        QVERIFY(f.close());
+        QVERIFY(ReadFile(config_.filePath("Quillor.ini")).contains("Approximationsgrad=" + QByteArray::number(order)));
+        Restart("[Data]\r\nApproximationsgrad=" + QByteArray::number(order) + "\r\n");
+        QCOMPARE(Controls(Form()).ComboBox1->currentIndex(), order);
+        QCOMPARE(Controls(Form()).ComboBox1->currentText(), QStringLiteral("Wörter %1. Ordnung").arg(degree));
+    }
+
+    // A paused run of a word degree goes on only with its own item.
+    void pausedWordDegreeGoesOnOnlyWithItsOwnItem()
+    {
+        TForm1& f = Form();
+        Choose(WordOrder(2), "100000000");
+        Script s;
+        s.Then([&] { Controls(f).Button2->click(); });
+        s.Then([&] {
+            ChooseDegree(f, WordOrder(3));
+            QVERIFY(!Controls(f).Button2->isEnabled());
+            ChooseDegree(f, 12);
+            QVERIFY(!Controls(f).Button2->isEnabled());
+            ChooseDegree(f, WordOrder(2));
+            QVERIFY(Controls(f).Button2->isEnabled());
+            Controls(f).Button2->click();
+        });
+        s.Then([&] { SetLength("1"); });
+        s.Start(40);
+        f.Button1Click();
+        QVERIFY(s.Done());
+        QCOMPARE(robot_->Count(EndMessage), 1);
+        QCOMPARE(f.Engine().Order(), WordOrder(2));
     }
 };
 
