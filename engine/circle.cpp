@@ -12,6 +12,11 @@ namespace quillor {
 
 namespace {
 
+// The forced contexts kept at most: memory stays bounded however long a run
+// copies a text without a choice. A longer row starts afresh, so a circle of up
+// to this many characters is still found, at worst this many characters late.
+constexpr std::size_t MaxForcedHits = 1 << 16;
+
 bool EndsWith(std::string_view s, std::string_view tail)
 {
     return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
@@ -112,6 +117,7 @@ bool Engine::HitClosesCircle(const std::string& context)
         ForgetForcedHits();
         return false;
     }
+    if (forcedSince_.size() >= MaxForcedHits) ForgetForcedHits();
     if (forcedSince_.insert(context).second) return false;
     circle_ = std::move(place);
     return true;

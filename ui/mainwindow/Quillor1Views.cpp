@@ -2,7 +2,7 @@
 // "Informationsgehalt..." in the Extras menu, each over the texts in use and
 // the options as they are when it is opened.
 #include <QAction>
-#include <QComboBox>
+#include "ControlPanel.h"
 #include <QGuiApplication>
 #include <QEvent>
 #include <QLabel>
@@ -114,14 +114,13 @@ void TForm1::HerkunftEinfaerben1Click() { ShowOriginColours(); }
 void TForm1::ShowOriginColours()
 {
     const bool on = HerkunftEinfaerben1->isChecked();
-    for (std::size_t i = 0; i < CaptionLabels.size(); ++i) {
-        QLabel* caption = CaptionLabels[i];
-        caption->setAutoFillBackground(on);
-        QPalette palette = caption->palette();
-        if (on) palette.setColor(QPalette::Window, OriginBackground(TextNumber(static_cast<int>(i) + 1), caption->palette().color(QPalette::WindowText)));
-        else palette = QPalette();
-        caption->setPalette(palette);
+    std::vector<QColor> legend;
+    if (on) {
+        // The rows' names are written in the window's text colour.
+        const QColor names = palette().color(QPalette::WindowText);
+        for (int t = 1; t <= 4; ++t) legend.push_back(OriginBackground(TextNumber(t), names));
     }
+    Panel2->ShowRowColours(legend);
     if (!on) {
         Memo1->setCharacterBackground({});
         return;
@@ -157,7 +156,7 @@ void TForm1::Informationsgehalt1Click()
     const Installation found = engine_.MeasureInformation(caseSensitive, rows);
     QGuiApplication::restoreOverrideCursor();
     if (found != Installation::Intact) FatalInstallError(InstallationMessage(found));
-    InformationWindow window(std::move(rows), ComboBox1->currentIndex(), caseSensitive, TextsInUseShown(),
+    InformationWindow window(std::move(rows), Panel2->Degree(), caseSensitive, TextsInUseShown(),
                              PrintFooter(OwnTextNames()), this);
     window.exec();
 }

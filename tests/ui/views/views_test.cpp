@@ -23,6 +23,7 @@
 #include "ui/views/OriginPanel.h"
 #include "ui/widgets/TextArea.h"
 #include "tests/support/ChildWidget.h"
+#include "tests/support/Form1Controls.h"
 #include "tests/ui/app/program_fixture.h"
 
 using namespace quillor;
@@ -338,46 +339,47 @@ private slots:
         {
             ProgramUnderTest program(config.path());
             TForm1& form = program.form;
+            const test::Form1Controls c(form);
             form.show();
             QVERIFY(QTest::qWaitForWindowExposed(&form));
             QTRY_VERIFY(!robot.seen().empty());  // the about box
             QTRY_VERIFY(!QApplication::activeModalWidget());
-            form.ComboBox1->setCurrentIndex(6);
+            c.ComboBox1->setCurrentIndex(6);
             program.options.SetMaxLengthText(QStringLiteral("120"));
-            form.Button1->click();  // the run, to its end message, which the robot answers
-            QCOMPARE(form.Engine().Origins().size(), std::size_t(form.Memo1->length()));
+            c.Button1->click();  // the run, to its end message, which the robot answers
+            QCOMPARE(form.Engine().Origins().size(), std::size_t(c.Memo1->length()));
             auto* panel = test::Child<OriginPanel>(form, "Herkunft");
             QVERIFY(panel->isHidden());
 
-            const QRect at = form.Memo1->characterRect(40);
-            QTest::mouseClick(form.Memo1->viewport(), Qt::LeftButton, {}, at.center());
+            const QRect at = c.Memo1->characterRect(40);
+            QTest::mouseClick(c.Memo1->viewport(), Qt::LeftButton, {}, at.center());
             QVERIFY(!panel->isHidden());
             QCOMPARE(panel->PlainText(), DescribeOrigin(form.Engine(), 40).Plain);
             QVERIFY(panel->PlainText().contains(QStringLiteral("Zeilen gelesen")));
             QCOMPARE(panel->accessibleDescription(), panel->PlainText());
             // Below the counters, and the text area gives it room.
-            QVERIFY(panel->geometry().top() >= form.Panel2->geometry().bottom());
-            QVERIFY(form.Memo1->geometry().bottom() < form.Panel2->geometry().top());
-            QTest::keyClick(form.Memo1, Qt::Key_Right);
-            QCOMPARE(panel->PlainText(), DescribeOrigin(form.Engine(), form.Memo1->caretPosition()).Plain);
+            QVERIFY(panel->geometry().top() >= c.Panel2->geometry().bottom());
+            QVERIFY(c.Memo1->geometry().bottom() < c.Panel2->geometry().top());
+            QTest::keyClick(c.Memo1, Qt::Key_Right);
+            QCOMPARE(panel->PlainText(), DescribeOrigin(form.Engine(), c.Memo1->caretPosition()).Plain);
 
             // Coloured by origin: each character on its text's colour, each row's name its legend.
             QAction* colours = test::Child<QAction>(form, "HerkunftEinfaerben1");
             QVERIFY(colours->isCheckable() && !colours->isChecked());
             colours->trigger();
-            const QImage image = form.Memo1->viewport()->grab().toImage();
-            const QColor text = form.Memo1->textColor();
-            for (const int c : {10, 40, 77}) {
-                const QRect r = form.Memo1->characterRect(c);
-                const TextNumber from = form.Engine().Origins()[c].text;
+            const QImage image = c.Memo1->viewport()->grab().toImage();
+            const QColor text = c.Memo1->textColor();
+            for (const int k : {10, 40, 77}) {
+                const QRect r = c.Memo1->characterRect(k);
+                const TextNumber from = form.Engine().Origins()[k].text;
                 QCOMPARE(QColor(image.pixel(r.left() + 1, r.bottom() - 1)), OriginBackground(from, text));
             }
             for (int i = 0; i < 4; ++i)
-                QCOMPARE(form.CaptionLabels[i]->palette().color(QPalette::Window),
-                         OriginBackground(TextNumber(i + 1), form.CaptionLabels[i]->palette().color(QPalette::WindowText)));
+                QCOMPARE(c.CaptionLabels[i]->palette().color(QPalette::Window),
+                         OriginBackground(TextNumber(i + 1), c.CaptionLabels[i]->palette().color(QPalette::WindowText)));
 
             // A new run takes the panel away.
-            form.Button1->click();
+            c.Button1->click();
             QVERIFY(panel->isHidden());
             robot.ThenPress("OK");
             QVERIFY(form.close());
@@ -400,7 +402,7 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(&form));
             QTRY_VERIFY(!robot->seen().empty());  // the about box
             QTRY_VERIFY(!QApplication::activeModalWidget());
-            form.ComboBox1->setCurrentIndex(7);
+            Controls(form).ComboBox1->setCurrentIndex(7);
 
             std::size_t samples = 0;
             robot->Then([&](QWidget* w) {
