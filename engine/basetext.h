@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "fileread.h"
+
 namespace quillor {
 
 struct BaseTextInfo {
@@ -77,8 +79,13 @@ public:
     // do not move each other; no /proc is needed.
     bool OpenDescriptor(int fd);
     // Opens the very file that `other` has open, even if its name now leads
-    // elsewhere, at its first line.
-    bool OpenSameFile(const BaseTextReader& other) { return OpenDescriptor(other.fd_); }
+    // elsewhere, at its first line, with its patience.
+    bool OpenSameFile(const BaseTextReader& other);
+    // What a read that has not answered yet does meanwhile (see FileRead): a
+    // read given up, or unanswered for FileRead::NoAnswerLimit, ends the data.
+    void SetPatience(Patience patience) { patience_ = std::move(patience); }
+    // The data ended at a read that was given up.
+    bool GaveUp() const { return gaveUp_; }
     // Reads no more than this many bytes from the file's start: the data ends
     // there, and TooLong says so. Kept until the next open.
     void LimitTo(std::uint64_t bytes) { limit_ = bytes; }
@@ -111,6 +118,9 @@ private:
     std::uint64_t limit_ = UINT64_MAX;
     bool tooLong_ = false;
     std::uint64_t bytesRead_ = 0;
+    bool gaveUp_ = false;
+    Patience patience_;
+    FileRead read_;
 };
 
 // Takes each line a reader hands out.
