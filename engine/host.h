@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,10 @@ constexpr const char* ControlName(Control c)
     return "?";
 }
 
-using Counters = std::vector<int>;  // one for each text of the run; index 0 is text 1
+// One for each text of the run; index 0 is text 1. 64 bits: a run that goes
+// on for ever (no degree, or a dead end it cannot tell) counts a pass every few
+// microseconds, and 32 bits would be used up within the hour.
+using Counters = std::vector<std::uint64_t>;
 
 class Host {
 public:
@@ -68,6 +72,13 @@ public:
     virtual void ShowPasses(const Counters& passes) = 0;
 
     virtual void ShowEndMessage() = 0;      // "Die Textgenerierung ist beendet."
+    // The end of a run that could only repeat itself from there on; `circle`
+    // names the place. A host that says nothing more shows the end message.
+    virtual void ShowCircleEndMessage(const std::string& circle)
+    {
+        (void)circle;
+        ShowEndMessage();
+    }
     virtual bool ConfirmClose() = 0;        // true for "OK"
 
     // Handle all pending events once and return when none is left.

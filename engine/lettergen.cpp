@@ -36,7 +36,7 @@ void Engine::GenerateLetters()
             Origin drawn;
             drawn.way = order_ < 1 ? Origin::Way::Uniform : Origin::Way::Frequency;
             drawn.found = letter;
-            drawn.chance = order_ < 1 ? 1.0f / UniformLetters : LetterChance(Letters.find(letter), second);
+            drawn.chance = order_ < 1 ? 1.0f / UniformLetters : LetterChance(letter, second);
             origins_.push_back(drawn);
         }
         if (capitalizeNext_)

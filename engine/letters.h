@@ -48,8 +48,16 @@ inline constexpr auto LetterChances = [] {
     return chances;
 }();
 
-inline float LetterChance(std::size_t i, bool secondCharacter)
+// The chance of a symbol of the table as drawn (upper case), looked up.
+inline float LetterChance(char letter, bool secondCharacter)
 {
+    static constexpr auto Index = [] {
+        std::array<std::uint8_t, 256> index{};
+        index.fill(0xFF);
+        for (std::size_t i = 0; i < Letters.size(); ++i) index[static_cast<unsigned char>(Letters[i])] = static_cast<std::uint8_t>(i);
+        return index;
+    }();
+    const std::uint8_t i = Index[static_cast<unsigned char>(letter)];
     return i < LetterFreq.size() ? LetterChances[secondCharacter ? 1 : 0][i] : 0.0f;
 }
 

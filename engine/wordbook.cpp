@@ -209,7 +209,7 @@ void WordBook::Key(const Words& context, bool caseSensitive, std::vector<std::ui
     key.clear();
     for (const std::string& word : context) {
         const auto& numbers = caseSensitive ? number_ : foldedNumber_;
-        const auto it = numbers.find(caseSensitive ? word : Folded(word));
+        const auto it = caseSensitive ? numbers.find(word) : numbers.find(Folded(word));
         key.push_back(it == numbers.end() ? NoWord : it->second);
     }
 }
@@ -250,9 +250,16 @@ std::size_t WordBook::Bytes() const
 
 void WordBook::Finder::Reset(WordBook& book, const Words& context, bool caseSensitive)
 {
+    std::vector<std::uint32_t> key;
+    book.Key(context, caseSensitive, key);
+    Reset(book, key, caseSensitive);
+}
+
+void WordBook::Finder::Reset(WordBook& book, const std::vector<std::uint32_t>& key, bool caseSensitive)
+{
     book_ = &book;
     caseSensitive_ = caseSensitive;
-    book.Key(context, caseSensitive, key_);
+    key_ = key;
     known_ = std::find(key_.begin(), key_.end(), NoWord) == key_.end();
     stream_ = book.Stream(caseSensitive).data();
     looked_ = false;

@@ -67,6 +67,8 @@ public:
     public:
         static constexpr std::uint32_t None = 0xFFFFFFFFu;
         void Reset(WordBook& book, const Words& context, bool caseSensitive);
+        // The same with the context's numbers in that case mode, as Key gives them.
+        void Reset(WordBook& book, const std::vector<std::uint32_t>& key, bool caseSensitive);
         // The first occurrence at or after x that ends by limit; None when there is none.
         std::uint32_t Next(std::uint32_t x, std::uint32_t limit);
         const std::vector<std::uint32_t>& Key() const { return key_; }

@@ -204,6 +204,33 @@ bool Engine::WordIndexSearch::ContextOccurs(const Words& context, bool caseSensi
     return AnyEndWindow(ends, reach, [&](const std::string& w) { return WordWindowMatches(w, context, caseSensitive); });
 }
 
+const std::vector<std::uint32_t>& Engine::WordIndexSearch::Key(const Words& context, bool caseSensitive)
+{
+    KeyCache& cache = keys_[caseSensitive];
+    if (!cache.valid || cache.context != context) {
+        e_.WordIndex().Key(context, caseSensitive, cache.key);
+        cache.context = context;
+        cache.valid = true;
+    }
+    return cache.key;
+}
+
+void Engine::WordIndexSearch::KeepKeysFor(const Words& context, std::uint32_t found)
+{
+    const WordBook& book = e_.WordIndex();
+    for (const bool caseSensitive : {false, true}) {
+        KeyCache& cache = keys_[caseSensitive];
+        if (!cache.valid || cache.context != context || context.empty()) {
+            cache.valid = false;
+            continue;
+        }
+        cache.context.erase(cache.context.begin());
+        cache.context.push_back(book.WordAt(found));
+        cache.key.erase(cache.key.begin());
+        cache.key.push_back(book.Stream(caseSensitive)[found]);
+    }
+}
+
 void Engine::WordIndexSearch::WrapAtEnd()
 {
     const TextNumber cur = e_.curText_;
@@ -274,13 +301,14 @@ std::optional<std::string> Engine::WordIndexSearch::Find(const Words& context)
         if (e_.runState_ == rsRunning && B.text == cur.Number() && B.line <= LastRegularLine(t)) {
             const bool caseSensitive = e_.host_.CaseSensitive();
             if (finderMode != caseSensitive) {
-                finder_.Reset(book, context, caseSensitive);
+                finder_.Reset(book, Key(context, caseSensitive), caseSensitive);
                 finderMode = caseSensitive;
             }
             const JumpResult jump = Jump(t, B.line, static_cast<std::uint32_t>(LastRegularLine(t)), m, finder_);
             r = t.Raw[jump.line + 1] + 1;
             if (jump.found) {
                 result = book.WordAt(jump.position + m);
+                KeepKeysFor(context, jump.position + m);
                 e_.CountHit({});  // a word's origin is not kept
                 break;
             }
@@ -301,10 +329,10 @@ std::optional<std::string> Engine::WordIndexSearch::Find(const Words& context)
         makeWindow(B, L);
         const bool caseSensitive = e_.host_.CaseSensitive();
         const std::vector<std::uint32_t>& stream = book.Stream(caseSensitive);
-        book.Key(context, caseSensitive, key_);
+        const std::vector<std::uint32_t>& key = Key(context, caseSensitive);
         const auto occursAt = [&](std::size_t p) {
             for (std::uint32_t k = 0; k < m; ++k)
-                if (stream[window_[p + k]] != key_[k]) return false;
+                if (stream[window_[p + k]] != key[k]) return false;
             return true;
         };
         std::size_t p = 0;
@@ -313,6 +341,7 @@ std::optional<std::string> Engine::WordIndexSearch::Find(const Words& context)
         const bool found = m > 0 && p + m < window_.size();
         if (found) {
             result = book.WordAt(window_[p + m]);
+            KeepKeysFor(context, window_[p + m]);
             e_.CountHit({});  // a word's origin is not kept
         } else {
             B = L;

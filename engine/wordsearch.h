@@ -47,16 +47,31 @@ public:
     std::optional<std::string> Find(const Words& context) override;
     bool AnyLine() override;
     bool ContextOccurs(const Words& context, bool caseSensitive, const RotationReach& reach) override;
-    // Every text at its first line.
-    void Rewind() { line_.assign(e_.texts_.size(), 0); }
+    // Every text at its first line; the texts may be others than before.
+    void Rewind()
+    {
+        line_.assign(e_.texts_.size(), 0);
+        keys_[0].valid = keys_[1].valid = false;
+    }
 
 private:
     void WrapAtEnd();
+    // The context's numbers in a case mode. The next search's context is mostly
+    // this one moved on by the word found, whose numbers are known from where it
+    // stood, so they are kept for it instead of being looked up again.
+    const std::vector<std::uint32_t>& Key(const Words& context, bool caseSensitive);
+    void KeepKeysFor(const Words& context, std::uint32_t found);
+
+    struct KeyCache {
+        Words context;
+        std::vector<std::uint32_t> key;
+        bool valid = false;
+    };
+    KeyCache keys_[2];  // by case mode
 
     Engine& e_;
     WordBook::Finder finder_;
     std::vector<std::uint32_t> window_;  // a window's positions in the word book
-    std::vector<std::uint32_t> key_;
     std::vector<std::uint32_t> line_;  // where each reader would stand: lines read since its rewind
 };
 

@@ -42,7 +42,7 @@ Settings LoadSettings(const std::string& path)
     const Settings defaults;
     Settings s;
     s.Degree = ini.ReadInteger(Section, "Approximationsgrad", defaults.Degree);
-    if (s.Degree < 0 || s.Degree > MaxDegree) s.Degree = NoDegree;
+    if (s.Degree < 0 || s.Degree > MaxWordOrder) s.Degree = NoDegree;
     s.MaxLength = ini.ReadString(Section, "Textlaenge", defaults.MaxLength);
     s.PrintTitle = ini.ReadString(Section, "Drucktitel", defaults.PrintTitle);
     s.EndWithPoint = ini.ReadBool(Section, "MitPunkt", defaults.EndWithPoint);
@@ -52,6 +52,7 @@ Settings LoadSettings(const std::string& path)
     s.FontSize = ini.ReadInteger(Section, "SchriftGroesse", defaults.FontSize);
     s.SlowMotion = ini.ReadInteger(Section, "Zeitlupe", defaults.SlowMotion);
     s.OwnTexts = SplitOwnTexts(ini.ReadString(Section, "EigeneTexte", ""));
+    s.ColourByOrigin = ini.ReadBool(Section, "HerkunftEinfaerben", defaults.ColourByOrigin);
     return s;
 }
 
@@ -74,6 +75,10 @@ bool SaveSettings(const std::string& path, const Settings& s)
         ini.WriteString(Section, "EigeneTexte", JoinOwnTexts(s.OwnTexts));
     else
         ini.DeleteKey(Section, "EigeneTexte");
+    if (s.ColourByOrigin)
+        ini.WriteBool(Section, "HerkunftEinfaerben", true);
+    else
+        ini.DeleteKey(Section, "HerkunftEinfaerben");
     return ini.Save();
 }
 

@@ -1,5 +1,6 @@
 // The settings Quillor keeps from one start to the next: the section "Data" of
-// the settings file, eight keys and "Zeitlupe", which is there only while on.
+// the settings file, eight keys, and "Zeitlupe", "EigeneTexte" and
+// "HerkunftEinfaerben", each there only while on.
 // Plain values in the file's own terms (text is Windows-1252 bytes); the main
 // window maps them to and from its controls.
 #pragma once
@@ -12,7 +13,7 @@
 namespace quillor {
 
 struct Settings {
-    int Degree = 3;                   // Approximationsgrad: the degree list's item, -1 for none
+    int Degree = 3;                   // Approximationsgrad: the degree list's item (13 to 16 the word degrees), -1 for none
     std::string MaxLength = "250";    // Textlaenge: the length field's text, as it was typed
     bool EndWithPoint = false;        // MitPunkt
     bool CaseSensitive = true;        // Grossbuchstaben
@@ -24,6 +25,7 @@ struct Settings {
     // EigeneTexte: the own texts' paths as the file system spells them (bytes,
     // not Windows-1252), "|" between them; none: the shipped texts.
     std::vector<std::string> OwnTexts{};
+    bool ColourByOrigin = false;      // HerkunftEinfaerben: each character on the colour of its text
 };
 
 // Characters a second in slow motion: 2 to 60 as stored, any other value but 0
@@ -40,7 +42,8 @@ Settings LoadSettings(const std::string& path);
 
 // Writes the eight keys in their order, all in one replace of the file; false
 // when it fails, and the file is then as it was. "Zeitlupe" follows while slow
-// motion is on and "EigeneTexte" while own texts are chosen; each is taken out
+// motion is on, "EigeneTexte" while own texts are chosen and "HerkunftEinfaerben"
+// while the characters are coloured by their texts; each is taken out
 // otherwise, so a file of a user who never chose them is as it always was.
 // Other sections, keys and lines of the file stay as they are.
 bool SaveSettings(const std::string& path, const Settings& settings);

@@ -32,8 +32,8 @@ EM_JS(int, page_gauge_max, (int maximum, const char* refusal),
 EM_JS(void, page_fill_gauge, (), { Module.page.fillGauge(); });
 EM_JS(void, page_progress, (int count, const char* context),
       { Module.page.progress(count, UTF8ToString(context)); });
-EM_JS(void, page_counters, (int passes, const int* values, int count),
-      { Module.page.counters(passes !== 0, Array.from(HEAP32.subarray(values >> 2, (values >> 2) + count))); });
+EM_JS(void, page_counters, (int passes, const double* values, int count),
+      { Module.page.counters(passes !== 0, Array.from(HEAPF64.subarray(values >> 3, (values >> 3) + count))); });
 EM_JS(void, page_flush, (), { Module.page.flush(); });
 EM_ASYNC_JS(void, page_turn, (), { await Module.page.turn(); });
 EM_ASYNC_JS(void, page_wait, (), { await Module.page.waitForEvent(); });
@@ -120,8 +120,14 @@ bool WebHost::SetGaugeMax(int maximum)
 void WebHost::FillGauge() { page_fill_gauge(); }
 
 void WebHost::ShowProgress(int charCount, const std::string& context) { page_progress(charCount, Utf8(context).c_str()); }
-void WebHost::ShowHits(const Counters& hits) { page_counters(0, hits.data(), static_cast<int>(hits.size())); }
-void WebHost::ShowPasses(const Counters& passes) { page_counters(1, passes.data(), static_cast<int>(passes.size())); }
+// A page's numbers are doubles, whole up to 2^53: more than any run can count.
+void WebHost::ShowCounters(bool passes, const Counters& values)
+{
+    shownCounters_.assign(values.begin(), values.end());
+    page_counters(passes, shownCounters_.data(), static_cast<int>(shownCounters_.size()));
+}
+void WebHost::ShowHits(const Counters& hits) { ShowCounters(false, hits); }
+void WebHost::ShowPasses(const Counters& passes) { ShowCounters(true, passes); }
 
 void WebHost::ShowEndMessage()
 {

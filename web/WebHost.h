@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "host.h"
 
@@ -46,6 +47,7 @@ public:
 private:
     bool SlowMotionOn();
     void SlowMotionWait();
+    void ShowCounters(bool passes, const Counters& values);
 
     const Engine* engine_ = nullptr;
     std::uint32_t runSeed_ = 0;
@@ -54,6 +56,7 @@ private:
     // Zeitlupe: the first turn after a character waits for that character's time.
     bool owed_ = false;
     double lastShown_ = 0;
+    std::vector<double> shownCounters_;  // the counters as the page takes them
 };
 
 // Text between the page and the engine: UTF-8 there, Windows-1252 here; a

@@ -136,6 +136,19 @@ TEST_F(Search, LastLineIsSearchedWithoutJoinSpaceOrLookAhead)
     EXPECT_EQ(host.turns, 2);
 }
 
+// A run without a degree reads on until it is stopped, a pass every few
+// microseconds on a short text: the counters go on past 32 bits.
+TEST_F(Search, CountersGoOnPastThirtyTwoBits)
+{
+    Texts({Lines{"abcd"}, Lines{"cdef"}, Lines{"cdef"}, Lines{"cdef"}});
+    RotateTo(1, 2);
+    Peer(engine).Passes()[0] = 2147483647u;
+    Peer(engine).Hits().assign(4, 4294967295u);
+    EXPECT_EQ(Peer(engine).FindNextChar("cd"), 'e');
+    EXPECT_EQ(host.shownPasses[0], 2147483648u);
+    EXPECT_EQ(host.shownHits[Peer(engine).CurText().Index()], 4294967296u);
+}
+
 TEST_F(Search, TextOfEmptyLinesSuppliesNothingAndCountsAPass)
 {
     Texts({Lines{"", "", ""}, Lines{"ab"}, Lines{"ab"}, Lines{"ab"}});

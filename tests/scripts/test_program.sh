@@ -38,16 +38,16 @@ echo "ok: first close writes the nine lines"
 
 # 2. A stored degree outside the list: the box stays empty, and the next close writes -1.
 cfg=$work/cfg2; mkdir -p "$cfg"
-printf '[Data]\r\nApproximationsgrad=15\r\nSchriftFarbe=255\r\nSchriftGroesse=16\r\n' > "$cfg/Quillor.ini"
+printf '[Data]\r\nApproximationsgrad=17\r\nSchriftFarbe=255\r\nSchriftGroesse=16\r\n' > "$cfg/Quillor.ini"
 start "$src/data" "$cfg"
 keys_to '^Quillor 1\.0 - \[bereit\]$' alt+F4
 keys_to '^Bestätigung$' Return
 finish; [ "$rc" = 0 ] || fail "exit code $rc"
 tr -d '\r' < "$cfg/Quillor.ini" > "$work/ini2"
-grep -qx 'Approximationsgrad=-1' "$work/ini2" || fail "degree 15 not written back as -1: $(cat "$work/ini2")"
+grep -qx 'Approximationsgrad=-1' "$work/ini2" || fail "degree 17 not written back as -1: $(cat "$work/ini2")"
 grep -qx 'SchriftFarbe=255' "$work/ini2" && grep -qx 'SchriftGroesse=16' "$work/ini2" \
   || fail "font colour and size not kept: $(cat "$work/ini2")"
-echo "ok: degree 15 comes back as no selection and is written as -1"
+echo "ok: degree 17 comes back as no selection and is written as -1"
 
 # 3. A degree typed into the field (Shift+Tab from Start selects its text) stays
 # "no degree" when the confirmation takes the focus, and is stored as -1.

@@ -49,6 +49,7 @@ void ExpectEqual(const Settings& got, const Settings& want)
     EXPECT_EQ(got.FontSize, want.FontSize);
     EXPECT_EQ(got.SlowMotion, want.SlowMotion);
     EXPECT_EQ(got.OwnTexts, want.OwnTexts);
+    EXPECT_EQ(got.ColourByOrigin, want.ColourByOrigin);
 }
 
 TEST(Settings, WithoutAFileTheDefaults)
@@ -71,7 +72,9 @@ TEST(Settings, StoredValuesLoad)
                      "Drucktitel=M\xE4rchen\r\nSchriftArt=Courier New\r\nSchriftFarbe=255\r\nSchriftGroesse=-19\r\n",
          {7, "-12", true, false, "M\xE4rchen", "Courier New", 255, -19}},
         {"hex degree", "Approximationsgrad=0x0C\r\n", {12, "250", false, true, "", "Arial", 0, 14}},
-        {"degree 13 is no item", "Approximationsgrad=13\r\n", {-1, "250", false, true, "", "Arial", 0, 14}},
+        {"13 is the first word degree", "Approximationsgrad=13\r\n", {13, "250", false, true, "", "Arial", 0, 14}},
+        {"16 is the last word degree", "Approximationsgrad=16\r\n", {16, "250", false, true, "", "Arial", 0, 14}},
+        {"degree 17 is no item", "Approximationsgrad=17\r\n", {-1, "250", false, true, "", "Arial", 0, 14}},
         {"degree -2 is no item", "Approximationsgrad=-2\r\n", {-1, "250", false, true, "", "Arial", 0, 14}},
         {"unreadable degree", "Approximationsgrad=drei\r\n", {3, "250", false, true, "", "Arial", 0, 14}},
         {"empty texts stay empty", "Textlaenge=\r\nSchriftArt=\r\n", {3, "", false, true, "", "", 0, 14}},
@@ -146,6 +149,24 @@ TEST(Settings, OwnTextsKeyOnlyWhileChosen)
     s.OwnTexts.clear();
     ASSERT_TRUE(quillor::SaveSettings(dir.File("Quillor.ini"), s));
     EXPECT_EQ(ReadText(dir / "Quillor.ini"), eight);
+}
+
+// Colouring by origin, the same: a key only while on.
+TEST(Settings, ColourByOriginKeyOnlyWhileOn)
+{
+    TempDir dir;
+    const std::string path = dir.File("Quillor.ini");
+    ASSERT_TRUE(quillor::SaveSettings(path, Settings{}));
+    const std::string eight = ReadText(dir / "Quillor.ini");
+    Settings s;
+    s.ColourByOrigin = true;
+    ASSERT_TRUE(quillor::SaveSettings(path, s));
+    EXPECT_EQ(ReadText(dir / "Quillor.ini"), eight + "HerkunftEinfaerben=1\r\n");
+    EXPECT_TRUE(quillor::LoadSettings(path).ColourByOrigin);
+    s.ColourByOrigin = false;
+    ASSERT_TRUE(quillor::SaveSettings(path, s));
+    EXPECT_EQ(ReadText(dir / "Quillor.ini"), eight);
+    EXPECT_FALSE(quillor::LoadSettings(path).ColourByOrigin);
 }
 
 // What would not come back as it was is refused before it is stored: the

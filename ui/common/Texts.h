@@ -3,6 +3,7 @@
 
 #include <QString>
 
+#include "degrees.h"
 #include "texts.h"
 #include "ui/common/Cp1252.h"
 
@@ -18,5 +19,13 @@ inline const QString ErrorTitle = QStringLiteral("Fehler");
 inline const QString OkButtonText = QStringLiteral("OK");
 inline const QString CancelButtonText = QStringLiteral("Abbrechen");
 inline const QString HelpButtonText = QStringLiteral("&Hilfe");
+
+// A degree as the degree list and the help name it: "0" to "12", and the word
+// degrees "Wörter 1. Ordnung" to "Wörter 4. Ordnung".
+inline QString DegreeName(int order)
+{
+    if (const int words = WordDegreeOf(order)) return QStringLiteral("Wörter %1. Ordnung").arg(words);
+    return QString::number(order);
+}
 
 }  // namespace quillor

@@ -9,6 +9,7 @@
 
 #include "degrees.h"
 #include "settings/Settings.h"
+#include "ui/common/Texts.h"
 
 namespace quillor {
 
@@ -166,8 +167,8 @@ QString TooSmallMessage(const std::vector<ChosenText>& texts, int degree)
             break;
         case OwnTextShortfall::Kind::TooFewWords:
             anyText = true;
-            said << QStringLiteral("In %1 hat die Zeile mit den meisten Wörtern %2; nötig ist eine Zeile mit mehr "
-                                   "als %3 Wörtern.")
+            said << QStringLiteral("In %1 hat keine Zeile mehr als %2 Wörter; nötig ist eine Zeile mit mehr als "
+                                   "%3 Wörtern.")
                         .arg(name)
                         .arg(shortfall.MostWords)
                         .arg(WordDegreeOf(degree));
@@ -177,7 +178,8 @@ QString TooSmallMessage(const std::vector<ChosenText>& texts, int degree)
     }
     if (said.isEmpty()) return {};
     const QString head = degree >= MinBookDegree
-                             ? QStringLiteral("Für den Approximationsgrad %1 reichen die eigenen Texte nicht aus.").arg(degree)
+                             ? QStringLiteral("Für den Approximationsgrad %1 reichen die eigenen Texte nicht aus.")
+                                   .arg(WordDegreeOf(degree) ? QStringLiteral("„%1“").arg(DegreeName(degree)) : DegreeName(degree))
                              : QStringLiteral("Die eigenen Texte reichen für einen Text nicht aus.");
     const QString advice = anyText && degree >= MinBookDegree ? QStringLiteral("Wählen Sie einen kleineren Grad oder andere Texte.")
                                                   : QStringLiteral("Wählen Sie andere Texte.");

@@ -114,13 +114,13 @@ void TForm1::PlaceCounterLabels()
 // The gauge gives way to a long text length, keeping its right edge.
 void TForm1::PlaceGauge()
 {
-    const int left = std::max(Gauge1Left, Label2->geometry().right() + 1 + NumberGap);
+    const int left = std::max(gauge1Left_, Label2->geometry().right() + 1 + NumberGap);
     Gauge1->setGeometry(left, Gauge1->y(), Gauge1Right - left, Gauge1->height());
 }
 
 void TForm1::ShowContext(const QString& context)
 {
-    Panel1->setContext(context);
+    Panel1->setContext(context, WordDegreeOf(engine_.Order()) != 0);
     const int width = Panel1->fittingWidth();
     if (width > Panel1->width()) SizeContextBox(width);
 }
@@ -209,7 +209,11 @@ void TForm1::CreateControls(QWidget* client)
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     ComboBox1->setCompleter(nullptr);
-    for (int i = 0; i <= MaxDegree; ++i) ComboBox1->addItem(QString::number(i));
+    for (int i = 0; i <= MaxWordOrder; ++i) ComboBox1->addItem(DegreeName(i));
+    // Wide enough for the word degrees' names; what stands right of it moves on.
+    const int wider = std::max(0, ComboBox1->sizeHint().width() - ComboBox1->width());
+    ComboBox1->resize(ComboBox1->width() + wider, ComboBox1->height());
+    gauge1Left_ += wider;
     ComboBox1->lineEdit()->setValidator(new OneCharValidator(ComboBox1));
     // Qt picks the item that matches the typed text when the field loses the focus
     // (Start moves it to Stop before the degree is read); a typed text selects nothing.
@@ -226,15 +230,15 @@ void TForm1::CreateControls(QWidget* client)
         ComboBox1Change();
     });
 
-    Label1 = MakeLabel(GroupBox3, "Label1", QStringLiteral("Textlänge :"), 261, 26, 80);
-    Label2 = MakeLabel(GroupBox3, "Label2", QStringLiteral("0"), 345, 26, ValueLabelMinWidth);
+    Label1 = MakeLabel(GroupBox3, "Label1", QStringLiteral("Textlänge :"), 261 + wider, 26, 80);
+    Label2 = MakeLabel(GroupBox3, "Label2", QStringLiteral("0"), 345 + wider, 26, ValueLabelMinWidth);
     MakeValueLabel(Label2, QStringLiteral("Textlänge"));
     FitValueLabel(Label2);
 
     Gauge1 = new Gauge(GroupBox3);
     Gauge1->setObjectName(QStringLiteral("Gauge1"));
     Gauge1->setAccessibleName(QStringLiteral("Anteil der maximalen Textlänge"));
-    Gauge1->setGeometry(Gauge1Left, 25, Gauge1Right - Gauge1Left, 18);
+    Gauge1->setGeometry(gauge1Left_, 25, Gauge1Right - gauge1Left_, 18);
 
     GroupBox2 = new QGroupBox(QStringLiteral("Analyseeinheit"), Panel3);
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
@@ -317,6 +321,7 @@ void TForm1::CreateMenus()
     Optionen1 = action(Extras1, "Optionen1", QStringLiteral("&Optionen..."), &TForm1::Optionen1Click);
     separator(Extras1, "N5");
     CreateSlowMotionMenu();
+    CreateViewsMenu();
 
     Hilfe1 = menu("Hilfe1", QStringLiteral("&Hilfe"));
     Hilfe2 = action(Hilfe1, "Hilfe2", QStringLiteral("&Hilfe"), &TForm1::Hilfe2Click);

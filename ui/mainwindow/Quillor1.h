@@ -78,6 +78,8 @@ public:
     QAction* Kopieren1;      // "Text &kopieren": the selection, or all the text, to the clipboard
     QAction* Optionen1;      // "&Optionen...": the options dialog
     QMenu* Zeitlupe1;        // "&Zeitlupe": off, or the text grows at one of a few paces one can follow
+    QAction* AlleStufen1;    // "&Alle Stufen...": a sample of every degree from one seed
+    QAction* Informationsgehalt1;  // "&Informationsgehalt...": the information per character, F0 to F12
     QAction* Hilfe2;         // "&Hilfe", F1: the help file's contents
     QAction* Info1;          // "&Info": the about box
     QTimer* Timer1;          // its first tick after showing brings the about box up once
@@ -92,6 +94,8 @@ public:
     void Kopieren1Click();
     void Beenden1Click();
     void Optionen1Click();   // the dialog, then the gauge follows the length
+    void AlleStufen1Click();          // the views of the method (Quillor1Views.cpp)
+    void Informationsgehalt1Click();
     void Drucken1Click();
     void Hilfe2Click();
     void Info1Click();
@@ -139,6 +143,9 @@ protected:
 private:
     void CreateMenus();
     void CreateSlowMotionMenu();
+    void CreateViewsMenu();
+    QString TextsInUseShown() const;  // which texts, for a view's caption
+    QStringList OwnTextNames() const;
     void ShowSlowMotion();  // the menu's tick at slowMotion_
     void CreateControls(QWidget* client);
     void SizeContextBox(int displayWidth);
@@ -158,6 +165,7 @@ private:
     TAboutBox& AboutBox_;          // "Info"
     TBtnBottomDlg& BtnBottomDlg_;  // "Optionen": the run options and the print title
     QWidget* client_ = nullptr;    // the client area below the menu bar
+    int gauge1Left_ = Gauge1Left;  // the degree list's width moves it on
     int runDepth_ = 0;             // > 0 while a Start command's handler is on the stack
     bool closeConfirmed_ = false;  // the close went through; the run is unwinding
     int slowMotion_ = 0;           // Zeitlupe= as stored: 0 off; a pace of the file's own stays until another is chosen

@@ -9,6 +9,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include "ui/common/Texts.h"
+
 namespace quillor {
 
 namespace {
@@ -79,7 +81,9 @@ int LayoutPages(PrintSurface& s, int W, int H, int order, const QString& date, c
 {
     const int L = W / 8;
     const int T = H / 12;
-    const QString header = QStringLiteral("AP") + QString::number(order) + QStringLiteral(" - ") + date + u' ' + title;
+    // A word degree by its name, as the degree list shows it.
+    const QString degree = WordDegreeOf(order) ? DegreeName(order) : QStringLiteral("AP") + QString::number(order);
+    const QString header = degree + QStringLiteral(" - ") + date + u' ' + title;
 
     s.SetFont(bodyFont, bodyColor);
     const int h = s.TextHeight(QStringLiteral("A"));
@@ -131,6 +135,15 @@ bool HasDefaultPrinter()
 void PrintTextPages(QWidget* parent, QPrinter& printer, int order, const QString& title,
                     const QFont& bodyFont, const QColor& bodyColor, const QStringList& lines, const QString& footer)
 {
+    PrintWithDialog(parent, printer, [&](QPainter& painter, const QRect&) {
+        PainterSurface surface(painter, &printer);
+        LayoutPages(surface, printer.width(), printer.height(), order, PrintDate(QDate::currentDate()), title,
+                    bodyFont, bodyColor, lines, footer);
+    });
+}
+
+void PrintWithDialog(QWidget* parent, QPrinter& printer, const std::function<void(QPainter&, const QRect&)>& draw)
+{
     OnePagePrintDialog dialog(&printer, parent);
     dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize
                       | QAbstractPrintDialog::PrintCollateCopies);
@@ -140,9 +153,7 @@ void PrintTextPages(QWidget* parent, QPrinter& printer, int order, const QString
     QPainter painter;
     // A document that cannot be begun is not reported: nothing is printed.
     if (!painter.begin(&printer)) return;
-    PainterSurface surface(painter, &printer);
-    LayoutPages(surface, printer.width(), printer.height(), order, PrintDate(QDate::currentDate()), title,
-                bodyFont, bodyColor, lines, footer);
+    draw(painter, QRect(0, 0, printer.width(), printer.height()));
     painter.end();
 }
 

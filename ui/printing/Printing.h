@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "ui/common/Texts.h"
 
@@ -84,5 +85,10 @@ bool HasDefaultPrinter();
 void PrintTextPages(QWidget* parent, QPrinter& printer, int order, const QString& title,
                    const QFont& bodyFont, const QColor& bodyColor, const QStringList& lines,
                    const QString& footer = PrintFooterText);
+
+// The same dialog for a print that draws itself: when confirmed, `draw` paints
+// on the chosen printer (the painter's device is the printer, the rectangle its
+// printable area in device pixels).
+void PrintWithDialog(QWidget* parent, QPrinter& printer, const std::function<void(QPainter&, const QRect&)>& draw);
 
 }  // namespace quillor

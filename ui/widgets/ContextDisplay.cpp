@@ -24,10 +24,10 @@ QString ContextDisplay::visibleBlanks(const QString& context)
     return shown;
 }
 
-void ContextDisplay::setContext(const QString& context)
+void ContextDisplay::setContext(const QString& context, bool words)
 {
     context_ = context;
-    setText(visibleBlanks(context));
+    setText(words ? context : visibleBlanks(context));
 }
 
 int ContextDisplay::fittingWidth() const

@@ -1,5 +1,7 @@
 // The context display: the analysis unit in a sunken box. A blank shows as "␣",
-// so that " g" does not look like "g"; screen readers get the text itself.
+// so that " g" does not look like "g"; screen readers get the text itself. A
+// unit of words shows them as they are, the blank between them being no part
+// of any word.
 #pragma once
 
 #include <QLabel>
@@ -12,7 +14,7 @@ class ContextDisplay : public QLabel {
 public:
     explicit ContextDisplay(QWidget* parent = nullptr);
 
-    void setContext(const QString& context);
+    void setContext(const QString& context, bool words = false);
     QString context() const { return context_; }
     // How wide the box must be to show the whole of what it shows.
     int fittingWidth() const;

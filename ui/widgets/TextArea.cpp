@@ -245,6 +245,25 @@ int TextArea::positionAt(QPointF point) const
     return layout_.positionAt(std::clamp(line, 0, lineCount() - 1), point.x() - SideMargin);
 }
 
+int TextArea::characterAt(QPointF point) const
+{
+    if (lineCount() == 0) return -1;
+    const int line = verticalScrollBar()->value() + int(std::floor((point.y() - TopMargin) / lineHeight_));
+    if (line < 0 || line >= lineCount()) return -1;
+    qreal x = SideMargin;
+    for (int i = layout_.lineStart(line); i < layout_.lineEnd(line); ++i) {
+        x += layout_.advanceOf(i);
+        if (point.x() < x) return point.x() >= SideMargin ? i : -1;
+    }
+    return -1;
+}
+
+void TextArea::setCharacterBackground(std::function<QColor(int)> backgroundOf)
+{
+    backgroundOf_ = std::move(backgroundOf);
+    viewport()->update();
+}
+
 void TextArea::moveCaret(int pos, bool extend)
 {
     caret_ = std::clamp(pos, 0, length());
@@ -337,6 +356,14 @@ void TextArea::paintEvent(QPaintEvent* e)
         int end = start;
         for (qreal right = x; end < lineEnd && right < exposedRight; ++end) right += layout_.advanceOf(end);
         x += SideMargin;
+        if (backgroundOf_) {
+            qreal bx = x;
+            for (int c = start; c < end; ++c) {
+                const qreal w = layout_.advanceOf(c);
+                if (const QColor back = backgroundOf_(c); back.isValid()) p.fillRect(QRectF(bx, y, w, lineHeight_), back);
+                bx += w;
+            }
+        }
         // Up to three runs: before, inside and behind the selection.
         const int cuts[4] = {start, std::clamp(selStart, start, end), std::clamp(selEnd, start, end), end};
         for (int r = 0; r < 3; ++r) {
@@ -365,6 +392,7 @@ void TextArea::mousePressEvent(QMouseEvent* e)
     if (e->button() != Qt::LeftButton) return;
     moveCaret(positionAt(e->position()), e->modifiers().testFlag(Qt::ShiftModifier));
     dragging_ = true;
+    if (const int c = characterAt(e->position()); c >= 0) emit characterChosen(c);
 }
 
 void TextArea::mouseMoveEvent(QMouseEvent* e)
@@ -443,7 +471,9 @@ void TextArea::keyPressEvent(QKeyEvent* e)
     default:
         // Read-only: typing changes nothing, and the key goes on to the window.
         e->ignore();
+        return;
     }
+    if (length() > 0) emit characterChosen(std::min(caret_, length() - 1));
 }
 
 void TextArea::contextMenuEvent(QContextMenuEvent* e)

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 namespace quillor {
 
@@ -55,6 +56,17 @@ public:
 
     void setTextColor(const QColor& color);
     QColor textColor() const { return textColor_; }
+
+    // Each character on a background of its own, as `backgroundOf` gives it for
+    // its position (an invalid colour: none); an empty function turns it off.
+    void setCharacterBackground(std::function<QColor(int)> backgroundOf);
+    // The character a point of the viewport is on; -1 when it is on none.
+    int characterAt(QPointF point) const;
+
+signals:
+    // The user pointed at a character: clicked it, or moved the caret onto it
+    // with the keyboard (the character behind the caret, or the last one at the end).
+    void characterChosen(int position);
 
 protected:
     bool event(QEvent* e) override;
@@ -102,6 +114,7 @@ private:
     // of it at once: a character at a time would be more than it can speak.
     int announced_ = 0;  // how much of the text it has been told of
     QBasicTimer announce_;
+    std::function<QColor(int)> backgroundOf_;
 };
 
 }  // namespace quillor

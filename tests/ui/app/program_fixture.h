@@ -1,6 +1,6 @@
 // The window program as start-up builds it, for tests: the program with a
-// private settings folder, a robot that answers every modal box the program
-// opens, and a script of user actions played from the event loop.
+// private settings folder (its modal boxes answered by tests/support/ModalRobot.h),
+// and a script of user actions played from the event loop.
 #pragma once
 
 #include <QApplication>
@@ -13,6 +13,7 @@
 #include <deque>
 #include <functional>
 
+#include "tests/support/ModalRobot.h"
 #include "ui/app/Program.h"
 
 // A settings file as the test writes it, and as the program left it.
@@ -28,78 +29,6 @@ inline QByteArray ReadFile(const QString& path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
-
-// Answers modal boxes as they come up, one scripted answer after another; with no
-// script left, it presses a box's "OK" (or closes any other dialog), so no test
-// can hang on a box nobody expected.
-class ModalRobot : public QObject {
-public:
-    struct Seen {
-        QString title;
-        QString text;
-    };
-    using Answer = std::function<void(QWidget*)>;
-
-    ModalRobot()
-    {
-        timer_.setInterval(5);
-        connect(&timer_, &QTimer::timeout, this, [this] { Poll(); });
-        timer_.start();
-    }
-
-    void Then(Answer answer) { script_.push_back(std::move(answer)); }
-    void ThenPress(const QString& buttonText)
-    {
-        Then([buttonText](QWidget* w) { Press(w, buttonText); });
-    }
-
-    static void Press(QWidget* w, const QString& buttonText)
-    {
-        if (auto* box = qobject_cast<QMessageBox*>(w)) {
-            for (QAbstractButton* b : box->buttons())
-                if (b->text() == buttonText) {
-                    b->click();
-                    return;
-                }
-            QFAIL(qPrintable("no button " + buttonText + " in box " + box->text()));
-        }
-    }
-
-    const std::vector<Seen>& seen() const { return seen_; }
-    int Count(const QString& text) const
-    {
-        int n = 0;
-        for (const Seen& s : seen_) n += s.text == text;
-        return n;
-    }
-    void Forget() { seen_.clear(); }
-
-private:
-    void Poll()
-    {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w || !w->isVisible() || w == last_) return;
-        last_ = w;  // answer each showing once, even if it takes a moment to go
-        QTimer::singleShot(0, w, [this] { last_ = nullptr; });
-        auto* box = qobject_cast<QMessageBox*>(w);
-        seen_.push_back({w->windowTitle(), box ? box->text() : w->objectName()});
-        if (!script_.empty()) {
-            Answer a = std::move(script_.front());
-            script_.pop_front();
-            a(w);
-        } else if (box) {
-            Press(w, QStringLiteral("OK"));
-        } else if (auto* dialog = qobject_cast<QDialog*>(w)) {
-            dialog->done(QDialog::Accepted);
-        }
-    }
-
-    QTimer timer_;
-    std::deque<Answer> script_;
-    std::vector<Seen> seen_;
-    // Guarded: a box made where the last one stood (on the stack) is another box.
-    QPointer<QWidget> last_;
-};
 
 // The program, its settings file in configDir (read at the first showing,
 // written at the close).

@@ -14,15 +14,13 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 #include <QtTest>
 
-#include <deque>
 #include <functional>
 
 #include "tests/support/ChildWidget.h"
+#include "tests/support/ModalRobot.h"
 
 using quillor::TBtnBottomDlg;
 using quillor::test::Child;
@@ -46,65 +44,6 @@ struct Named {
     QPushButton* BitBtn1;
     QCheckBox* EndWithPoint;
     QLineEdit* Edit2;
-};
-
-// Answers modal dialogs as they come up, one step per dialog, in order. Whatever
-// is still open at the deadline is rejected, so no test is ever left waiting.
-class ModalScript : public QObject {
-public:
-    using Action = std::function<void(QDialog*)>;
-
-    ModalScript()
-    {
-        timer_.setInterval(10);
-        connect(&timer_, &QTimer::timeout, this, &ModalScript::Tick);
-        timer_.start();
-        deadline_.start();
-    }
-    ~ModalScript() override { timer_.stop(); }
-
-    ModalScript& Then(const char* className, Action action)
-    {
-        steps_.push_back({className, std::move(action)});
-        return *this;
-    }
-    bool Done() const { return steps_.empty() && !timedOut_; }
-    QStringList Seen() const { return seen_; }
-
-private:
-    struct Step {
-        const char* className;
-        Action action;
-    };
-
-    void Tick()
-    {
-        auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (deadline_.elapsed() > 10000) {
-            timedOut_ = true;
-            if (modal) modal->reject();
-            return;
-        }
-        if (steps_.empty() || !modal || modal == handled_) return;
-        if (!modal->inherits(steps_.front().className)) return;
-        Step step = std::move(steps_.front());
-        steps_.pop_front();
-        handled_ = modal;
-        seen_ << QString::fromLatin1(step.className);
-        // Run outside this timer's slot: a timer does not fire again while its slot
-        // runs, and the action may open the next dialog in a nested event loop.
-        QPointer<QDialog> target = modal;
-        QTimer::singleShot(0, this, [target, action = std::move(step.action)] {
-            if (target) action(target);
-        });
-    }
-
-    QTimer timer_;
-    QElapsedTimer deadline_;
-    std::deque<Step> steps_;
-    QPointer<QDialog> handled_;
-    QStringList seen_;
-    bool timedOut_ = false;
 };
 
 // The dialog shown and active, so that focus and keys work as for a user.
@@ -136,7 +75,7 @@ QStringList AccessLetters(const QWidget& window)
 }
 
 // Plays the action once the dialog is open, with the dialog active.
-ModalScript& WhenOpen(ModalScript& script, TBtnBottomDlg& dlg, std::function<void()> action)
+ModalRobot& WhenOpen(ModalRobot& script, TBtnBottomDlg& dlg, std::function<void()> action)
 {
     return script.Then("quillor::TBtnBottomDlg", [&dlg, action = std::move(action)](QDialog*) {
         dlg.activateWindow();
@@ -375,7 +314,7 @@ void TestOptions::accessLettersReachTheirControls()
     auto* target = dlg.findChild<QWidget*>(control);
     auto* check = qobject_cast<QCheckBox*>(target);
     const bool wasChecked = check && check->isChecked();
-    ModalScript script;
+    ModalRobot script;
     bool fontDialogOpened = false;
     script.Then("QFontDialog", [&](QDialog* d) {
         fontDialogOpened = true;
@@ -388,7 +327,7 @@ void TestOptions::accessLettersReachTheirControls()
     } else {
         QCOMPARE(QApplication::focusWidget(), target);
         if (check) QTRY_COMPARE(check->isChecked(), !wasChecked);
-        QTest::qWait(150);
+        QVERIFY(!QTest::qWaitFor([&] { return !script.seen().empty(); }, 150));
         QVERIFY(!fontDialogOpened);
     }
 
@@ -410,12 +349,12 @@ void TestOptions::escapeDoesNotClose()
     TBtnBottomDlg dlg;
     const Named n(dlg);
     bool escapeLeftItOpen = false;
-    ModalScript script;
+    ModalRobot script;
     WhenOpen(script, dlg, [&] {
         Focus(dlg.findChild<QWidget*>(focus));
+        QSignalSpy finished(&dlg, &QDialog::finished);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        QTest::qWait(20);
-        escapeLeftItOpen = dlg.isVisible();
+        escapeLeftItOpen = !QTest::qWaitFor([&] { return !finished.isEmpty() || !dlg.isVisible(); }, 20);
         n.OKBtn->click();
     });
     dlg.exec();
@@ -439,7 +378,7 @@ void TestOptions::enterClosesKeepingChanges()
     QFETCH(int, key);
     TBtnBottomDlg dlg;
     const Named n(dlg);
-    ModalScript script;
+    ModalRobot script;
     WhenOpen(script, dlg, [&] {
         TypeOver(n.Edit2, "42");
         Focus(n.Edit1);
@@ -463,7 +402,7 @@ void TestOptions::enterOnBitBtn1OpensTheFontDialog()
     TBtnBottomDlg dlg;
     const Named n(dlg);
     bool stillOpenAfterFontDialog = false;
-    ModalScript script;
+    ModalRobot script;
     WhenOpen(script, dlg, [&] {
               Focus(n.BitBtn1);
               QTest::keyClick(n.BitBtn1, Qt::Key_Return);  // returns once the font dialog is answered
@@ -473,7 +412,7 @@ void TestOptions::enterOnBitBtn1OpensTheFontDialog()
         .Then("QFontDialog", [](QDialog* fontDialog) { fontDialog->reject(); });
     dlg.exec();
     QVERIFY(script.Done());
-    QCOMPARE(script.Seen(), QStringList({"quillor::TBtnBottomDlg", "QFontDialog"}));
+    QCOMPARE(script.SeenClasses(), QStringList({"quillor::TBtnBottomDlg", "QFontDialog"}));
     QVERIFY(stillOpenAfterFontDialog);
 }
 
@@ -481,7 +420,7 @@ void TestOptions::closeButtonKeepsChanges()
 {
     TBtnBottomDlg dlg;
     const Named n(dlg);
-    ModalScript script;
+    ModalRobot script;
     WhenOpen(script, dlg, [&] {
         TypeOver(n.Edit2, "-5");
         n.CaseSensFlag->click();
@@ -498,14 +437,13 @@ void TestOptions::closeButtonKeepsChanges()
     QVERIFY(n.EndWithPoint->isChecked());
 
     // Opened again, the values are still there.
-    ModalScript again;
     QString shown;
-    again.Then("quillor::TBtnBottomDlg", [&](QDialog*) {
+    script.Then("quillor::TBtnBottomDlg", [&](QDialog*) {
         shown = n.Edit2->text();
         n.OKBtn->click();
     });
     dlg.exec();
-    QVERIFY(again.Done());
+    QVERIFY(script.Done());
     QCOMPARE(shown, QStringLiteral("-5"));
 }
 
@@ -603,7 +541,7 @@ void TestOptions::fontChoice()
     QFont fontShownFirst;
     QString colorShownFirst;
     QColor sampleColor;
-    ModalScript script;
+    ModalRobot script;
     script.Then("QFontDialog", [&](QDialog* d) {
         auto* fd = static_cast<QFontDialog*>(d);
         fd->activateWindow();
@@ -638,7 +576,7 @@ void TestOptions::fontChoice()
     });
 
     dlg.BitBtn1Click();
-    QCOMPARE(script.Seen(), dialogs);
+    QCOMPARE(script.SeenClasses(), dialogs);
 
     QCOMPARE(fontShownFirst.family(), QStringLiteral("Liberation Sans"));
     QCOMPARE(fontShownFirst.pointSize(), 12);
@@ -658,7 +596,7 @@ void TestOptions::fontDialogAccessLettersDoNotClash()
 {
     TBtnBottomDlg dlg;
     QStringList letters;
-    ModalScript script;
+    ModalRobot script;
     script.Then("QFontDialog", [&](QDialog* d) {
         letters = AccessLetters(*d);
         d->reject();
@@ -674,7 +612,7 @@ void TestOptions::withoutTargetTheDialogKeepsItsOwnFont()
     TBtnBottomDlg dlg;
     QFont second;
     QString secondColor;
-    ModalScript script;
+    ModalRobot script;
     script
         .Then("QFontDialog",
               [](QDialog* d) {
@@ -707,7 +645,7 @@ void TestOptions::fontDialogOpensOnTheFontShown()
     dlg.SetFontTarget([&] { return arial; }, [] { return QColor(Qt::black); },
                       [](const QFont&, const QColor&) {});
     QFont opened;
-    ModalScript script;
+    ModalRobot script;
     script.Then("QFontDialog", [&](QDialog* d) {
         opened = static_cast<QFontDialog*>(d)->currentFont();
         d->reject();

@@ -185,7 +185,7 @@ private slots:
         for (QLabel* l : f.HitLabels) QCOMPARE(l->text(), QStringLiteral("0"));
         QCOMPARE(f.Panel1->text(), QString());
         QCOMPARE(f.Gauge1->percent(), 0);
-        QCOMPARE(f.ComboBox1->count(), 13);
+        QCOMPARE(f.ComboBox1->count(), 17);  // degrees 0 to 12, then the word degrees 1 to 4
         QCOMPARE(f.ComboBox1->currentIndex(), 3);  // the default without a settings file
         QCOMPARE(f.Memo1->length(), 0);
         QCOMPARE(f.centralWidget()->size(), QSize(631, 431));
@@ -213,7 +213,8 @@ private slots:
         QVERIFY(f.EigeneTexte1->isEnabled() && !f.MitgelieferteTexte1->isEnabled());
         items.clear();
         for (QAction* a : f.Extras1->actions()) items << (a->isSeparator() ? QStringLiteral("-") : a->text());
-        QCOMPARE(items, QStringList({"Text &kopieren", "-", "&Optionen...", "-", "&Zeitlupe"}));
+        QCOMPARE(items, QStringList({"Text &kopieren", "-", "&Optionen...", "-", "&Zeitlupe", "-", "&Alle Stufen...",
+                                     "&Informationsgehalt..."}));
         items.clear();
         for (QAction* a : f.Zeitlupe1->actions())
             items << (a->isSeparator() ? QStringLiteral("-") : a->text() + (a->isChecked() ? QStringLiteral(" *") : QString()));
@@ -661,6 +662,9 @@ private slots:
         QVERIFY(o.EndsWithPoint());
         ChooseDegree(f, 7);
         QVERIFY(endWithPoint->isEnabled() && caseSensFlag->isEnabled());
+        ChooseDegree(f, 0);
+        ChooseDegree(f, WordOrder(1));  // the word degrees search as the book method does
+        QVERIFY(endWithPoint->isEnabled() && caseSensFlag->isEnabled());
     }
 
     // The display routines with numbers of any size: no two texts of the counter
@@ -668,27 +672,33 @@ private slots:
     // design's sizes (and again once a new run zeroes them) all stand as designed.
     void countersOfAnySizeStayApart_data()
     {
-        QTest::addColumn<QList<int>>("passes");
-        QTest::addColumn<QList<int>>("hits");
+        QTest::addColumn<QList<qulonglong>>("passes");
+        QTest::addColumn<QList<qulonglong>>("hits");
         QTest::addColumn<bool>("asDesigned");
-        const int max = 2147483647;
-        QTest::newRow("zeros") << QList<int>{0, 0, 0, 0} << QList<int>{0, 0, 0, 0} << true;
-        QTest::newRow("three digits") << QList<int>{999, 999, 999, 999} << QList<int>{999, 999, 999, 999} << true;
-        QTest::newRow("four digits") << QList<int>{9999, 9999, 9999, 9999} << QList<int>{9999, 9999, 9999, 9999} << false;
-        QTest::newRow("degree 12, length 9999") << QList<int>{14316, 14290, 14301, 14288} << QList<int>{7, 2466, 2502, 2480}
+        const qulonglong max = 2147483647;
+        QTest::newRow("zeros") << QList<qulonglong>{0, 0, 0, 0} << QList<qulonglong>{0, 0, 0, 0} << true;
+        QTest::newRow("three digits") << QList<qulonglong>{999, 999, 999, 999} << QList<qulonglong>{999, 999, 999, 999} << true;
+        QTest::newRow("four digits") << QList<qulonglong>{9999, 9999, 9999, 9999} << QList<qulonglong>{9999, 9999, 9999, 9999} << false;
+        QTest::newRow("degree 12, length 9999") << QList<qulonglong>{14316, 14290, 14301, 14288} << QList<qulonglong>{7, 2466, 2502, 2480}
                                                 << false;
-        QTest::newRow("five digits") << QList<int>{99999, 99999, 99999, 99999} << QList<int>{99999, 99999, 99999, 99999}
+        QTest::newRow("five digits") << QList<qulonglong>{99999, 99999, 99999, 99999} << QList<qulonglong>{99999, 99999, 99999, 99999}
                                      << false;
-        QTest::newRow("one large pass count") << QList<int>{0, 0, 0, 1234567} << QList<int>{0, 0, 0, 0} << false;
-        QTest::newRow("largest") << QList<int>{max, max, max, max} << QList<int>{max, max, max, max} << false;
+        QTest::newRow("one large pass count") << QList<qulonglong>{0, 0, 0, 1234567} << QList<qulonglong>{0, 0, 0, 0} << false;
+        QTest::newRow("largest of 32 bits") << QList<qulonglong>{max, max, max, max} << QList<qulonglong>{max, max, max, max}
+                                            << false;
+        // A run without a degree goes on until stopped, some three million passes a
+        // second on a short text: sixteen digits are more than a century of it.
+        const qulonglong top = 9999999999999999ull;
+        QTest::newRow("largest a run reaches") << QList<qulonglong>{top, top, top, top}
+                                               << QList<qulonglong>{top, top, top, top} << false;
     }
     void countersOfAnySizeStayApart()
     {
-        QFETCH(QList<int>, passes);
-        QFETCH(QList<int>, hits);
+        QFETCH(QList<qulonglong>, passes);
+        QFETCH(QList<qulonglong>, hits);
         QFETCH(bool, asDesigned);
         TForm1& f = Form();
-        const auto counters = [](const QList<int>& v) { return Counters{v[0], v[1], v[2], v[3]}; };
+        const auto counters = [](const QList<qulonglong>& v) { return Counters{v[0], v[1], v[2], v[3]}; };
         const Counters zero(4, 0);
 
         const auto check = [&](const Counters& p, const Counters& h, bool designed) {
@@ -745,7 +755,9 @@ private slots:
             QVERIFY2(f.Label2->width() >= textRight - f.Label2->x(), qPrintable(row));
             QVERIFY2(f.Gauge1->x() >= textRight + 5, qPrintable(row));
             QVERIFY2(f.Gauge1->geometry().right() == 572, qPrintable(row));
-            if (row.size() <= 4) QVERIFY2(f.Gauge1->geometry() == QRect(396, 25, 177, 18), qPrintable(row));
+            // As designed, moved on by what the degree list grew for the word degrees' names.
+            const int wider = f.ComboBox1->width() - 59;
+            if (row.size() <= 4) QVERIFY2(f.Gauge1->geometry() == QRect(396 + wider, 25, 177 - wider, 18), qPrintable(row));
         }
     }
 
@@ -831,8 +843,8 @@ private slots:
     void aboutBoxOnceAtStartThenOnDemandDuringARun()
     {
         TForm1& f = Form();
-        QTest::qWait(100);
-        QVERIFY(robot_->seen().empty());  // Show() saw it once; it does not come again by itself
+        // Show() saw it once; it does not come again by itself.
+        QVERIFY(!QTest::qWaitFor([&] { return !robot_->seen().empty(); }, 100));
 
         Choose(0, "100000000");
         int before = -1;
@@ -842,7 +854,8 @@ private slots:
             robot_->Then([&](QWidget* w) {
                 QCOMPARE(w, static_cast<QWidget*>(&program_->about));
                 before = f.Engine().CharCount();
-                QTest::qWait(30);  // the run waits while the box is open
+                // The run waits while the box is open.
+                QVERIFY(!QTest::qWaitFor([&] { return f.Engine().CharCount() != before; }, 30));
                 after = f.Engine().CharCount();
                 static_cast<QDialog*>(w)->done(QDialog::Accepted);
             });
@@ -924,6 +937,71 @@ private slots:
         int hits = 0;
         for (QLabel* l : f.HitLabels) hits += l->text().toInt();
         QCOMPARE(hits, 299 - 4);
+    }
+
+    // After degree 12 the list names the word degrees; a run of one writes whole
+    // words within the length, shows its last words as they are, and is kept in
+    // the settings file by its item.
+    void wordDegreesRunInTheWindow_data()
+    {
+        QTest::addColumn<int>("degree");
+        for (int words = 1; words <= WordDegreeCount; ++words)
+            QTest::newRow(qPrintable(QStringLiteral("words %1").arg(words))) << words;
+    }
+    void wordDegreesRunInTheWindow()
+    {
+        QFETCH(int, degree);
+        TForm1& f = Form();
+        const int order = WordOrder(degree);
+        QCOMPARE(f.ComboBox1->itemText(order), QStringLiteral("Wörter %1. Ordnung").arg(degree));
+        QVERIFY(f.ComboBox1->width() >= f.ComboBox1->sizeHint().width());  // the name is seen whole
+        QVERIFY(f.ComboBox1->geometry().right() < f.Label1->x());
+        RunToItsEnd(order, "400");
+        const QString text = f.Memo1->text();
+        QVERIFY(text.size() <= 400 && text.size() > 300);
+        QCOMPARE(f.Label2->text(), QString::number(text.size()));
+        QVERIFY(!text.contains(QStringLiteral("  ")) && !text.startsWith(u' ') && !text.endsWith(u' '));
+        const QStringList words = text.split(u' ');
+        const int unit = std::max(1, degree - 1);
+        QCOMPARE(f.Panel1->text(), words.mid(words.size() - unit).join(u' '));  // no ␣ between words
+        int hits = 0;
+        for (QLabel* l : f.HitLabels) hits += l->text().toInt();
+        QCOMPARE(hits, static_cast<int>(words.size()) - (degree == 1 ? 0 : degree - 1));
+        // However wide the words, the boxes keep their order and the buttons their room.
+        QVERIFY(f.GroupBox2->contentsRect().contains(f.Panel1->geometry()));
+        QVERIFY(f.GroupBox2->geometry().right() < f.GroupBox1->x());
+        QCOMPARE(f.GroupBox1->geometry().right(), 514);
+
+        robot_->ThenPress("OK");
+        QVERIFY(f.close());
+        QVERIFY(ReadFile(config_.filePath("Quillor.ini")).contains("Approximationsgrad=" + QByteArray::number(order)));
+        Restart("[Data]\r\nApproximationsgrad=" + QByteArray::number(order) + "\r\n");
+        QCOMPARE(Form().ComboBox1->currentIndex(), order);
+        QCOMPARE(Form().ComboBox1->currentText(), QStringLiteral("Wörter %1. Ordnung").arg(degree));
+    }
+
+    // A paused run of a word degree goes on only with its own item.
+    void pausedWordDegreeGoesOnOnlyWithItsOwnItem()
+    {
+        TForm1& f = Form();
+        Choose(WordOrder(2), "100000000");
+        Script s;
+        s.Then([&] { f.Button2->click(); });
+        s.Then([&] {
+            ChooseDegree(f, WordOrder(3));
+            QVERIFY(!f.Button2->isEnabled());
+            ChooseDegree(f, 12);
+            QVERIFY(!f.Button2->isEnabled());
+            ChooseDegree(f, WordOrder(2));
+            QVERIFY(f.Button2->isEnabled());
+            f.Button2->click();
+        });
+        s.Then([&] { SetLength("1"); });
+        s.Start(40);
+        f.Button1Click();
+        QVERIFY(s.Done());
+        QCOMPARE(robot_->Count(EndMessage), 1);
+        QCOMPARE(f.Engine().Order(), WordOrder(2));
     }
 };
 

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include "tests/support/EngineTestPeer.h"
 #include "ui/widgets/TextArea.h"
 #include "tests/ui/app/own_texts_fixture.h"
 #include "tests/ui/app/program_fixture.h"
@@ -66,8 +67,12 @@ class OwnTextsTest : public QObject {
         Form().show();
         QVERIFY(QTest::qWaitForWindowExposed(&Form()));
         QTRY_VERIFY(!robot_->seen().empty());
-        QTest::qWait(50);
-        QTRY_VERIFY(!QApplication::activeModalWidget());
+        // A box may follow the about box a moment later.
+        std::size_t seen = 0;
+        do {
+            QTRY_VERIFY(!QApplication::activeModalWidget());
+            seen = robot_->seen().size();
+        } while (QTest::qWaitFor([&] { return robot_->seen().size() != seen; }, 50));
     }
     void Close()
     {
@@ -355,6 +360,45 @@ private slots:
         }
     }
 
+    // Own texts whose index for the degree is larger than the index's budget:
+    // the run has it, and once it has ended the window keeps no more than the
+    // budget; the next run builds it again.
+    void aLargeIndexIsNotKeptAfterTheRun()
+    {
+        TForm1& f = Form();
+        QTemporaryDir dir;
+        QStringList paths;
+        const QByteArray text = QByteArray("Der Mond ist aufgegangen, die goldnen Sternlein prangen am Himmel.\n")
+                                    .repeated(4300000 / 67);
+        for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"}) {
+            WriteFile(dir.filePath(name), text);
+            paths << dir.filePath(name);
+        }
+        Use(paths);
+        Book& book = Peer(f.Engine()).TheBook();
+        std::size_t during = 0;
+        for (int run = 0; run < 2; ++run) {
+            Script s;
+            s.When([&] { return f.Engine().CharCount() > 20; }, [&] { f.Button2->click(); });
+            s.When([&] { return f.Engine().RunState() == rsPaused; }, [&] {
+                during = book.TableBytes();
+                program_->options.SetMaxLengthText(QString::number(f.Engine().CharCount() + 10));
+                f.Button2->click();
+            });
+            s.Start(5);
+            Run(5, QStringLiteral("100000000"));
+            QVERIFY(s.Done());
+            QCOMPARE(robot_->Count(EndMessage), 1);
+            QVERIFY2(during > Book::TableBudget, qPrintable(QString::number(during)));
+            QVERIFY2(book.TableBytes() <= Book::TableBudget, qPrintable(QString::number(book.TableBytes())));
+        }
+
+        // Within the budget, tables stay for the next run.
+        f.MitgelieferteTexte1->trigger();
+        Run(5, QStringLiteral("300"));
+        QVERIFY(book.HasTable(4, true));
+    }
+
     // Through the menu the reason comes in a box that says what stays.
     void aRefusalInTheMenuIsSaidInABox()
     {
@@ -401,6 +445,12 @@ private slots:
                                                                 "Zeichen.\n\nWählen Sie einen kleineren Grad oder "
                                                                 "andere Texte.");
         QTest::newRow("degree 2, a line of 3") << shortLines << 2 << QString();
+        QTest::newRow("word degree 3, lines of 2 words")
+            << QByteArray("ab cd\nde\n") << WordOrder(3)
+            << QStringLiteral("Für den Approximationsgrad „Wörter 3. Ordnung“ reichen die eigenen Texte nicht aus."
+                              "\n\nIn „zwei.txt“ hat keine Zeile mehr als 2 Wörter; nötig ist eine Zeile mit mehr als "
+                              "3 Wörtern.\n\nWählen Sie einen kleineren Grad oder andere Texte.");
+        QTest::newRow("one word, word degree 1") << QByteArray("abc") << WordOrder(1) << QString();
         QTest::newRow("one line of 3, degree 1") << QByteArray("abc") << 1 << QString();
         QTest::newRow("one line of 3, degree 0") << QByteArray("abc") << 0 << QString();
     }

@@ -49,8 +49,7 @@ class SettingsTest : public QObject {
     {
         auto p = std::make_unique<ProgramUnderTest>(config_.path());
         p->form.show();
-        for (int i = 0; i < 500 && robot.seen().empty(); ++i) QTest::qWait(10);
-        if (robot.seen().empty()) qFatal("the about box did not come up");
+        if (!QTest::qWaitFor([&] { return !robot.seen().empty(); }, 5000)) qFatal("the about box did not come up");
         robot.Forget();
         return p;
     }
@@ -86,7 +85,8 @@ private slots:
         // clang-format off
         QTest::newRow("hex degree") << QByteArray("Approximationsgrad=0x0A") << 10 << "10" << "250" << "" << false << true << "Arial";
         QTest::newRow("bad degree") << QByteArray("Approximationsgrad=abc") << 3 << "3" << "250" << "" << false << true << "Arial";
-        QTest::newRow("degree 15") << QByteArray("Approximationsgrad=15") << -1 << "" << "250" << "" << false << true << "Arial";
+        QTest::newRow("word degree 2") << QByteArray("Approximationsgrad=14") << 14 << QStringLiteral("Wörter 2. Ordnung") << "250" << "" << false << true << "Arial";
+        QTest::newRow("degree 17") << QByteArray("Approximationsgrad=17") << -1 << "" << "250" << "" << false << true << "Arial";
         QTest::newRow("period 2") << QByteArray("MitPunkt=2") << 3 << "3" << "250" << "" << true << true << "Arial";
         QTest::newRow("empty case") << QByteArray("Grossbuchstaben=") << 3 << "3" << "250" << "" << false << true << "Arial";
         QTest::newRow("case off") << QByteArray("Grossbuchstaben=0") << 3 << "3" << "250" << "" << false << false << "Arial";
@@ -119,7 +119,7 @@ private slots:
 
     void degreeMinusOneIsWrittenBackAndOtherLinesStay()
     {
-        WriteFile(IniPath(), "; my notes\r\n[Other]\r\nx=1\r\n[Data]\r\nApproximationsgrad=15\r\nExtra=keep\r\n");
+        WriteFile(IniPath(), "; my notes\r\n[Other]\r\nx=1\r\n[Data]\r\nApproximationsgrad=17\r\nExtra=keep\r\n");
         {
             ModalRobot robot;
             auto p = Start(robot);

@@ -216,6 +216,9 @@ TEST(PageLayout, HeaderCarriesTheDegreePassedAndEndsWithTheBlankWhenTitleIsEmpty
         {12, QString(), QStringLiteral("AP12 - 1/2/03 ")},
         {-1, QStringLiteral("x"), QStringLiteral("AP-1 - 1/2/03 x")},
         {3, QStringLiteral("  Zwei  "), QStringLiteral("AP3 - 1/2/03   Zwei  ")},
+        // A word degree by the name the degree list gives it.
+        {13, QStringLiteral("x"), QString::fromUtf8("Wörter 1. Ordnung - 1/2/03 x")},
+        {16, QString(), QString::fromUtf8("Wörter 4. Ordnung - 1/2/03 ")},
     };
     for (const Case& c : cases) {
         RecordingSurface s(20);
