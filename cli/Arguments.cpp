@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "degrees.h"
+#include "owntexts.h"
 #include "samples.h"
 
 namespace quillor {
@@ -100,6 +101,16 @@ std::string ParseEncoding(const std::string& value, Encoding& encoding)
     return {};
 }
 
+std::string ParseOwnTextsLimit(const std::string& value, std::uint32_t& mib)
+{
+    if (!AllDigits(value) && !IsNegativeNumber(value)) return "--own-texts-limit: " + Quoted(value) + " is not a number";
+    if (!AllDigits(value) || DigitsValue(value) < 1 || DigitsValue(value) > MaxOwnTextsLimitMiB)
+        return "--own-texts-limit: " + value + " is not a size from 1 to " + std::to_string(MaxOwnTextsLimitMiB) +
+               " MiB";
+    mib = static_cast<std::uint32_t>(DigitsValue(value));
+    return {};
+}
+
 }  // namespace
 
 std::string Quoted(std::string_view s)
@@ -150,7 +161,8 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args)
         }
 
         const bool takesValue = name == "--degree" || name == "--words" || name == "--length" || name == "--seed" ||
-                                name == "--texts" || name == "--encoding" || name == "--origin";
+                                name == "--texts" || name == "--encoding" || name == "--origin" ||
+                                name == "--own-texts-limit";
         // One file or folder after it at least, and every further argument up to the next option.
         if (name == "--own-texts") {
             if (inlineValue) {
@@ -190,6 +202,8 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args)
             error = ParseSeed(value, o.Seed);
         } else if (name == "--texts") {
             o.Texts = value;
+        } else if (name == "--own-texts-limit") {
+            error = ParseOwnTextsLimit(value, o.OwnTextsLimitMiB);
         } else if (name == "--encoding") {
             error = ParseEncoding(value, o.OutputEncoding);
         } else if (name == "--period") {
@@ -259,6 +273,12 @@ std::string UsageText()
            "                  as in the base texts; no checksum. The texts take turns as the\n"
            "                  shipped ones do: with three or more, each next one differs\n"
            "                  from the current and the one before; with two they alternate\n"
+           "  --own-texts-limit MIB\n"
+           "                  MiB that the own texts' files may come to in all, 1 to " +
+           std::to_string(MaxOwnTextsLimitMiB) + "\n                  (default " + std::to_string(DefaultOwnTextsLimitMiB) +
+           ", each file at most " + std::to_string(OwnTextMaxBytes >> 20) +
+           "); more is refused before any\n"
+           "                  output: a run needs some ten bytes of memory for each byte\n"
            "  --encoding E    encoding of the output: utf-8 (default) or cp1252\n"
            "  --stats         write the passes and hits of each base text and the final\n"
            "                  text length counter to standard error\n"
@@ -283,7 +303,8 @@ std::string UsageText()
            "\n"
            "A context that occurs nowhere in the texts with a character (a word) after it\n"
            "ends the text early: what was made is written, and one line on standard error\n"
-           "says so.\n"
+           "says so. So does a run that can only repeat itself from some point on (a phrase\n"
+           "twice in one line and nowhere else): the line names its context, text and line.\n"
            "\n"
            "The text is written as it is made. When standard output does not take it\n"
            "(closed, a full disk, a pipe nobody reads), one line on standard error names\n"

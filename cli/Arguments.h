@@ -14,6 +14,11 @@ namespace quillor {
 
 enum class Encoding { Utf8, Cp1252 };
 
+// What own texts may come to in all unless --own-texts-limit says more: the
+// engine needs some ten bytes of memory for each byte of them.
+inline constexpr std::uint32_t DefaultOwnTextsLimitMiB = 256;
+inline constexpr std::uint32_t MaxOwnTextsLimitMiB = 4095;  // the engine's own bound
+
 // The run options default to what the window starts with when there is no
 // settings file.
 struct GenOptions {
@@ -24,6 +29,7 @@ struct GenOptions {
     bool CaseSensitive = Settings{}.CaseSensitive;  // CaseSensFlag
     std::optional<std::string> Texts;
     std::vector<std::string> OwnTexts;  // files or folders, in the order given
+    std::uint32_t OwnTextsLimitMiB = DefaultOwnTextsLimitMiB;  // their files' sizes in all
     Encoding OutputEncoding = Encoding::Utf8;
     bool Stats = false;
     bool LineSearch = false;  // the reference search instead of the index

@@ -84,6 +84,10 @@ int RunQuillorGen(const std::vector<std::string>& args, int out, std::ostream& e
                 err << "quillor-gen: " << error << '\n';
                 return ExitUsage;
             }
+            if (const std::string why = OverOwnTextsLimit(files, o.OwnTextsLimitMiB); !why.empty()) {
+                err << "quillor-gen: " << why << '\n';
+                return ExitUsage;
+            }
             for (const std::string& file : files) {
                 OwnText text;
                 if (!LoadOwnText(file, text, error)) {
@@ -111,13 +115,18 @@ int RunQuillorGen(const std::vector<std::string>& args, int out, std::ostream& e
         const std::string folder = PickTextFolder(o.Texts);
         engine.SetTextFolder(folder);
         engine.SetLineSearch(o.LineSearch);
-        if (std::string error; !engine.UseOwnTexts(own, error)) {
+        if (std::string error; !engine.UseOwnTexts(std::move(own), error)) {
             err << "quillor-gen: " << error << '\n';
             return ExitUsage;
         }
 
-        const auto broken = [&err](Installation found) {
-            err << Cp1252ToUtf8(text::BrokenInstallation(InstallationMessage(found))) << '\n';
+        const auto broken = [&](Installation found) {
+            // The window's message would send a user who named the folder to reinstall.
+            if (found == Installation::TextsNotFound)
+                err << "quillor-gen: " << MissingBaseTexts(folder)
+                    << (o.Texts ? "" : " (--texts names the folder they are in)") << '\n';
+            else
+                err << Cp1252ToUtf8(text::BrokenInstallation(InstallationMessage(found))) << '\n';
             return ExitBrokenInstall;
         };
         const std::uint32_t seed = o.Seed ? *o.Seed : ClockSeed();
@@ -164,6 +173,10 @@ int RunQuillorGen(const std::vector<std::string>& args, int out, std::ostream& e
             err << "quillor-gen: dead end: \"" << Cp1252ToUtf8(engine.Context())
                 << "\" occurs nowhere in the texts with " << (WordDegreeOf(o.Degree) ? "a word" : "a character")
                 << " after it; " << written
+                << " characters written\n";
+        if (const auto& circle = engine.EndedInCircle())
+            err << "quillor-gen: circle: \"" << Cp1252ToUtf8(circle->Context) << "\" stands only in line " << circle->Line
+                << " of " << engine.TextName(circle->Text) << ", so the text repeats itself from here on; " << written
                 << " characters written\n";
 
         if (o.Stats) {

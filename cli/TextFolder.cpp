@@ -1,7 +1,10 @@
 #include "TextFolder.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <unistd.h>
 
 #include "Arguments.h"
 #include "basetext.h"
@@ -40,6 +43,32 @@ std::string RefuseTextFolder(const std::string& folder)
     const fs::file_status status = fs::status(folder, ec);  // follows links
     if (ec || !fs::exists(status) || fs::is_directory(status)) return {};
     return "--texts: " + Quoted(folder) + " is not a folder";
+}
+
+std::string MissingBaseTexts(const std::string& folder)
+{
+    const std::string shown = DescribeTextFolder(folder);
+    std::error_code ec;
+    if (!fs::is_directory(folder.empty() ? fs::path(".") : fs::path(folder), ec))
+        return "base texts not found: there is no folder " + Quoted(shown);
+    std::vector<std::string> missing, unreadable;
+    for (const BaseTextInfo& text : BaseTexts) {
+        const fs::path path = fs::path(folder) / text.FileName;
+        const fs::file_status status = fs::status(path, ec);
+        if (!fs::exists(status)) missing.push_back(text.FileName);
+        else if (!fs::is_regular_file(status)) unreadable.push_back(std::string(text.FileName) + " (not a regular file)");
+        else if (::access(path.c_str(), R_OK) != 0) unreadable.push_back(std::string(text.FileName) + " (" + std::strerror(errno) + ")");
+    }
+    const auto list = [](const std::vector<std::string>& names) {
+        std::string s;
+        for (const std::string& n : names) s += (s.empty() ? "" : ", ") + n;
+        return s;
+    };
+    std::string why = "base texts not found in " + Quoted(shown) + ":";
+    if (!missing.empty()) why += " missing " + list(missing);
+    if (!unreadable.empty()) why += std::string(missing.empty() ? "" : ";") + " cannot read " + list(unreadable);
+    if (missing.empty() && unreadable.empty()) why += " a text could not be opened (held by a writer?)";
+    return why;
 }
 
 std::string DescribeTextFolder(const std::string& folder)

@@ -22,6 +22,10 @@ std::string PickTextFolder(const std::optional<std::string>& requested,
 // run's to report, as missing texts.
 std::string RefuseTextFolder(const std::string& folder);
 
+// What keeps the base texts in `folder` from being read, in English: the folder
+// is not there, or which texts are missing or cannot be opened.
+std::string MissingBaseTexts(const std::string& folder);
+
 // The folder as a reader would want to see it: absolute, the current directory
 // spelled out.
 std::string DescribeTextFolder(const std::string& folder);

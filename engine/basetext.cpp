@@ -111,6 +111,23 @@ bool BaseTextReader::OpenDescriptor(int fd)
     return true;
 }
 
+bool BaseTextReader::OpenSameFile(const BaseTextReader& other)
+{
+    if (other.identity_ == 0) return OpenDescriptor(other.fd_);
+    OpenMemory(other.memory_, other.identity_);
+    return true;
+}
+
+void BaseTextReader::OpenMemory(std::string_view bytes, std::uint64_t identity)
+{
+    Close();
+    memory_ = bytes;
+    identity_ = identity;
+    limit_ = UINT64_MAX;
+    bytesRead_ = 0;
+    Rewind();
+}
+
 // O_NONBLOCK stays: a regular file reads as ever, and a file of the kernel's
 // that would wait for data (as /proc/kmsg does) answers at once instead.
 bool BaseTextReader::Adopt(int fd)
@@ -118,6 +135,7 @@ bool BaseTextReader::Adopt(int fd)
     if (!IsRegularFile(fd) || ::flock(fd, LOCK_SH | LOCK_NB) != 0) return false;
     fd_ = fd;
     buffer_.resize(bufferSize_);
+    data_ = buffer_.data();
     pos_ = len_ = 0;
     exhausted_ = false;
     lineNumber_ = 0;
@@ -129,6 +147,10 @@ bool BaseTextReader::Adopt(int fd)
 
 bool BaseTextReader::Stamp(FileStamp& stamp) const
 {
+    if (identity_ != 0) {
+        stamp = {0, identity_, static_cast<long long>(memory_.size()), 0, 0};
+        return true;
+    }
     struct stat st;
     if (fd_ < 0 || ::fstat(fd_, &st) != 0) return false;
     stamp = {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
@@ -141,12 +163,25 @@ void BaseTextReader::Close()
 {
     if (fd_ >= 0) ::close(fd_);  // releases the lock with it
     fd_ = -1;
+    identity_ = 0;
+    memory_ = {};
     pos_ = len_ = 0;
     exhausted_ = true;
 }
 
 void BaseTextReader::Rewind()
 {
+    if (identity_ != 0) {
+        // All of it at once, as one block that is the last; Ctrl-Z ends it here too.
+        data_ = memory_.data();
+        const void* z = memory_.empty() ? nullptr : std::memchr(data_, CtrlZ, memory_.size());
+        len_ = z ? static_cast<std::size_t>(static_cast<const char*>(z) - data_) : memory_.size();
+        pos_ = 0;
+        exhausted_ = true;
+        lineNumber_ = 0;
+        bytesRead_ += len_;
+        return;
+    }
     if (fd_ < 0) return;
     offset_ = 0;
     pos_ = len_ = 0;
@@ -197,7 +232,7 @@ void BaseTextReader::ReadLine(std::string& line)
     if (!Fill()) return;  // the end: no line
     ++lineNumber_;
     do {
-        const char* begin = buffer_.data() + pos_;
+        const char* begin = data_ + pos_;
         const std::size_t left = len_ - pos_;
         const std::size_t room = maxLineLength_ - line.size();
         // One byte more than there is room for: a CR right behind a full line still ends it.
@@ -205,7 +240,7 @@ void BaseTextReader::ReadLine(std::string& line)
         if (cr) {
             line.append(begin, cr);
             pos_ += static_cast<std::size_t>(cr - begin) + 1;
-            if (Fill() && buffer_[pos_] == LF) ++pos_;
+            if (Fill() && data_[pos_] == LF) ++pos_;
             return;
         }
         if (room == 0) return;  // the rest of the line is the next piece

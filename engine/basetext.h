@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quillor {
@@ -78,7 +79,11 @@ public:
     bool OpenDescriptor(int fd);
     // Opens the very file that `other` has open, even if its name now leads
     // elsewhere, at its first line.
-    bool OpenSameFile(const BaseTextReader& other) { return OpenDescriptor(other.fd_); }
+    bool OpenSameFile(const BaseTextReader& other);
+    // Reads bytes held in memory, which outlive the reader, as if they were a
+    // file: no descriptor and no buffer of its own. `identity` tells one such
+    // text from another in a stamp (0 is a file).
+    void OpenMemory(std::string_view bytes, std::uint64_t identity);
     // Reads no more than this many bytes from the file's start: the data ends
     // there, and TooLong says so. Kept until the next open.
     void LimitTo(std::uint64_t bytes) { limit_ = bytes; }
@@ -89,7 +94,7 @@ public:
     bool AtEnd();
     void Rewind();
     void Close();
-    bool IsOpen() const { return fd_ >= 0; }
+    bool IsOpen() const { return fd_ >= 0 || identity_ != 0; }
     // Lines handed out since the file was opened or rewound, empty ones included.
     std::uint32_t LineNumber() const { return lineNumber_; }
     // Bytes taken from the file since it was opened, rewinds included (for measuring).
@@ -103,6 +108,9 @@ private:
     std::size_t bufferSize_;
     std::size_t maxLineLength_;
     std::vector<char> buffer_;
+    const char* data_ = nullptr;  // the buffer, or the bytes in memory
+    std::string_view memory_;
+    std::uint64_t identity_ = 0;
     std::size_t pos_ = 0;
     std::size_t len_ = 0;
     bool exhausted_ = false;

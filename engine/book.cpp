@@ -11,10 +11,6 @@ namespace quillor {
 
 namespace {
 
-// Index tables kept for later runs, beyond the one in use: enough for every
-// degree in both case modes over the shipped texts.
-constexpr std::size_t TableBudget = 56u << 20;
-
 constexpr std::uint32_t Buckets = 1u << 16;
 
 // A short context is looked for in the text itself this far before the index is
@@ -151,13 +147,24 @@ const ContextTable& Book::Table(std::uint32_t n, bool caseSensitive, const std::
     }
     const std::string& stream = caseSensitive ? stream_ : Folded();
     tables_.push_front({n, caseSensitive, std::make_unique<ContextTable>(stream, texts_, n, turn)});
-    std::size_t bytes = 0;
-    for (const Entry& e : tables_) bytes += e.table->Bytes();
-    while (bytes > TableBudget && tables_.size() > 1) {
+    DropTablesOverBudget(1);
+    return *tables_.front().table;
+}
+
+void Book::DropTablesOverBudget(std::size_t spared)
+{
+    std::size_t bytes = TableBytes();
+    while (bytes > TableBudget && tables_.size() > spared) {
         bytes -= tables_.back().table->Bytes();
         tables_.pop_back();
     }
-    return *tables_.front().table;
+}
+
+std::size_t Book::TableBytes() const
+{
+    std::size_t bytes = 0;
+    for (const Entry& e : tables_) bytes += e.table->Bytes();
+    return bytes;
 }
 
 void Book::Finder::Reset(Book& book, const std::string& context, bool caseSensitive)
@@ -192,8 +199,7 @@ std::size_t Book::Bytes() const
 {
     std::size_t bytes = stream_.capacity() + folded_.capacity();
     for (const BookText& t : texts_) bytes += (t.Start.capacity() + t.Length.capacity() + t.Raw.capacity()) * 4;
-    for (const Entry& e : tables_) bytes += e.table->Bytes();
-    return bytes;
+    return bytes + TableBytes();
 }
 
 }  // namespace quillor

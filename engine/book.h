@@ -116,15 +116,25 @@ public:
         Table(n, caseSensitive, turn);
     }
     bool HasTable(std::uint32_t n, bool caseSensitive) const;
+    // Index tables kept for later runs: enough for every degree in both case
+    // modes over the shipped texts. The table a run uses stays while it runs,
+    // however large; KeepTableBudget, at the run's end, drops it too when it
+    // is over.
+    static constexpr std::size_t TableBudget = 56u << 20;
+    void KeepTableBudget() { DropTablesOverBudget(0); }
     // The table of contexts of length n > 0 in one case mode, built unless it is there;
     // valid until the next table is asked for.
     const ContextTable& Index(std::uint32_t n, bool caseSensitive) { return Table(n, caseSensitive); }
     // Memory held: texts, line tables and every index table built so far.
     std::size_t Bytes() const;
+    std::size_t TableBytes() const;
 
 private:
     const ContextTable& Table(std::uint32_t n, bool caseSensitive, const std::function<void()>& turn = {});
     const std::string& Folded();
+    // The least recently used tables go until the rest fit the budget, the
+    // `spared` most recent ones aside.
+    void DropTablesOverBudget(std::size_t spared);
 
     std::string stream_;
     std::string folded_;  // made with the first table that ignores case

@@ -9,6 +9,7 @@ Installation Engine::GenerateFromContext()
     curText_ = TextNumber(rng_.Uniform(1, static_cast<int>(texts_.size())));
     prevText_ = TextNumber();
     charCount_ = order_;
+    ForgetForcedHits();
     Origin opening;
     context_ = PickSeed(&opening);
 
@@ -32,6 +33,7 @@ Installation Engine::GenerateFromContext()
         CheckPause();
         if (runState_ != rsRunning) continue;
         const std::optional<char> found = FindNextChar(context_);
+        if (found && HitClosesCircle(context_)) break;  // ends as if the length were reached
         // An "@" in a shipped text is dropped as designed; an own text may hold any byte.
         if (!found || (*found == '@' && !OwnTextsInUse())) {
             if (deadEnd_) break;  // ends as if the length were reached
@@ -51,6 +53,8 @@ Installation Engine::GenerateFromContext()
                 host_.FillGauge();
             }
         }
+        // A period in place of what was found leads elsewhere than the texts do.
+        if (next != *found) ForgetForcedHits();
         if (keepOrigins_) {
             origins_.push_back(hitOrigin_);
             origins_.back().found = *found;

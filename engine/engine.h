@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_set>
 
 #include "basetext.h"
 #include "book.h"
@@ -72,13 +73,13 @@ public:
 
     // The book method over texts the user brought instead of the shipped ones:
     // any number of them, with no checksum, until UseShippedTexts. Takes effect
-    // at the next run's start. False, with the reason, when they cannot be held.
-    bool UseOwnTexts(const std::vector<OwnText>& texts, std::string& error);
+    // at the next run's start. False, with the reason, when they are
+    // OwnTextsMaxTotal bytes or more in all.
+    bool UseOwnTexts(std::vector<OwnText> texts, std::string& error);
     void UseShippedTexts();
     bool OwnTextsInUse() const { return !ownTexts_.empty(); }
     // The own texts in use as the engine holds them, for another engine to take
-    // the very same (UseOwnTexts); empty with the shipped texts, or when one
-    // cannot be read back.
+    // the very same (UseOwnTexts); empty with the shipped texts.
     std::vector<OwnText> HeldOwnTexts() const;
     // The first text in use that cannot serve a run of this degree (none has a
     // line longer than it); none when all can, as the shipped texts always do.
@@ -118,6 +119,16 @@ public:
     // The last run of the book method ended because its context occurs nowhere
     // with a character after it: no search for it could ever end.
     bool EndedAtDeadEnd() const { return deadEnd_; }
+    // The last run ended because it could only repeat itself from there on: its
+    // context stands in one line of one text, and so did every one since it was
+    // last the context. The place, and the message that names it (Windows-1252).
+    struct CirclePlace {
+        std::string Context;
+        TextNumber Text;
+        std::uint32_t Line = 0;  // from 1, among all lines of the text
+    };
+    const std::optional<CirclePlace>& EndedInCircle() const { return circle_; }
+    std::string CircleMessage() const;
 
 private:
     // The engine's tests set its state and run its steps one at a time through
@@ -203,6 +214,7 @@ private:
     // rewound). A run's start does this itself unless the line search is chosen.
     void LoadBook();
     void UseIncomingBook();
+    void TakeIncomingBook();  // book_ holds the verified texts, its tables kept while they are the same
 
     Host& host_;
     std::string textFolder_;
@@ -232,6 +244,18 @@ private:
     std::string foldedContext_;  // the current search's context, folded for a search that ignores case
     std::vector<char> wrapped_;  // texts whose end the current search has reached
     std::size_t wrappedCount_ = 0;
+    // The circle check: the contexts of the forced hits since the last hit that
+    // was not, in the case mode they were found in.
+    bool HitIsForced(const std::string& context, bool caseSensitive, CirclePlace& place);
+    bool HitClosesCircle(const std::string& context);
+    void ForgetForcedHits();
+    void PrepareLineStarts(bool caseSensitive);
+    bool JoinCanMake(const std::string& key, bool caseSensitive);
+    std::unordered_set<std::string> forcedSince_;
+    bool forcedCaseSensitive_ = true;
+    std::optional<CirclePlace> circle_;
+    std::vector<std::string> lineStarts_[2];  // by case mode: each line's first characters, sorted
+    Book::Finder circleFinder_;
     bool deadEnd_ = false;
     std::uint32_t linesRead_ = 0;  // by the current search
     Origin hitOrigin_;              // of the current search's hit

@@ -72,6 +72,13 @@ public:
     virtual void ShowPasses(const Counters& passes) = 0;
 
     virtual void ShowEndMessage() = 0;      // "Die Textgenerierung ist beendet."
+    // The end of a run that could only repeat itself from there on; `circle`
+    // names the place. A host that says nothing more shows the end message.
+    virtual void ShowCircleEndMessage(const std::string& circle)
+    {
+        (void)circle;
+        ShowEndMessage();
+    }
     virtual bool ConfirmClose() = 0;        // true for "OK"
 
     // Handle all pending events once and return when none is left.

@@ -20,6 +20,8 @@ struct OwnText {
 
 // What an own text may hold at most; more means it is not a text.
 inline constexpr std::size_t OwnTextMaxBytes = 64u << 20;
+// What the engine can hold of own texts in all: its index counts in 32 bits.
+inline constexpr std::uint64_t OwnTextsMaxTotal = 4ull << 30;
 inline constexpr std::size_t OwnTextMaxLine = 65535;  // the readers' longest piece of a line
 
 // What a conversion refused and where, so that a program can say it in its own

@@ -129,6 +129,7 @@ bool Engine::BeginRun()
     if (!host_.SetGaugeMax(MaxLength())) return false;
     charCount_ = 0;
     deadEnd_ = false;
+    circle_.reset();
     origins_.clear();
     host_.ShowHits(hits_);
     host_.ShowPasses(passes_);
@@ -154,7 +155,10 @@ void Engine::EndRun()
 {
     if (runState_ != rsRunning && runState_ != rsEndedAtPeriod) return;
     host_.SetWindowCaption(text::CaptionEnded);
-    host_.ShowEndMessage();
+    if (circle_)
+        host_.ShowCircleEndMessage(CircleMessage());
+    else
+        host_.ShowEndMessage();
     ShowAppearance(RunEnded);
 }
 

@@ -1,11 +1,5 @@
 // The texts of the runs: which ones (shipped or own), opening and verifying them
 // at a run's start, the search that reads them, and the rotation among them.
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <optional>
 
 #include "engine.h"
@@ -14,40 +8,16 @@
 
 namespace quillor {
 
-// An own text, converted, in a file of the process's own that the readers open
-// like any base text: the search, its index and the dead-end check then read
-// shipped and own texts alike.
+// An own text, converted, held in memory, where the readers read it as they
+// read a base text from its file: the search, its index and the dead-end check
+// then read shipped and own texts alike. No descriptor and no buffer for each,
+// so that thousands of texts cost little beyond their bytes.
 struct Engine::OwnTextFile {
-    int Fd = -1;
+    std::string Bytes;
     std::vector<std::uint32_t> LineLengths;
-    std::string TemporaryPath;  // only where the system has no memory files
+    std::uint64_t Identity = 0;  // tells this text from every other the engine held
     OwnTextMeasure Measure;
 };
-
-namespace {
-
-// Where memfd_create is missing (a WebAssembly build), a temporary file takes
-// the text; it stays until the text is given up, so that its name still opens.
-int HoldingFile(std::string& temporaryPath)
-{
-#ifdef QUILLOR_HAVE_MEMFD
-    temporaryPath.clear();
-    return ::memfd_create("quillor-own-text", MFD_CLOEXEC);
-#else
-    std::string name = "/tmp/quillor-own-text-XXXXXX";
-    const int fd = ::mkstemp(name.data());
-    temporaryPath = fd < 0 ? std::string() : name;
-    return fd;
-#endif
-}
-
-void GiveUp(int fd, const std::string& temporaryPath)
-{
-    ::close(fd);
-    if (!temporaryPath.empty()) ::unlink(temporaryPath.c_str());
-}
-
-}  // namespace
 
 Engine::Engine(Host& host)
     : host_(host),
@@ -64,7 +34,7 @@ Engine::~Engine() { CloseOwnTexts(); }
 
 void Engine::CloseOwnTexts()
 {
-    for (const OwnTextFile& own : ownTexts_) GiveUp(own.Fd, own.TemporaryPath);
+    for (BaseTextReader& reader : baseFiles_) reader.Close();  // they read the texts' bytes
     ownTexts_.clear();
 }
 
@@ -90,34 +60,28 @@ void Engine::UseShippedTexts()
     SetTextCount(BaseTexts.size());
 }
 
-bool Engine::UseOwnTexts(const std::vector<OwnText>& texts, std::string& error)
+bool Engine::UseOwnTexts(std::vector<OwnText> texts, std::string& error)
 {
     if (texts.empty()) {
         UseShippedTexts();
         return true;
     }
-    std::vector<OwnTextFile> files;
-    const auto fail = [&](const std::string& why) {
-        for (const OwnTextFile& f : files) GiveUp(f.Fd, f.TemporaryPath);
-        error = why;
+    // The index counts its positions in 32 bits.
+    std::uint64_t total = 0;
+    for (const OwnText& text : texts) total += text.Bytes.size();
+    if (total >= OwnTextsMaxTotal) {
+        error = "own texts: " + std::to_string(total >> 20) + " MiB in all, more than the " +
+                std::to_string(OwnTextsMaxTotal >> 20) + " MiB the engine can hold";
         return false;
-    };
-    for (const OwnText& text : texts) {
-        std::string temporaryPath;
-        const int fd = HoldingFile(temporaryPath);
-        if (fd < 0) return fail(text.Name + ": cannot be held: " + std::strerror(errno));
-        files.push_back({fd, text.LineLengths, temporaryPath, MeasureOwnText(text)});
-        for (std::size_t done = 0; done < text.Bytes.size();) {
-            const ssize_t n = ::write(fd, text.Bytes.data() + done, text.Bytes.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return fail(text.Name + ": cannot be held: " + std::strerror(errno));
-            done += static_cast<std::size_t>(n);
-        }
     }
+    static std::uint64_t held = 0;
     UseShippedTexts();
-    ownTexts_ = std::move(files);
     textNames_.clear();
-    for (const OwnText& text : texts) textNames_.push_back(text.Name);
+    for (OwnText& text : texts) {
+        textNames_.push_back(text.Name);
+        const OwnTextMeasure measure = MeasureOwnText(text);
+        ownTexts_.push_back({std::move(text.Bytes), std::move(text.LineLengths), ++held, measure});
+    }
     SetTextCount(ownTexts_.size());
     return true;
 }
@@ -125,21 +89,8 @@ bool Engine::UseOwnTexts(const std::vector<OwnText>& texts, std::string& error)
 std::vector<OwnText> Engine::HeldOwnTexts() const
 {
     std::vector<OwnText> texts;
-    for (std::size_t i = 0; i < ownTexts_.size(); ++i) {
-        OwnText text;
-        text.Name = textNames_[i];
-        text.LineLengths = ownTexts_[i].LineLengths;
-        char block[1 << 16];
-        for (off_t at = 0;;) {
-            const ssize_t n = ::pread(ownTexts_[i].Fd, block, sizeof block, at);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) return {};
-            if (n == 0) break;
-            text.Bytes.append(block, static_cast<std::size_t>(n));
-            at += n;
-        }
-        texts.push_back(std::move(text));
-    }
+    for (std::size_t i = 0; i < ownTexts_.size(); ++i)
+        texts.push_back({textNames_[i], ownTexts_[i].Bytes, ownTexts_[i].LineLengths});
     return texts;
 }
 
@@ -150,13 +101,17 @@ std::optional<TextNumber> Engine::TooSmallFor(int order) const
     return std::nullopt;
 }
 
-// An own text is read through its file's descriptor, a shipped one by its name.
+// An own text is read from memory, a shipped one from its file.
 // A shipped text has its line count, and a line comes back in pieces of at most
 // MaxLineLength: a file longer than that can be is changed, and is read no
 // further (else a huge file in a text's place would be read whole into memory).
 bool Engine::OpenText(BaseTextReader& reader, TextNumber text) const
 {
-    if (OwnTextsInUse()) return reader.OpenDescriptor(ownTexts_[text.Index()].Fd);
+    if (OwnTextsInUse()) {
+        const OwnTextFile& own = ownTexts_[text.Index()];
+        reader.OpenMemory(own.Bytes, own.Identity);
+        return true;
+    }
     const std::string name = BaseTextOf(text).FileName;
     if (!reader.Open(textFolder_.empty() ? name : textFolder_ + "/" + name)) return false;
     reader.LimitTo(LongestShippedText(text));
@@ -178,8 +133,9 @@ Installation Engine::OpenBaseTexts()
 {
     incoming_.Clear();
     for (TextNumber text : texts_) {
-        // The index needs the texts in memory: they are taken while they are verified.
-        const Installation found = VerifyText(Reader(text), text, lineSearchChosen_ ? nullptr : &incoming_);
+        // The index and the circle check need the texts in memory: they are taken
+        // while they are verified.
+        const Installation found = VerifyText(Reader(text), text, &incoming_);
         if (found == Installation::TextsChanged) {
             for (TextNumber read : texts_) {
                 Reader(read).Close();
@@ -191,10 +147,12 @@ Installation Engine::OpenBaseTexts()
         hits_[text.Index()] = 0;
     }
     // The run's search, chosen here once.
-    if (lineSearchChosen_)
+    if (lineSearchChosen_) {
+        TakeIncomingBook();
         search_ = lineSearch_.get();
-    else
+    } else {
         UseIncomingBook();
+    }
     return Installation::Intact;
 }
 
@@ -256,13 +214,19 @@ void Engine::LoadBook()
 }
 
 // The index built for earlier runs stays as long as the texts read the same.
-void Engine::UseIncomingBook()
+void Engine::TakeIncomingBook()
 {
     if (!book_.SameTexts(incoming_)) {
         book_.TakeTexts(std::move(incoming_));
         words_.book.Clear();
+        for (auto& starts : lineStarts_) starts.clear();
     }
     incoming_ = Book();
+}
+
+void Engine::UseIncomingBook()
+{
+    TakeIncomingBook();
     indexSearch_->Rewind();
     wordIndexSearch_->Rewind();
     search_ = indexSearch_.get();
@@ -270,6 +234,7 @@ void Engine::UseIncomingBook()
 
 void Engine::CloseBaseTexts()
 {
+    book_.KeepTableBudget();  // what large own texts needed for the run is not kept after it
     search_ = lineSearch_.get();
     for (TextNumber text : texts_) {
         Reader(text).Close();

@@ -55,6 +55,9 @@ TEST(ParseArguments, AcceptsTheEdgesOfEachRange)
     // A value is taken as it stands, even when it looks like an option.
     EXPECT_EQ(ParseArguments({"--texts", "--stats"}).Options.Texts, "--stats");
     EXPECT_EQ(ParseArguments({"--texts="}).Options.Texts, "");
+    EXPECT_EQ(ParseArguments({}).Options.OwnTextsLimitMiB, 256u);
+    EXPECT_EQ(ParseArguments({"--own-texts-limit", "1"}).Options.OwnTextsLimitMiB, 1u);
+    EXPECT_EQ(ParseArguments({"--own-texts-limit=4095"}).Options.OwnTextsLimitMiB, 4095u);
     // The last of a repeated option counts.
     EXPECT_EQ(ParseArguments({"--degree", "2", "--degree=7"}).Options.Degree, 7);
     // Word degrees stand after degree 12, as in the window's degree list.
@@ -96,6 +99,9 @@ TEST(ParseArguments, RefusesWithAReasonNamingTheCulprit)
         {{"--seed", " 5"}, "' 5' is not a number"},
         {{"--encoding", "latin1"}, "'latin1' is not utf-8 or cp1252"},
         {{"--period=1"}, "--period takes no value"},
+        {{"--own-texts-limit", "0"}, "0 is not a size from 1 to 4095 MiB"},
+        {{"--own-texts-limit", "4096"}, "4096 is not a size from 1 to 4095 MiB"},
+        {{"--own-texts-limit", "1G"}, "'1G' is not a number"},
         {{"--degree", "3", "--length"}, "--length needs a value"},
         // What was asked is what runs: no length is cut, wrapped or read as another.
         {{"--length", "-5"}, "--length: '-5' is not a length from 1 to 2147483647"},

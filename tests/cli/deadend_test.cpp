@@ -55,5 +55,23 @@ TEST(QuillorGenDeadEnd, AWordContextEndsTheTextAsACharacterContextDoes)
     }
 }
 
+// A phrase twice in one line and nowhere else: the text so far, one line naming
+// the context, the text and its line, and exit 0, from either search.
+TEST(QuillorGenDeadEnd, ARunThatCanOnlyRepeatItselfEndsWhereItBegins)
+{
+    TempDir texts;
+    WriteBytes(texts.File("kurz.txt"), "Am Abend war es still im Haus.\nEr sagte es kurz, kurz, kurz, und dann ging er.\n");
+    for (const char* search : {"--seed", "--line-search"}) {
+        std::vector<std::string> args{"--own-texts", texts.File("kurz.txt"), "--degree", "12", "--length", "3000"};
+        if (std::string(search) == "--line-search") args.push_back(search);
+        args.insert(args.end(), {"--seed", "1"});
+        const auto got = test::RunProgram(args);
+        EXPECT_EQ(got.ExitCode, 0) << search;
+        EXPECT_EQ(got.Out, "Er sagte es kurz, kurz, kurz\n");
+        EXPECT_EQ(got.Err, "quillor-gen: circle: \" kurz, kurz\" stands only in line 2 of " + texts.File("kurz.txt") +
+                               ", so the text repeats itself from here on; 28 characters written\n");
+    }
+}
+
 }  // namespace
 }  // namespace quillor::testing

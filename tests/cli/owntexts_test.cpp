@@ -1,6 +1,8 @@
 // quillor-gen over texts the user brings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -189,6 +191,79 @@ TEST(QuillorGenOwnTexts, TextsThatCannotServeAreRefusedBeforeAnyOutput)
         EXPECT_EQ(got.Out, "");
         EXPECT_EQ(got.Err, "quillor-gen: " + c.err + "\n");
     }
+}
+
+// A *.txt link to nothing in a folder is refused, wherever the folder lists it.
+TEST(QuillorGenOwnTexts, ALinkToNothingInAFolderIsRefusedEveryTime)
+{
+    for (int at = 0; at < 4; ++at) {
+        SCOPED_TRACE(at);
+        TempDir dir;
+        std::filesystem::create_directory(dir / "texte");
+        for (int i = 0; i < 4; ++i) {
+            const std::string name = dir.File("texte/" + std::string(1, static_cast<char>('a' + i)) + ".txt");
+            if (i == at) std::filesystem::create_symlink(dir.File("gone.txt"), name);
+            else Write(name, Form(Poem, "\n", false, false));
+        }
+        const std::string dangling = dir.File("texte/" + std::string(1, static_cast<char>('a' + at)) + ".txt");
+        for (int again = 0; again < 3; ++again) {
+            const ProcessResult got = RunProgram({"--own-texts", dir.File("texte"), "--seed", "1", "--length", "40"});
+            EXPECT_EQ(got.ExitCode, 2);
+            EXPECT_EQ(got.Out, "");
+            EXPECT_EQ(got.Err, "quillor-gen: " + dangling + ": a link to a file that is not there\n");
+        }
+    }
+}
+
+// The files' sizes are added up before anything is read: a set past the limit
+// is refused with one line, and the option moves the limit.
+TEST(QuillorGenOwnTexts, TextsLargerInAllThanTheLimitAreRefusedBeforeAnyOutput)
+{
+    TempDir dir;
+    std::string text;
+    while (text.size() < 700000) text += Form(Poem, "\n", false, false);
+    Write(dir.File("a.txt"), text);
+    Write(dir.File("b.txt"), text);
+    const std::vector<std::string> both = {"--own-texts", dir.File("a.txt"), dir.File("b.txt"), "--seed", "1"};
+    auto with = [&](std::vector<std::string> more) {
+        more.insert(more.begin(), both.begin(), both.end());
+        return RunProgram(more);
+    };
+    const ProcessResult over = with({"--own-texts-limit", "1"});
+    EXPECT_EQ(over.ExitCode, 2);
+    EXPECT_EQ(over.Out, "");
+    EXPECT_EQ(over.Err, "quillor-gen: own texts: 2 MiB in all, more than the limit of 1 MiB (--own-texts-limit raises it)\n");
+    const ProcessResult within = with({"--own-texts-limit", "2"});
+    EXPECT_EQ(within.ExitCode, 0) << within.Err;
+    EXPECT_EQ(within.Out, with({}).Out);
+
+    // The default: 256 MiB, here in files that take no room on the disk.
+    for (int i = 0; i < 5; ++i) {
+        std::ofstream(dir.File("big" + std::to_string(i) + ".txt"));
+        std::filesystem::resize_file(dir.File("big" + std::to_string(i) + ".txt"), 60u << 20);
+    }
+    const ProcessResult big = RunProgram({"--own-texts", dir.File("big0.txt"), dir.File("big1.txt"),
+                                          dir.File("big2.txt"), dir.File("big3.txt"), dir.File("big4.txt")});
+    EXPECT_EQ(big.ExitCode, 2);
+    EXPECT_EQ(big.Err, "quillor-gen: own texts: 300 MiB in all, more than the limit of 256 MiB (--own-texts-limit raises it)\n");
+}
+
+// Ten thousand small texts are held without a file or a buffer of their own
+// for each, and the run goes through them all.
+TEST(QuillorGenOwnTexts, TenThousandTextsMakeARun)
+{
+    TempDir dir;
+    std::filesystem::create_directory(dir / "texte");
+    for (int i = 0; i < 10000; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "texte/t%05d.txt", i);
+        Write(dir.File(name), "Zeile " + std::to_string(i) + " des Textes\n");
+    }
+    const ProcessResult got = RunProgram({"--own-texts", dir.File("texte"), "--degree", "4", "--length", "3000",
+                                          "--seed", "5", "--stats"});
+    EXPECT_EQ(got.ExitCode, 0) << got.Err.substr(0, 300);
+    EXPECT_EQ(got.Out.size(), 3000u);
+    EXPECT_EQ(std::count(got.Err.begin(), got.Err.end(), '\n'), 10002) << "texts:, a line for each text, CharCount:";
 }
 
 }  // namespace

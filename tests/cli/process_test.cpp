@@ -220,7 +220,14 @@ void CopyData(const fs::path& to)
     }
 }
 
-const std::string NotFound = "Achtung: Basistexte nicht gefunden. Quillor muss neu installiert werden.\n";
+// What the command line says of base texts that are not there: in English, the
+// folder and what is missing (the window's message would ask for a reinstall).
+std::string NotFound(const fs::path& folder, const std::string& missing, bool named = true)
+{
+    return "quillor-gen: base texts not found in '" + fs::canonical(folder).string() + "': missing " + missing +
+           (named ? "" : " (--texts names the folder they are in)") + "\n";
+}
+const std::string AllFour = "Btxt1.bxt, Btxt2.bxt, Btxt3.bxt, Btxt4.bxt";
 const std::string Changed = "Achtung: Die Basistexte sind ver\xC3\xA4ndert worden. Quillor muss neu installiert werden.\n";
 
 TEST(QuillorGenProcess, MissingTextsEndWithThreeAndTheFatalMessage)
@@ -229,11 +236,17 @@ TEST(QuillorGenProcess, MissingTextsEndWithThreeAndTheFatalMessage)
     CopyData(oneMissing.Path());
     fs::remove(oneMissing.Path() / "Btxt3.bxt");
 
-    for (const std::string& folder : {std::string("/nonexistent/texts"), oneMissing.Path().string()}) {
+    TempDir empty;
+    const std::pair<std::string, std::string> cases[] = {
+        {"/nonexistent/texts", "quillor-gen: base texts not found: there is no folder '/nonexistent/texts'\n"},
+        {oneMissing.Path().string(), NotFound(oneMissing.Path(), "Btxt3.bxt")},
+        {empty.Path().string(), NotFound(empty.Path(), AllFour)},
+    };
+    for (const auto& [folder, said] : cases) {
         const ProcessResult got = RunProgram({"--seed", "1", "--texts", folder, "--stats"});
         EXPECT_EQ(got.ExitCode, 3) << folder;
         EXPECT_EQ(got.Out, "");
-        EXPECT_EQ(got.Err, NotFound);
+        EXPECT_EQ(got.Err, said);
     }
 
     // Degrees 0 and 1 read no base text.
@@ -293,7 +306,7 @@ TEST(QuillorGenProcess, WithoutTextsInTheCurrentDirectoryTheInstalledOnesAreRead
         const ProcessResult got = RunProgram(args, current.Path(), installed.Program());
         if (c.used == Used::NoneFound) {
             EXPECT_EQ(got.ExitCode, 3);
-            EXPECT_EQ(got.Err, NotFound);
+            EXPECT_EQ(got.Err, NotFound(current.Path(), "Btxt1.bxt, Btxt3.bxt, Btxt4.bxt", false));
             continue;
         }
         const std::string folder = c.used == Used::Installed  ? fs::canonical(installed.Texts()).string()
@@ -323,7 +336,7 @@ TEST(QuillorGenProcess, WithNoTextsBesideItTheConfiguredInstallIsTried)
         } else {
             EXPECT_EQ(got.ExitCode, 3);
             EXPECT_EQ(got.Out, "");
-            EXPECT_EQ(got.Err, NotFound);
+            EXPECT_EQ(got.Err, NotFound(empty.Path(), AllFour, false));
         }
     }
 }
@@ -369,7 +382,8 @@ TEST(QuillorGenProcess, AFifoOrADeviceInPlaceOfATextIsNotFoundAndNothingWaits)
         EXPECT_FALSE(got.TimedOut);
         EXPECT_EQ(got.ExitCode, 3);
         EXPECT_EQ(got.Out, "");
-        EXPECT_EQ(got.Err, NotFound);
+        EXPECT_EQ(got.Err, "quillor-gen: base texts not found in '" + fs::canonical(texts.Path()).string() +
+                               "': cannot read Btxt2.bxt (not a regular file)\n");
     }
 }
 

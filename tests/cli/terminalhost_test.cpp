@@ -56,7 +56,7 @@ TEST(QuillorGen, ABrokenInstallationIsSaidInUtf8AndEndsWithThree)
         std::string said;
     };
     const Case cases[] = {
-        {"missing", false, "Achtung: Basistexte nicht gefunden. Quillor muss neu installiert werden.\n"},
+        {"missing", false, "quillor-gen: base texts not found in '%': missing Btxt1.bxt, Btxt2.bxt, Btxt3.bxt, Btxt4.bxt\n"},
         {"changed", true,
          "Achtung: Die Basistexte sind ver\xC3\xA4ndert worden. Quillor muss neu installiert werden.\n"},
     };
@@ -73,7 +73,9 @@ TEST(QuillorGen, ABrokenInstallationIsSaidInUtf8AndEndsWithThree)
         std::ostringstream err;
         EXPECT_EQ(RunQuillorGen({"--texts", texts.Path().string(), "--seed", "1"}, out.Descriptor(), err),
                   ExitBrokenInstall);
-        EXPECT_EQ(err.str(), c.said);
+        std::string said = c.said;
+        if (const auto at = said.find('%'); at != std::string::npos) said.replace(at, 1, texts.Path().string());
+        EXPECT_EQ(err.str(), said);
         EXPECT_EQ(out.Contents(), "");
     }
 }

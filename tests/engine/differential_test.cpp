@@ -157,6 +157,7 @@ public:
         }
     }
     void ShowEndMessage() override { trace.push_back("end message"); }
+    void ShowCircleEndMessage(const std::string& circle) override { trace.push_back("end in a circle: " + circle); }
     bool ConfirmClose() override { return true; }
     void ProcessEvents() override {}
     void WaitForEvents() override
@@ -230,6 +231,7 @@ struct Endings {
     int deadEnds = 0;
     int stopped = 0;  // after passes without end
     int periods = 0;
+    int circles = 0;
 };
 
 void ExpectSameRun(const Script& s, const std::string& folder, std::uint32_t seed, Endings& endings,
@@ -256,8 +258,10 @@ void ExpectSameRun(const Script& s, const std::string& folder, std::uint32_t see
                       << line.origins.size() << " (line search) and " << index.origins.size() << " (index)";
     }
     endings.deadEnds += line.deadEnd;
+    const bool circle = !line.trace.empty() && line.trace.back().rfind("end in a circle", 0) == 0;
+    endings.circles += circle;
     endings.stopped += line.state == rsReady && !line.trace.empty() && line.trace.back() != "end message" &&
-                       !line.deadEnd;
+                       !line.deadEnd && !circle;
     endings.periods += line.state == rsReady && std::find(line.trace.begin(), line.trace.end(), "fill") !=
                                                      line.trace.end();
 }
@@ -333,12 +337,15 @@ TEST(Differential, RunsOnFixtureTextsMatchTheLineSearch)
     EXPECT_GT(endings.deadEnds, 0);
     EXPECT_GT(endings.stopped, 0);
     EXPECT_GT(endings.periods, 0);
+    EXPECT_GT(endings.circles, 0);
 }
 
 TEST(Differential, RunsOnOwnTextsMatchTheLineSearch)
 {
     std::mt19937 rng(1517);
-    EXPECT_GT(CompareOnOwnTexts(rng, 30 * Scale(), 20, RandomScript).deadEnds, 0);
+    const Endings endings = CompareOnOwnTexts(rng, 30 * Scale(), 20, RandomScript);
+    EXPECT_GT(endings.deadEnds, 0);
+    EXPECT_GT(endings.circles, 0);
 }
 
 TEST(Differential, RunsOnTheShippedTextsMatchTheLineSearch)

@@ -120,6 +120,50 @@ TEST(OwnTexts, LongLinesComeInThePiecesTheReadersHandOut)
     }
 }
 
+// Own texts are read from memory: line for line as a reader of the same bytes
+// in a file reads them, after a rewind and through a second reader alike.
+TEST(OwnTexts, TheReaderOfBytesInMemoryReadsAsTheFileReaderDoes)
+{
+    TempDir dir;
+    const std::string cases[] = {
+        "eins\r\nzwei\r\n\r\ndrei",      "cr\ronly\rhere\r", "lone\nLF\r\n", "",
+        "vor\x1A" "nach\r\n",             std::string(140000, 'x') + "\r\nEnde\r\n",
+    };
+    const auto lines = [](BaseTextReader& reader) {
+        std::vector<std::string> got;
+        while (!reader.AtEnd()) got.push_back(reader.ReadLine());
+        return got;
+    };
+    std::uint64_t identity = 0;
+    for (const std::string& bytes : cases) {
+        SCOPED_TRACE(bytes.substr(0, 20));
+        WriteBytes(dir.File("t.bxt"), bytes);
+        BaseTextReader file;
+        ASSERT_TRUE(file.Open(dir.File("t.bxt")));
+        const std::vector<std::string> expected = lines(file);
+        BaseTextReader memory;
+        memory.OpenMemory(bytes, ++identity);
+        EXPECT_TRUE(memory.IsOpen());
+        EXPECT_EQ(lines(memory), expected);
+        EXPECT_EQ(memory.LineNumber(), expected.size());
+        memory.Rewind();
+        EXPECT_EQ(lines(memory), expected);
+        BaseTextReader again;
+        ASSERT_TRUE(again.OpenSameFile(memory));
+        EXPECT_EQ(lines(again), expected);
+        FileStamp a, b;
+        ASSERT_TRUE(memory.Stamp(a));
+        ASSERT_TRUE(again.Stamp(b));
+        EXPECT_EQ(a, b);
+        BaseTextReader other;
+        other.OpenMemory(bytes, ++identity);
+        ASSERT_TRUE(other.Stamp(b));
+        EXPECT_NE(a, b) << "another text of the same bytes is another text";
+        memory.Close();
+        EXPECT_FALSE(memory.IsOpen());
+    }
+}
+
 TEST(OwnTexts, OnlyRegularFilesAreRead)
 {
     TempDir dir;
@@ -283,7 +327,7 @@ TEST_F(OwnTextRun, OneTextWithoutItsLastEmptyLineFollowsItself)
 const std::string Poem =
     "Der Wind weht \xFC" "ber das Land,\n"
     "der Regen f\xE4llt auf den Sand,\n"
-    "der Abend kommt, der Tag vergeht,\n"
+    "der Abend kommt und der Tag vergeht,\n"
     "der Mond am hellen Himmel steht.\n"
     "Der Wind, der Regen und der Mond,\n"
     "der Abend, der im Lande wohnt.\n";
@@ -342,6 +386,35 @@ TEST(OwnTextsFew, OneToThreeTextsGiveVariedText)
                 }
             }
         }
+    }
+}
+
+// A phrase twice in one window, and nowhere else: every search finds the same
+// first occurrence, so the text can only repeat from there. The run ends as at
+// a dead end, naming the place; in two lines the phrase leaves a choice.
+TEST_F(OwnTextRun, PhraseTwiceInOneWindowEndsTheRunAsACircle)
+{
+    host.maxPassDisplays = 1'000'000;  // short texts, read round at every character
+    for (const bool lineSearch : {false, true}) {
+        SCOPED_TRACE(lineSearch ? "line search" : "index");
+        engine.SetLineSearch(lineSearch);
+        Use({"Am Abend war es still im Haus.\nEr sagte es kurz, kurz, kurz, und dann ging er.\n"});
+        for (const std::uint32_t seed : {1u, 4u}) {
+            Run(12, 3000, seed);
+            EXPECT_EQ(host.memo.substr(host.memo.size() - 28), "Er sagte es kurz, kurz, kurz") << host.memo;
+            ASSERT_TRUE(engine.EndedInCircle());
+            EXPECT_EQ(engine.EndedInCircle()->Context, " kurz, kurz");
+            EXPECT_EQ(engine.EndedInCircle()->Text, TextNumber(1));
+            EXPECT_EQ(engine.EndedInCircle()->Line, 2u);
+            EXPECT_EQ(engine.CircleMessage(),
+                      "\x84 kurz, kurz\x93 steht nur in Zeile 2 von own1.txt; von hier an wiederholt sich der Text.");
+            EXPECT_FALSE(engine.EndedAtDeadEnd());
+            EXPECT_EQ(host.windowCaption, text::CaptionEnded);
+        }
+        Use({"Er sagte es kurz, kurz, kurz, und dann ging er.\nSie sagte es kurz, kurz, kurz, und blieb.\n"});
+        Run(12, 3000, 1);
+        EXPECT_EQ(host.memo.size(), 2999u);
+        EXPECT_FALSE(engine.EndedInCircle());
     }
 }
 

@@ -78,7 +78,7 @@ QString TForm1::UseOwnTextPaths(const std::vector<std::string>& paths)
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     QString problem = ReadOwnTexts(paths, texts, chosen);
     std::string error;
-    if (problem.isEmpty() && !engine_.UseOwnTexts(texts, error))
+    if (problem.isEmpty() && !engine_.UseOwnTexts(std::move(texts), error))
         problem = QStringLiteral("Quillor kann die Texte nicht bereithalten (%1).").arg(QString::fromLocal8Bit(error));
     QGuiApplication::restoreOverrideCursor();
     if (!problem.isEmpty()) return problem;

@@ -123,11 +123,18 @@ void WindowHost::ShowPasses(const Counters& passes)
     if (ShowCounters(window_.PassLabels, shownPasses_, passes)) window_.PlaceCounterLabels();
 }
 
-void WindowHost::ShowEndMessage()
+void WindowHost::ShowEndMessage() { ShowEnd(FromCp1252(text::EndMessage)); }
+
+// The end message, and why the run ended where it did.
+void WindowHost::ShowCircleEndMessage(const std::string& circle)
+{
+    ShowEnd(FromCp1252(text::EndMessage) + QStringLiteral("\n\n") + FromCp1252(circle));
+}
+
+void WindowHost::ShowEnd(const QString& message)
 {
     slowMotion_.Restart();  // the last character owes no wait to the next run
-    QMessageBox box(QMessageBox::Information, InformationTitle, FromCp1252(text::EndMessage),
-                    QMessageBox::NoButton, &window_);
+    QMessageBox box(QMessageBox::Information, InformationTitle, message, QMessageBox::NoButton, &window_);
     box.addButton(OkButtonText, QMessageBox::AcceptRole);
     box.exec();
 }

@@ -11,6 +11,7 @@
 #include "host.h"
 
 class QObject;
+class QString;
 
 namespace quillor {
 
@@ -38,11 +39,13 @@ public:
     void ShowHits(const Counters& hits) override;
     void ShowPasses(const Counters& passes) override;
     void ShowEndMessage() override;
+    void ShowCircleEndMessage(const std::string& circle) override;
     bool ConfirmClose() override;
     void ProcessEvents() override;
     void WaitForEvents() override;
 
 private:
+    void ShowEnd(const QString& message);
     TForm1& window_;
     TBtnBottomDlg& options_;
     std::array<QObject*, AllControls.size()> controls_{};  // by Control

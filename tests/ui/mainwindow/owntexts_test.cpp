@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include "tests/support/EngineTestPeer.h"
 #include "ui/widgets/TextArea.h"
 #include "tests/ui/app/own_texts_fixture.h"
 #include "tests/ui/app/program_fixture.h"
@@ -357,6 +358,45 @@ private slots:
             QString stranger;
             QVERIFY2(TwoOwnTexts::MadeOfTheirWords(text, &stranger), qPrintable(stranger + " in: " + text.left(200)));
         }
+    }
+
+    // Own texts whose index for the degree is larger than the index's budget:
+    // the run has it, and once it has ended the window keeps no more than the
+    // budget; the next run builds it again.
+    void aLargeIndexIsNotKeptAfterTheRun()
+    {
+        TForm1& f = Form();
+        QTemporaryDir dir;
+        QStringList paths;
+        const QByteArray text = QByteArray("Der Mond ist aufgegangen, die goldnen Sternlein prangen am Himmel.\n")
+                                    .repeated(4300000 / 67);
+        for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"}) {
+            WriteFile(dir.filePath(name), text);
+            paths << dir.filePath(name);
+        }
+        Use(paths);
+        Book& book = Peer(f.Engine()).TheBook();
+        std::size_t during = 0;
+        for (int run = 0; run < 2; ++run) {
+            Script s;
+            s.When([&] { return f.Engine().CharCount() > 20; }, [&] { f.Button2->click(); });
+            s.When([&] { return f.Engine().RunState() == rsPaused; }, [&] {
+                during = book.TableBytes();
+                program_->options.SetMaxLengthText(QString::number(f.Engine().CharCount() + 10));
+                f.Button2->click();
+            });
+            s.Start(5);
+            Run(5, QStringLiteral("100000000"));
+            QVERIFY(s.Done());
+            QCOMPARE(robot_->Count(EndMessage), 1);
+            QVERIFY2(during > Book::TableBudget, qPrintable(QString::number(during)));
+            QVERIFY2(book.TableBytes() <= Book::TableBudget, qPrintable(QString::number(book.TableBytes())));
+        }
+
+        // Within the budget, tables stay for the next run.
+        f.MitgelieferteTexte1->trigger();
+        Run(5, QStringLiteral("300"));
+        QVERIFY(book.HasTable(4, true));
     }
 
     // Through the menu the reason comes in a box that says what stays.

@@ -1,0 +1,133 @@
+// A run that can only repeat itself. A context whose every occurrence stands in
+// one line of one text, with its character in that line's window, and which no
+// join of a text's end to another text's line can make, gives the same next
+// character wherever a search starts: the hit is forced. Once every hit since
+// some point was forced and a context comes again, the text from there on is
+// the stretch between, over and over.
+#include <algorithm>
+
+#include "engine.h"
+
+namespace quillor {
+
+namespace {
+
+// The forced contexts kept at most: memory stays bounded however long a run
+// copies a text without a choice. A longer row starts afresh, so a circle of up
+// to this many characters is still found, at worst this many characters late.
+constexpr std::size_t MaxForcedHits = 1 << 16;
+
+bool EndsWith(std::string_view s, std::string_view tail)
+{
+    return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
+}
+
+}  // namespace
+
+// The first characters of every line, sorted, to ask whether a context's part
+// could begin the line a join brings (a search rotating into a text at any line).
+void Engine::PrepareLineStarts(bool caseSensitive)
+{
+    std::vector<std::string>& starts = lineStarts_[caseSensitive];
+    if (!starts.empty()) return;
+    const std::string& stream = book_.Stream(caseSensitive);
+    for (int i = 1; i <= book_.TextCount(); ++i) {
+        const BookText& t = book_.Text(i);
+        for (std::uint32_t j = 0; j < t.Lines(); ++j)
+            starts.push_back(stream.substr(t.Start[j], std::min<std::uint32_t>(t.Length[j], MaxDegree)));
+    }
+    std::sort(starts.begin(), starts.end());
+}
+
+// Whether the key, folded when case is ignored, could stand in a window that
+// joins a text's last line, or a blank after it, to a line of a text.
+bool Engine::JoinCanMake(const std::string& key, bool caseSensitive)
+{
+    const std::string& stream = book_.Stream(caseSensitive);
+    const std::vector<std::string>& starts = lineStarts_[caseSensitive];
+    for (std::size_t s = 0; s < key.size(); ++s) {
+        if (key[s] != ' ') continue;
+        const std::string_view head(key.data(), s), rest(key.data() + s + 1, key.size() - s - 1);
+        const auto at = std::lower_bound(starts.begin(), starts.end(), rest,
+                                         [](const std::string& a, std::string_view b) { return a < b; });
+        if (at == starts.end() || std::string_view(*at).substr(0, rest.size()) != rest) continue;
+        for (int i = 1; i <= book_.TextCount(); ++i) {
+            const BookText& t = book_.Text(i);
+            if (t.Lines() == 0) continue;
+            const std::uint32_t last = t.Lines() - 1;
+            if (EndsWith(std::string_view(stream).substr(t.Start[last], t.Length[last]), head)) return true;
+        }
+    }
+    return false;
+}
+
+bool Engine::HitIsForced(const std::string& context, bool caseSensitive, CirclePlace& place)
+{
+    const auto n = static_cast<std::uint32_t>(context.size());
+    if (n == 0) return false;
+    PrepareLineStarts(caseSensitive);
+    if (JoinCanMake(caseSensitive ? context : foldedContext_, caseSensitive)) return false;
+    Book::Finder& finder = circleFinder_;
+    finder.Reset(book_, context, caseSensitive);
+    int lineText = 0;
+    std::uint32_t line = 0, first = 0;
+    for (int i = 1; i <= book_.TextCount(); ++i) {
+        const BookText& t = book_.Text(i);
+        for (std::uint32_t x = t.Begin;;) {
+            const std::uint32_t q = finder.Next(x, t.End);
+            if (q == Book::Finder::None) break;
+            const auto k = static_cast<std::uint32_t>(std::upper_bound(t.Start.begin(), t.Start.end(), q) -
+                                                      t.Start.begin() - 1);
+            if (lineText == 0) {
+                lineText = i;
+                line = k;
+                first = q;
+            } else if (lineText != i || line != k) {
+                return false;
+            }
+            x = q + 1;
+        }
+    }
+    if (lineText == 0) return false;
+    const BookText& t = book_.Text(lineText);
+    // The first occurrence decides, when its character is in every window that
+    // holds it: the line's window, or a last line's own characters, as that line
+    // is searched alone or joined with whatever line the rotation brings.
+    const std::uint32_t end = line + 1 < t.Lines() ? t.Start[line + 1] + std::min(n + 1, t.Length[line + 1])
+                                                   : t.Start[line] + t.Length[line];
+    if (first + n >= end) return false;
+    place = {context, TextNumber(lineText), t.Raw[line] + 1};
+    return true;
+}
+
+void Engine::ForgetForcedHits()
+{
+    forcedSince_.clear();
+}
+
+bool Engine::HitClosesCircle(const std::string& context)
+{
+    const bool caseSensitive = host_.CaseSensitive();
+    if (caseSensitive != forcedCaseSensitive_) {
+        ForgetForcedHits();
+        forcedCaseSensitive_ = caseSensitive;
+    }
+    CirclePlace place;
+    if (!HitIsForced(context, caseSensitive, place)) {
+        ForgetForcedHits();
+        return false;
+    }
+    if (forcedSince_.size() >= MaxForcedHits) ForgetForcedHits();
+    if (forcedSince_.insert(context).second) return false;
+    circle_ = std::move(place);
+    return true;
+}
+
+std::string Engine::CircleMessage() const
+{
+    if (!circle_) return {};
+    return "\x84" + circle_->Context + "\x93 steht nur in Zeile " + std::to_string(circle_->Line) + " von " +
+           TextName(circle_->Text) + "; von hier an wiederholt sich der Text.";
+}
+
+}  // namespace quillor
