@@ -19,6 +19,9 @@
 #include "ui/app/Program.h"
 #include "engine.h"
 #include "null_host.h"
+#include "tests/support/Form1Controls.h"
+
+using quillor::test::Controls;
 
 using Clock = std::chrono::steady_clock;
 
@@ -61,7 +64,7 @@ QTimer* AnswerModals(QObject* owner)
 
 double RunWindow(quillor::Program& program, TimedHost& host, int degree, int length, std::uint32_t seed)
 {
-    program.Form1().ComboBox1->setCurrentIndex(degree);
+    Controls(program.Form1()).ComboBox1->setCurrentIndex(degree);
     program.BtnBottomDlg().SetMaxLengthText(QString::number(length));
     host.stamps.clear();
     host.stamps.reserve(length);
@@ -102,8 +105,8 @@ int main(int argc, char* argv[])
     QDir::setCurrent(QUILLOR_DATA_DIR);
 
     TimedHost* timed = nullptr;
-    quillor::Program program([&](quillor::TForm1& form, quillor::TBtnBottomDlg& options) {
-        auto host = std::make_unique<TimedHost>(form, options);
+    quillor::Program program([&](quillor::ControlPanel& panel, quillor::TextArea& text, const quillor::OptionsRead& options) {
+        auto host = std::make_unique<TimedHost>(panel, text, options);
         timed = host.get();
         return host;
     });
@@ -162,10 +165,10 @@ int main(int argc, char* argv[])
 
     // The pause wait: the processor time the program takes while a run is held.
     {
-        form.ComboBox1->setCurrentIndex(0);
+        Controls(form).ComboBox1->setCurrentIndex(0);
         options.SetMaxLengthText(QStringLiteral("100000000"));
         double pausedCpuMs = -1;
-        QTimer::singleShot(20, &form, [&] { form.Button2->click(); });  // Stop
+        QTimer::singleShot(20, &form, [&] { Controls(form).Button2->click(); });  // Stop
         QTimer::singleShot(60, &form, [&] {
             answering->stop();  // the bench's own polling would wake the pause wait
             const std::clock_t before = std::clock();
@@ -173,7 +176,7 @@ int main(int argc, char* argv[])
                 pausedCpuMs = 1000.0 * static_cast<double>(std::clock() - before) / CLOCKS_PER_SEC;
                 answering->start();
                 options.SetMaxLengthText(QStringLiteral("1"));
-                form.Button2->click();  // Continue: the run ends at its next test
+                Controls(form).Button2->click();  // Continue: the run ends at its next test
             });
         });
         form.Button1Click();

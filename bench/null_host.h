@@ -16,9 +16,9 @@ public:
     bool keepText = false;  // what was inserted kept as Text()
     std::chrono::steady_clock::time_point firstGenerated{};
 
-    void ClearText() override
+    void ClearText(int order) override
     {
-        HeadlessHost::ClearText();
+        HeadlessHost::ClearText(order);
         inserts = 0;
     }
     void InsertText(const std::string& text) override

@@ -18,7 +18,7 @@ public:
     // Nobody can pause here, so the caret never leaves the end of the text, and
     // the text is cleared only at the start of the run, before anything is out.
     // The buffer of the base class stays empty.
-    void ClearText() override {}
+    void ClearText(int) override {}
     void InsertText(const std::string& text) override { out_.Write(text); }
     void SetCaret(int) override {}
 

@@ -4,7 +4,7 @@
 
 namespace quillor {
 
-void HeadlessHost::ClearText()
+void HeadlessHost::ClearText(int)
 {
     text_.clear();
     caret_ = 0;

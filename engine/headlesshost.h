@@ -34,7 +34,7 @@ public:
     void SetControlEnabled(Control, bool) override {}
     void FocusStopButton() override {}
 
-    void ClearText() override;
+    void ClearText(int order) override;
     void InsertText(const std::string& text) override;
     void SetCaret(int position) override;
 

@@ -50,8 +50,8 @@ public:
     virtual void SetControlEnabled(Control control, bool enabled) = 0;
     virtual void FocusStopButton() = 0;
 
-    // Memo1
-    virtual void ClearText() = 0;
+    // Memo1. A new text begins, made with this degree.
+    virtual void ClearText(int order) = 0;
     virtual void InsertText(const std::string& text) = 0;  // at the caret
     virtual void SetCaret(int position) = 0;               // past the end means the end
 

@@ -133,7 +133,7 @@ bool Engine::BeginRun()
     origins_.clear();
     host_.ShowHits(hits_);
     host_.ShowPasses(passes_);
-    host_.ClearText();
+    host_.ClearText(order_);
     ShowAppearance(TextCleared);
     capitalizeNext_ = true;
     return true;

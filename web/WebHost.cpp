@@ -82,7 +82,7 @@ void WebHost::SetControlEnabled(Control control, bool enabled) { page_control_en
 
 void WebHost::FocusStopButton() { page_focus_stop(); }
 
-void WebHost::ClearText()
+void WebHost::ClearText(int)
 {
     // The run has begun and drawn nothing yet: its seed reproduces it.
     if (engine_) runSeed_ = engine_->Seed();

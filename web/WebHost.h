@@ -27,7 +27,7 @@ public:
     void SetControlCaption(Control control, const std::string& caption) override;
     void SetControlEnabled(Control control, bool enabled) override;
     void FocusStopButton() override;
-    void ClearText() override;
+    void ClearText(int order) override;
     void InsertText(const std::string& text) override;
     void SetCaret(int position) override;
     int DegreeIndex() override;

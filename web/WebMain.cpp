@@ -81,6 +81,7 @@ EMSCRIPTEN_KEEPALIVE int web_run_state() { return engine.RunState(); }
 EMSCRIPTEN_KEEPALIVE int web_order() { return engine.Order(); }
 EMSCRIPTEN_KEEPALIVE std::uint32_t web_run_seed() { return host.RunSeed(); }
 EMSCRIPTEN_KEEPALIVE int web_dead_end() { return engine.EndedAtDeadEnd() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int web_circle() { return engine.EndedInCircle() ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE const char* web_installation_message(int installation)
 {
     const char* message = InstallationMessage(static_cast<Installation>(installation));

@@ -22,7 +22,7 @@ TEST(TerminalHost, TextGoesToTheOutputInTheOrderMade)
     const TempFile file;
     TextOutput out(file.Descriptor(), true);
     TerminalHost host({}, out, err);
-    host.ClearText();  // the start of the run
+    host.ClearText(3);  // the start of the run
     host.InsertText("Abcd");
     host.SetCaret(2);  // only ever the end here: nobody can pause
     host.InsertText("\xE4");

@@ -127,7 +127,7 @@ public:
     void SetControlCaption(Control, const std::string&) override {}
     void SetControlEnabled(Control, bool) override {}
     void FocusStopButton() override {}
-    void ClearText() override { trace.push_back("clear"); }
+    void ClearText(int) override { trace.push_back("clear"); }
     void InsertText(const std::string& t) override { trace.push_back("insert " + t); }
     void SetCaret(int) override {}
     int DegreeIndex() override { return script_.degree; }

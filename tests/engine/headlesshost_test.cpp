@@ -22,7 +22,7 @@ TEST(HeadlessHost, TextBufferBehavesLikeTheTextArea)
     host.SetCaret(-3);
     host.InsertText("<");
     EXPECT_EQ(host.Text(), "<AbXYZcd!");
-    host.ClearText();
+    host.ClearText(3);
     host.InsertText("neu");
     EXPECT_EQ(host.Text(), "neu");
 }

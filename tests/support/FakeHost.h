@@ -172,7 +172,7 @@ public:
     }
     void FocusStopButton() override { Record({Call::Focus}); }
 
-    void ClearText() override
+    void ClearText(int) override
     {
         memo.clear();
         caret = 0;

@@ -41,7 +41,7 @@ export async function Launch() {
     '--disable-sync', '--no-first-run', '--no-default-browser-check', `--user-data-dir=${profile}`,
   ];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // Chromium refuses root otherwise
-  const browser = await puppeteer.launch({ executablePath: Chromium, headless: true, args, ignoreDefaultArgs: ['--headless=new'], protocolTimeout: 120000 });
+  const browser = await puppeteer.launch({ executablePath: Chromium, headless: true, args, ignoreDefaultArgs: ['--headless=new'], protocolTimeout: 120000, pipe: true });
   const close = browser.close.bind(browser);
   browser.close = async () => {
     await close();

@@ -72,14 +72,17 @@ const selectDegree = (page, degree) => page.select('#ComboBox1', String(degree))
 // since a whole run takes less time than the browser's remote control needs
 // for two clicks.
 function startAndStop(page, after = 100) {
+  // Stop in the very turn that shows the text grown that far.
   return page.evaluate((n) => new Promise((resolve) => {
-    document.getElementById('Button1').click();
-    const poll = setInterval(() => {
-      if (document.getElementById('text').textContent.length < n) return;
-      clearInterval(poll);
+    const text = document.getElementById('text');
+    const watch = new MutationObserver(() => {
+      if (text.textContent.length < n) return;
+      watch.disconnect();
       document.getElementById('Button2').click();
       resolve();
-    }, 1);
+    });
+    watch.observe(text, { childList: true, characterData: true, subtree: true });
+    document.getElementById('Button1').click();
   }), after);
 }
 const textLength = async (page) => (await TextShown(page)).length;
@@ -164,23 +167,32 @@ groups.pause = async (browser, url) => {
   await page.click('#Button2');
   await page.waitForFunction(() => document.title === 'Quillor 1.0 - [läuft weiter]');
   assert.equal(await Caption(page, 'Button2'), 'Stop');
-  const first = await (async () => { await WaitForEnd(page); return TextShown(page); })();
+  const heldText = (await TextShown(page)).slice(0, held);
+  await WaitForEnd(page);
+  const first = await TextShown(page);
   assert.equal(first.length, 9998);
-  assert.ok(first.startsWith((await TextShown(page)).slice(0, held)));
-  // The whole run, paused and continued, is the one quillor-gen makes of its seed.
-  assert.equal(first, QuillorGen(['--seed', '99', '--degree', '12', '--length', '9999']));
+  // Up to the stop the text is the one quillor-gen makes of the seed; a stop in
+  // the middle of a search draws anew when the run goes on, as in the window.
+  assert.ok(first.startsWith(heldText));
+  assert.ok(QuillorGen(['--seed', '99', '--degree', '12', '--length', '9999']).startsWith(heldText));
+  // So a held text has no link: it would give the text as made without the stop.
+  await page.click('#Link1');
+  assert.equal(await page.$eval('#linkLine', (l) => l.hidden), true);
+  assert.match(await Caption(page, 'notes'), /angehalten/);
 
   // Neu while paused: the held run ends without the end message, a new one begins.
   await startAndStop(page);
   await page.waitForFunction(() => document.title === 'Quillor 1.0 - [angehalten]');
   const before = await TextShown(page);
+  await page.evaluate(() => {
+    window.endMessages = 0;
+    const box = document.getElementById('MessageBox');
+    new MutationObserver(() => { if (box.open) ++window.endMessages; }).observe(box, { attributes: true });
+  });
   await page.click('#Button1');
-  await page.waitForFunction((b) => {
-    const t = document.getElementById('text').textContent;
-    return t.length > 0 && !t.startsWith(b.slice(0, 40));
-  }, {}, before);
-  assert.equal(await page.$eval('#MessageBox', (d) => d.open), false, 'no end message for the held run');
   await WaitForEnd(page);
+  assert.equal(await page.evaluate(() => window.endMessages), 1, 'the held run ends without its end message');
+  assert.notEqual((await TextShown(page)).slice(0, 40), before.slice(0, 40));
   assert.equal(await textLength(page), 9998);
 };
 
@@ -281,6 +293,21 @@ groups.owntexts = async (browser, url) => {
   await WaitForEnd(page);
   assert.equal((await TextShown(page)).length, 500);
 
+  // A dead end: the line is searched alone and its last two characters have
+  // nothing behind them. The run ends as at its length, and a note says why.
+  const end = join(dir, 'ende.txt');
+  writeFileSync(end, 'abcdefg\n\n');
+  await page.goto(url + '?seed=2&grad=3&laenge=300', { waitUntil: 'load' });
+  await page.waitForSelector('body[data-ready="1"]');
+  await CloseDialog(page, 'AboutBox', { optional: true });
+  await (await page.$('#OwnTextInput')).uploadFile(end);
+  await page.waitForFunction(() => document.querySelector('#CounterRows th')?.textContent === 'ende.txt');
+  await page.click('#Button1');
+  await WaitForEnd(page);
+  assert.equal(await TextShown(page), QuillorGen(['--own-texts', end, '--seed', '2', '--degree', '3', '--length', '300']));
+  assert.equal(await TextShown(page), 'Abcdefg');
+  assert.match(await Caption(page, 'notes'), /„fg“ kommt in den Texten nirgends mit einem Zeichen danach vor/);
+
   // Back to the shipped texts.
   await page.click('#MitgelieferteTexte1');
   assert.deepEqual(await counterNames(page), ['Basistext 1', 'Basistext 2', 'Basistext 3', 'Basistext 4']);
@@ -323,16 +350,17 @@ groups.print = async (browser, url) => {
   const info = spawnSync('pdfinfo', [pdf], { encoding: 'utf8' }).stdout;
   const pages = Number(/Pages:\s+(\d+)/.exec(info)[1]);
   assert.ok(pages >= 4, `9,998 characters double-spaced on ${pages} pages`);
-  const today = new Date().toLocaleDateString('de-DE', { day: '2-digit', month: '2-digit', year: 'numeric' });
+  const d = new Date();
+  const today = [d.getDate(), d.getMonth() + 1, d.getFullYear() % 100].map((n) => String(n).padStart(2, '0')).join('.');
   const printed = spawnSync('pdftotext', ['-layout', pdf, '-'], { encoding: 'utf8' }).stdout.split('\f').filter((p) => p.trim());
   assert.equal(printed.length, pages);
   for (const [i, sheet] of printed.entries()) {
     assert.ok(sheet.includes(`AP4 - ${today} Klasse 8b`), `header on page ${i + 1}`);
-    assert.ok(sheet.includes('Generiert mit Quillor 1.0 für Windows'), `footer on page ${i + 1}`);
+    assert.ok(sheet.includes('Generiert mit Quillor 1.0'), `footer on page ${i + 1}`);
   }
   // Every word of the text is on paper, in its order.
   const words = (await TextShown(page)).split(/\s+/).filter(Boolean);
-  const paper = printed.join(' ').replace(/AP4 - \S+ Klasse 8b|Generiert mit Quillor 1\.0 für Windows/g, ' ').split(/\s+/).filter(Boolean).join(' ');
+  const paper = printed.join(' ').replace(/AP4 - \S+ Klasse 8b|Generiert mit Quillor 1\.0/g, ' ').split(/\s+/).filter(Boolean).join(' ');
   let at = 0;
   for (const word of words) {
     const found = paper.indexOf(word, at);
@@ -501,7 +529,7 @@ groups.access = async (browser, url) => {
   // F1: the help's topics; a link inside goes to its topic; the about box from there.
   await page.keyboard.press('F1');
   await page.waitForFunction(() => !document.getElementById('HelpPanel').hidden);
-  assert.equal((await page.$$('#HelpTopics button')).length, 10);
+  assert.equal((await page.$$('#HelpTopics button')).length, 13);  // the contents and the twelve topics
   await page.click('#HelpTopics li:nth-child(4) button');
   assert.match(await page.$eval('#HelpText h3', (h) => h.textContent), /^3\. Die Buchmethode/);
   await page.click('#HelpText a[href="#topic4"]');
@@ -509,7 +537,7 @@ groups.access = async (browser, url) => {
   await page.click('#HelpInfo');
   await WaitDialog(page, 'AboutBox');
   const about = await page.$eval('#AboutBox', (d) => d.textContent);
-  for (const line of ['Quillor für Windows', 'Version 1.0c', 'Copyright © 2026 Quillor-Projekt']) assert.ok(about.includes(line), line);
+  for (const line of ['Quillor', 'Version 1.0c', 'Copyright © 2026 Quillor-Projekt']) assert.ok(about.includes(line), line);
   await page.click('#OKButton');
 };
 

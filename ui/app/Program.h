@@ -18,7 +18,7 @@ namespace quillor {
 class Program {
 public:
     // A test may put a host of its own in, one that also records what it is asked.
-    using HostFactory = std::function<std::unique_ptr<WindowHost>(TForm1&, TBtnBottomDlg&)>;
+    using HostFactory = std::function<std::unique_ptr<WindowHost>(ControlPanel&, TextArea&, const OptionsRead&)>;
     explicit Program(const HostFactory& makeHost = {});
 
     TForm1& Form1() { return form1_; }

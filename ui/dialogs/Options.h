@@ -17,18 +17,28 @@ class QPushButton;
 
 namespace quillor {
 
-class TBtnBottomDlg : public QDialog {
+// The run options as the engine's host reads them, at the moment of use.
+class OptionsRead {
+public:
+    virtual QString MaxLengthText() const = 0;  // Edit2, parsed afresh at every use
+    virtual bool CaseSensitive() const = 0;     // CaseSensFlag
+    virtual bool EndsWithPoint() const = 0;     // EndWithPoint
+
+protected:
+    ~OptionsRead() = default;
+};
+
+class TBtnBottomDlg : public QDialog, public OptionsRead {
     Q_OBJECT
 
 public:
     explicit TBtnBottomDlg(QWidget* parent = nullptr);
 
-    // The run options, read by the engine at the moment of use.
-    QString MaxLengthText() const;  // Edit2, parsed afresh at every use
+    QString MaxLengthText() const override;
     void SetMaxLengthText(const QString& text);
-    bool CaseSensitive() const;  // CaseSensFlag
+    bool CaseSensitive() const override;
     void SetCaseSensitive(bool on);
-    bool EndsWithPoint() const;  // EndWithPoint
+    bool EndsWithPoint() const override;
     void SetEndsWithPoint(bool on);
     // The two switches mean something only for degrees 2 to 12.
     void EnableSearchSwitches(bool enabled);

@@ -1,7 +1,7 @@
 // The main window's part of the settings file: the settings mapped to the
 // controls at the first showing, and back from them at every close that goes
 // through.
-#include <QComboBox>
+#include "ControlPanel.h"
 #include <QFile>
 
 #include "Quillor1.h"
@@ -32,18 +32,16 @@ int SizeOf(const QFont& font) { return font.pointSize() > 0 ? font.pointSize() :
 
 void TForm1::LoadSettings()
 {
-    if (SettingsLoaded) return;
-    SettingsLoaded = true;
+    if (settingsLoaded_) return;
+    settingsLoaded_ = true;
     const Settings s = quillor::LoadSettings(SettingsFilePath());
 
-    ComboBox1->setCurrentIndex(s.Degree);
-    if (s.Degree < 0) ComboBox1->setEditText(QString());
+    Panel2->SetDegree(s.Degree);
     BtnBottomDlg_.SetMaxLengthText(FromCp1252(s.MaxLength));
     BtnBottomDlg_.SetPrintTitle(FromCp1252(s.PrintTitle));
     BtnBottomDlg_.SetEndsWithPoint(s.EndWithPoint);
     BtnBottomDlg_.SetCaseSensitive(s.CaseSensitive);
-    slowMotion_ = s.SlowMotion;
-    ShowSlowMotion();
+    SetSlowMotion(s.SlowMotion);
 
     QFont font = Memo1->font();
     if (!s.FontName.empty()) font.setFamily(FromCp1252(s.FontName));
@@ -63,7 +61,7 @@ bool TForm1::SaveSettings()
 {
     const QFont font = Memo1->font();
     Settings s;
-    s.Degree = ComboBox1->currentIndex();
+    s.Degree = Panel2->Degree();
     s.MaxLength = ToCp1252(BtnBottomDlg_.MaxLengthText());
     s.EndWithPoint = BtnBottomDlg_.EndsWithPoint();
     s.CaseSensitive = BtnBottomDlg_.CaseSensitive();

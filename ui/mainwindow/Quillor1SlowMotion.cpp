@@ -39,14 +39,16 @@ void TForm1::CreateSlowMotionMenu()
     Zeitlupe1->addSeparator()->setObjectName(QStringLiteral("N7"));
     for (int pace : MenuPaces) AddChoice(Zeitlupe1, slowMotionChoices_, pace);
     connect(slowMotionChoices_, &QActionGroup::triggered, this,
-            [this](QAction* chosen) { slowMotion_ = chosen->data().toInt(); });
+            [this](QAction* chosen) { SetSlowMotion(chosen->data().toInt()); });
 }
 
 int TForm1::SlowMotionPerSecond() const { return SlowMotionPace(slowMotion_); }
 
-void TForm1::ShowSlowMotion()
+void TForm1::SetSlowMotion(int stored)
 {
+    slowMotion_ = stored;
     const int pace = SlowMotionOn() ? SlowMotionPerSecond() : 0;
+    emit SlowMotionChanged(pace);
     QAction* before = nullptr;  // the first item of a faster pace
     for (QAction* a : slowMotionChoices_->actions()) {
         if (a->data().toInt() == pace) {

@@ -2,19 +2,16 @@
 // shipped ones, the counter rows and the group title that show which are in
 // use, the check at Start, and the choice kept in the settings file.
 #include <QAction>
-#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGroupBox>
 #include <QGuiApplication>
 #include <QHeaderView>
-#include <QLabel>
 #include <QScreen>
 #include <QTreeView>
 
 #include "Quillor1.h"
-#include "CounterLayout.h"
+#include "ControlPanel.h"
 #include "ui/common/Texts.h"
 #include "ui/dialogs/ErrorBox.h"
 
@@ -43,7 +40,7 @@ void ShowFileColumns(QFileDialog& dialog)
 
 void TForm1::EigeneTexte1Click()
 {
-    if (runDepth_ > 0) return;
+    if (RunHeld()) return;
     QFileDialog dialog(this, QStringLiteral("Eigene Texte wählen (einen bis vier)"));
     dialog.setObjectName(QStringLiteral("EigeneTexteDialog"));
     // Qt's own dialog everywhere, so that it looks and answers the same on every desktop.
@@ -60,7 +57,7 @@ void TForm1::EigeneTexte1Click()
 
 void TForm1::MitgelieferteTexte1Click()
 {
-    if (runDepth_ > 0 || ownTexts_.empty()) return;
+    if (RunHeld() || ownTexts_.empty()) return;
     engine_.UseShippedTexts();
     ownTexts_.clear();
     ShowTextSet();
@@ -71,7 +68,7 @@ QString TForm1::UseOwnTextFiles(const QStringList& paths) { return UseOwnTextPat
 QString TForm1::UseOwnTextPaths(const std::vector<std::string>& paths)
 {
     // A held run reads the texts it began with to its end.
-    if (runDepth_ > 0)
+    if (RunHeld())
         return QStringLiteral("Die Texte lassen sich nur wechseln, wenn kein Text entsteht oder angehalten ist.");
     std::vector<OwnText> texts;
     std::vector<ChosenText> chosen;
@@ -109,81 +106,24 @@ void TForm1::UseStoredOwnTexts(const std::vector<std::string>& paths)
 
 void TForm1::ShowTextSet()
 {
-    const bool own = !ownTexts_.empty();
-    const QString separator = QStringLiteral(" :");
-    for (std::size_t i = 0; i < CaptionLabels.size(); ++i) {
-        QLabel* caption = CaptionLabels[i];
-        const bool shown = !own || i < ownTexts_.size();
-        if (!own) {
-            const QString row = QStringLiteral("Basistext %1").arg(i + 1);
-            caption->setText(row + separator);
-            caption->setToolTip(QString());
-            NameRow(i, row);
-        } else if (shown) {
-            // A name that fits is shown whole, the numbers making room; a longer one
-            // keeps its end, which tells "Aufsatz 1.txt" from "Aufsatz 2.txt".
-            const QFontMetrics metrics(caption->font());
-            const int widestNumber = PassLabels[i]->fontMetrics().horizontalAdvance(QStringLiteral("2147483647"));
-            const int room = CounterCaptionRoom(GroupBox1->contentsRect().right() - 2, widestNumber) -
-                             metrics.horizontalAdvance(separator);
-            caption->setText(metrics.elidedText(ownTexts_[i].FileName(), Qt::ElideMiddle, room) + separator);
-            caption->setToolTip(ownTexts_[i].Path);
-            NameRow(i, ownTexts_[i].FileName());
-        }
-        // Numbers of the texts used before say nothing of these.
-        for (QLabel* label : {caption, PassLabels[i], HitLabels[i]}) label->setHidden(!shown);
-        for (QLabel* number : {PassLabels[i], HitLabels[i]}) {
-            number->setText(QStringLiteral("0"));
-            FitValueLabel(number);
-        }
-    }
-    PlaceCounterLabels();
-
-    const QString title = QStringLiteral("Texteigenschaften");
-    if (own) {
-        QStringList names, paths;
-        for (const ChosenText& t : ownTexts_) {
-            names << t.FileName();
-            paths << t.Path;
-        }
-        const QString full = title + QStringLiteral(" – eigene Texte: ") + names.join(QStringLiteral(", "));
-        GroupBox3->setTitle(QFontMetrics(GroupBox3->font()).elidedText(full, Qt::ElideRight, GroupBox3->width() - 24));
-        GroupBox3->setToolTip(QStringLiteral("Eigene Texte:\n") + paths.join(u'\n'));
-    } else {
-        GroupBox3->setTitle(title);
-        GroupBox3->setToolTip(QString());
-    }
+    Panel2->ShowTexts(ownTexts_);
     EnableTextChoice();
-}
-
-// What a screen reader says of the row's numbers.
-void TForm1::NameRow(std::size_t row, const QString& name)
-{
-    PassLabels[row]->setAccessibleName(name + QStringLiteral(", Durchläufe"));
-    HitLabels[row]->setAccessibleName(name + QStringLiteral(", Treffer"));
 }
 
 void TForm1::EnableTextChoice()
 {
-    EigeneTexte1->setEnabled(runDepth_ == 0);
-    MitgelieferteTexte1->setEnabled(runDepth_ == 0 && !ownTexts_.empty());
+    EigeneTexte1->setEnabled(!RunHeld());
+    MitgelieferteTexte1->setEnabled(!RunHeld() && !ownTexts_.empty());
 }
 
 // Degrees 0 and 1 read no text; the others need texts that can serve them.
 bool TForm1::TextsServeTheDegree()
 {
     if (engine_.RunState() != rsReady && engine_.RunState() != rsPaused) return true;  // Start does nothing then
-    const QString problem = TooSmallMessage(ownTexts_, ComboBox1->currentIndex());
+    const QString problem = TooSmallMessage(ownTexts_, Panel2->Degree());
     if (problem.isEmpty()) return true;
     ShowOkBox(this, QMessageBox::Warning, ErrorTitle, problem);
     return false;
-}
-
-void TForm1::TextSourceBegins()
-{
-    printedTexts_.clear();
-    if (!ReadsTexts(engine_.Order())) return;
-    for (const ChosenText& t : ownTexts_) printedTexts_ << t.FileName();
 }
 
 }  // namespace quillor

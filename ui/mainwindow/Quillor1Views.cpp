@@ -2,7 +2,7 @@
 // "Informationsgehalt..." in the Extras menu, each over the texts in use and
 // the options as they are when it is opened.
 #include <QAction>
-#include <QComboBox>
+#include "ControlPanel.h"
 #include <QGuiApplication>
 #include <QMenu>
 
@@ -62,7 +62,7 @@ void TForm1::Informationsgehalt1Click()
     const Installation found = engine_.MeasureInformation(caseSensitive, rows);
     QGuiApplication::restoreOverrideCursor();
     if (found != Installation::Intact) FatalInstallError(InstallationMessage(found));
-    InformationWindow window(std::move(rows), ComboBox1->currentIndex(), caseSensitive, TextsInUseShown(),
+    InformationWindow window(std::move(rows), Panel2->Degree(), caseSensitive, TextsInUseShown(),
                              PrintFooter(OwnTextNames()), this);
     window.exec();
 }

@@ -1,36 +1,47 @@
 #include "WindowHost.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QAbstractButton>
-#include <QComboBox>
-#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <algorithm>
-#include <cstdlib>
 
-#include "Quillor1.h"
+#include "ControlPanel.h"
 #include "ui/common/Cp1252.h"
 #include "ui/common/Texts.h"
 #include "ui/dialogs/Options.h"
-#include "ui/widgets/Gauge.h"
 #include "ui/widgets/TextArea.h"
 
 namespace quillor {
 
-WindowHost::WindowHost(TForm1& window, TBtnBottomDlg& options) : window_(window), options_(options)
+WindowHost::WindowHost(ControlPanel& panel, TextArea& text, const OptionsRead& options)
+    : panel_(panel), text_(text), options_(options)
 {
-    // Each control is the window's object of the name the engine gives it.
     for (Control c : AllControls) {
-        QObject* object = window.findChild<QObject*>(QLatin1String(ControlName(c)));
+        QObject* object = c == Control::Memo1 ? &text : panel.ControlNamed(c);
         if (!qobject_cast<QWidget*>(object) && !qobject_cast<QAction*>(object))
             qFatal("the main window has no control %s", ControlName(c));
         controls_[static_cast<std::size_t>(c)] = object;
     }
+    // A run command (Stop, Weiter, Neu) ends a wait of Zeitlupe at once, as a
+    // confirmed close does.
+    for (Control c : {Control::Button1, Control::Start1, Control::Button2, Control::Stop1}) {
+        QObject* object = controls_[static_cast<std::size_t>(c)];
+        if (auto* action = qobject_cast<QAction*>(object))
+            commands_.push_back(QObject::connect(action, &QAction::triggered, [this] { commanded_ = true; }));
+        else if (auto* button = qobject_cast<QAbstractButton*>(object))
+            commands_.push_back(QObject::connect(button, &QAbstractButton::clicked, [this] { commanded_ = true; }));
+    }
 }
 
-void WindowHost::SetWindowCaption(const std::string& caption) { window_.setWindowTitle(FromCp1252(caption)); }
+WindowHost::~WindowHost()
+{
+    for (const QMetaObject::Connection& c : commands_) QObject::disconnect(c);
+}
+
+void WindowHost::SetSlowMotionPace(int charactersPerSecond) { pace_ = charactersPerSecond; }
+
+void WindowHost::SetWindowCaption(const std::string& caption) { panel_.window()->setWindowTitle(FromCp1252(caption)); }
 
 // Only the buttons and their menu items have captions to change.
 void WindowHost::SetControlCaption(Control control, const std::string& caption)
@@ -51,77 +62,39 @@ void WindowHost::SetControlEnabled(Control control, bool enabled)
         static_cast<QWidget*>(object)->setEnabled(enabled);
 }
 
-void WindowHost::FocusStopButton() { window_.Button2->setFocus(); }
-void WindowHost::ClearText()
+void WindowHost::FocusStopButton() { panel_.FocusStop(); }
+
+void WindowHost::ClearText(int order)
 {
-    window_.Memo1->clear();
-    window_.TextSourceBegins();
-    window_.ContextBoxAsDesigned();
+    text_.clear();
+    panel_.TextBegins(order);
     slowMotion_.Restart();
 }
 
 void WindowHost::InsertText(const std::string& text)
 {
     if (text.size() == 1)
-        window_.Memo1->insertText(QString(FromCp1252(text[0])));
+        text_.insertText(QString(FromCp1252(text[0])));
     else
-        window_.Memo1->insertText(FromCp1252(text));
-    if (window_.SlowMotionOn()) slowMotion_.CharacterShown();
+        text_.insertText(FromCp1252(text));
+    if (pace_ > 0) slowMotion_.CharacterShown();
 }
 
-void WindowHost::SetCaret(int position) { window_.Memo1->setCaretPosition(position); }
-int WindowHost::DegreeIndex() { return window_.ComboBox1->currentIndex(); }
+void WindowHost::SetCaret(int position) { text_.setCaretPosition(position); }
+int WindowHost::DegreeIndex() { return panel_.Degree(); }
 std::string WindowHost::MaxLengthText() { return ToCp1252(options_.MaxLengthText()); }
 bool WindowHost::CaseSensitive() { return options_.CaseSensitive(); }
 bool WindowHost::EndWithPoint() { return options_.EndsWithPoint(); }
-
-bool WindowHost::SetGaugeMax(int maximum) { return window_.SetGaugeMax(maximum); }
-
-void WindowHost::FillGauge() { window_.Gauge1->setProgress(window_.Gauge1->maxValue()); }
-
-namespace {
-
-// True when the label's width changed, and with it the room its neighbours have.
-template <class Number>
-bool ShowNumber(QLabel* label, Number value)
-{
-    const QString text = QString::number(value);
-    const bool resize = text.size() != label->text().size();
-    label->setText(text);
-    if (resize) FitValueLabel(label);
-    return resize;
-}
-
-// A hit changes one of the four numbers: only that label is written.
-bool ShowCounters(const std::array<QLabel*, 4>& labels, Counters& shown, const Counters& values)
-{
-    bool resized = false;
-    shown.resize(values.size(), 0);
-    for (std::size_t i = 0; i < std::min(labels.size(), values.size()); ++i)
-        if (shown[i] != values[i]) {
-            shown[i] = values[i];
-            resized = ShowNumber(labels[i], values[i]) || resized;
-        }
-    return resized;
-}
-}  // namespace
+bool WindowHost::SetGaugeMax(int maximum) { return panel_.SetGaugeMax(maximum); }
+void WindowHost::FillGauge() { panel_.FillGauge(); }
 
 void WindowHost::ShowProgress(int charCount, const std::string& context)
 {
-    if (ShowNumber(window_.Label2, charCount)) window_.PlaceGauge();
-    window_.Gauge1->setProgress(charCount);
-    window_.ShowContext(FromCp1252(context));
+    panel_.ShowProgress(charCount, FromCp1252(context));
 }
 
-void WindowHost::ShowHits(const Counters& hits)
-{
-    if (ShowCounters(window_.HitLabels, shownHits_, hits)) window_.PlaceCounterLabels();
-}
-
-void WindowHost::ShowPasses(const Counters& passes)
-{
-    if (ShowCounters(window_.PassLabels, shownPasses_, passes)) window_.PlaceCounterLabels();
-}
+void WindowHost::ShowHits(const Counters& hits) { panel_.ShowHits(hits); }
+void WindowHost::ShowPasses(const Counters& passes) { panel_.ShowPasses(passes); }
 
 void WindowHost::ShowEndMessage() { ShowEnd(FromCp1252(text::EndMessage)); }
 
@@ -134,7 +107,7 @@ void WindowHost::ShowCircleEndMessage(const std::string& circle)
 void WindowHost::ShowEnd(const QString& message)
 {
     slowMotion_.Restart();  // the last character owes no wait to the next run
-    QMessageBox box(QMessageBox::Information, InformationTitle, message, QMessageBox::NoButton, &window_);
+    QMessageBox box(QMessageBox::Information, InformationTitle, message, QMessageBox::NoButton, panel_.window());
     box.addButton(OkButtonText, QMessageBox::AcceptRole);
     box.exec();
 }
@@ -142,13 +115,15 @@ void WindowHost::ShowEnd(const QString& message)
 bool WindowHost::ConfirmClose()
 {
     QMessageBox box(QMessageBox::Question, ConfirmationTitle, FromCp1252(text::CloseQuestion),
-                    QMessageBox::NoButton, &window_);
+                    QMessageBox::NoButton, panel_.window());
     QPushButton* ok = box.addButton(OkButtonText, QMessageBox::AcceptRole);
     QPushButton* cancel = box.addButton(CancelButtonText, QMessageBox::RejectRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(cancel);
     box.exec();
-    return box.clickedButton() == ok;
+    const bool confirmed = box.clickedButton() == ok;
+    commanded_ = commanded_ || confirmed;
+    return confirmed;
 }
 
 void WindowHost::ProcessEvents()
@@ -156,13 +131,11 @@ void WindowHost::ProcessEvents()
     // The first turn after a character in slow motion is the wait for its time;
     // the displays have all followed that character by now.
     if (slowMotion_.Owed()) {
-        const int pace = window_.SlowMotionPerSecond();
+        const int pace = pace_;
         slowMotion_.SetPace(pace);
+        commanded_ = false;
         // Another pace chosen meanwhile holds from the next character on.
-        slowMotion_.Wait([this, pace] {
-            return window_.Engine().RunState() == rsRunning && window_.SlowMotionOn() &&
-                   window_.SlowMotionPerSecond() == pace;
-        });
+        slowMotion_.Wait([this, pace] { return !commanded_ && pace > 0 && pace_ == pace; });
         lastTurn_ = std::chrono::steady_clock::now();
         return;
     }

@@ -1,11 +1,14 @@
-// The engine's host in the main window: the controls the run control switches,
-// the text area and the displays it writes, the run options it reads from the
-// options dialog, its message boxes, and the event turns of a run.
+// The engine's host in the main window: the controls the run control switches
+// and the displays it writes (the control panel), the text area, the run options
+// it reads from the options dialog, its message boxes, and the event turns of a
+// run, Zeitlupe's waits among them.
 #pragma once
 
+#include <QMetaObject>
 #include <array>
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "SlowMotion.h"
 #include "host.h"
@@ -15,18 +18,24 @@ class QString;
 
 namespace quillor {
 
-class TBtnBottomDlg;
-class TForm1;
+class ControlPanel;
+class OptionsRead;
+class TextArea;
 
 class WindowHost : public Host {
 public:
-    WindowHost(TForm1& window, TBtnBottomDlg& options);
+    WindowHost(ControlPanel& panel, TextArea& text, const OptionsRead& options);
+    ~WindowHost() override;
+
+    // Zeitlupe's pace in characters a second, 0 for off; another pace chosen
+    // during a wait holds from the next character on.
+    void SetSlowMotionPace(int charactersPerSecond);
 
     void SetWindowCaption(const std::string& caption) override;
     void SetControlCaption(Control control, const std::string& caption) override;
     void SetControlEnabled(Control control, bool enabled) override;
     void FocusStopButton() override;
-    void ClearText() override;
+    void ClearText(int order) override;
     void InsertText(const std::string& text) override;
     void SetCaret(int position) override;
     int DegreeIndex() override;
@@ -46,14 +55,16 @@ public:
 
 private:
     void ShowEnd(const QString& message);
-    TForm1& window_;
-    TBtnBottomDlg& options_;
+    ControlPanel& panel_;
+    TextArea& text_;
+    const OptionsRead& options_;
     std::array<QObject*, AllControls.size()> controls_{};  // by Control
+    std::vector<QMetaObject::Connection> commands_;       // the run commands, watched for the waits
     std::chrono::steady_clock::time_point lastTurn_{};
     unsigned turnCalls_ = 0;
     SlowMotion slowMotion_;
-    Counters shownHits_{};    // what the hit labels say
-    Counters shownPasses_{};  // what the pass labels say
+    int pace_ = 0;               // Zeitlupe's, 0: off
+    bool commanded_ = false;     // a run command was given during the current wait
 };
 
 }  // namespace quillor

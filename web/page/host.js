@@ -42,6 +42,7 @@ export class PageHost {
     switch (name) {
       case 'Button1': case 'Button2':
         this.ui.el[name].textContent = plain;
+        if (name === 'Button2' && plain === 'Weiter' && this.ui.shownRun) this.ui.shownRun.held = true;
         break;
       // The menu's captions carry the access keys; the page's buttons take them.
       case 'Start1': this.ui.setAccessKey(this.ui.el.Button1, key ? key[1] : ''); break;

@@ -206,7 +206,11 @@ async function start() {
     document.body.classList.add('broken');
     for (const b of document.querySelectorAll('button, select, input')) b.disabled = true;
   }
-  if (ui.engine._web_dead_end()) note('Der Text endet hier: Seine letzte Analyseeinheit kommt in den Texten nirgends mit einem Zeichen danach vor.');
+  if (ui.engine._web_dead_end()) {
+    note(`Der Text endet hier: Die Analyseeinheit „${el.ContextText.textContent}“ kommt in den Texten nirgends mit einem Zeichen danach vor.`);
+  } else if (ui.engine._web_circle()) {
+    note('Der Text endet hier: Von hier an würde er sich nur noch wiederholen.');
+  }
 }
 
 function stopContinue() {
@@ -246,15 +250,16 @@ async function copyText() {
   }
 }
 
+// The German short date, as the window prints it: 21.12.26.
 function germanDate(date) {
-  return date.toLocaleDateString('de-DE', { day: '2-digit', month: '2-digit', year: 'numeric' });
+  return date.toLocaleDateString('de-DE', { day: '2-digit', month: '2-digit', year: '2-digit' });
 }
 
 function print() {
   if (el.Drucken1.disabled) return;
   el.PrintHeader.textContent = `AP${ui.engine._web_order()} - ${germanDate(new Date())} ${el.Edit1.value}`;
   el.PrintFooter.textContent = ui.printedTexts.length
-    ? `Eigene Texte: ${ui.printedTexts.join(', ')}` : 'Generiert mit Quillor 1.0 für Windows';
+    ? `Eigene Texte: ${ui.printedTexts.join(', ')}` : 'Generiert mit Quillor 1.0';
   el.PrintText.style.cssText = el.text.style.cssText;
   el.PrintText.textContent = textShown();
   window.print();
@@ -264,6 +269,11 @@ async function showLink() {
   if (!ui.shownRun) return;
   if (ui.shownRun.own) {
     note('Ein Text aus eigenen Texten lässt sich nicht verlinken: Die Texte bleiben auf diesem Rechner.');
+    return;
+  }
+  // A stop in the middle of a search draws anew when the run goes on.
+  if (ui.shownRun.held) {
+    note('Dieser Text wurde angehalten; ein Link gäbe ihn so wieder, wie er ohne Anhalten entstanden wäre.');
     return;
   }
   const link = LinkTo(location.href, ui.shownRun);
@@ -392,6 +402,7 @@ async function main() {
   engine._web_form_show(link.seed !== undefined ? link.seed : msSinceMidnightUtc);
   el.Button1.focus();
   document.body.dataset.ready = '1';
+  performance.mark('quillor-ready');  // Start can be pressed from here on
   // As in the window, the about box comes up once; a link that starts its run
   // goes straight to the text.
   if (link.start) start();

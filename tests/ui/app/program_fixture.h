@@ -13,8 +13,11 @@
 #include <deque>
 #include <functional>
 
+#include "tests/support/Form1Controls.h"
 #include "tests/support/ModalRobot.h"
 #include "ui/app/Program.h"
+
+using quillor::test::Controls;
 
 // A settings file as the test writes it, and as the program left it.
 inline void WriteFile(const QString& path, const QByteArray& bytes)

@@ -45,36 +45,36 @@ struct Look {
 void CheckLook(TForm1& f, const Look& l)
 {
     QCOMPARE(f.windowTitle(), l.caption);
-    QCOMPARE(f.Button1->text(), l.button1);
-    QCOMPARE(f.Button1->isEnabled(), l.button1Enabled);
-    QCOMPARE(f.Start1->text(), l.button1 == "Neu" ? QStringLiteral("&Neu") : QStringLiteral("&Start"));
-    QCOMPARE(f.Start1->isEnabled(), l.button1Enabled);
-    QCOMPARE(f.Button2->text(), l.button2);
-    QCOMPARE(f.Button2->isEnabled(), l.button2Enabled);
-    QCOMPARE(f.Stop1->text(), l.button2 == "Weiter" ? QStringLiteral("&Weiter") : QStringLiteral("S&top"));
-    QCOMPARE(f.Stop1->isEnabled(), l.button2Enabled);
-    QCOMPARE(f.ComboBox1->isEnabled(), l.comboEnabled);
-    QCOMPARE(f.Memo1->isEnabled(), l.memoEnabled);
-    QCOMPARE(f.Kopieren1->isEnabled(), l.copyEnabled);
-    QCOMPARE(f.Drucken1->isEnabled(), l.printEnabled);
+    QCOMPARE(Controls(f).Button1->text(), l.button1);
+    QCOMPARE(Controls(f).Button1->isEnabled(), l.button1Enabled);
+    QCOMPARE(Controls(f).Start1->text(), l.button1 == "Neu" ? QStringLiteral("&Neu") : QStringLiteral("&Start"));
+    QCOMPARE(Controls(f).Start1->isEnabled(), l.button1Enabled);
+    QCOMPARE(Controls(f).Button2->text(), l.button2);
+    QCOMPARE(Controls(f).Button2->isEnabled(), l.button2Enabled);
+    QCOMPARE(Controls(f).Stop1->text(), l.button2 == "Weiter" ? QStringLiteral("&Weiter") : QStringLiteral("S&top"));
+    QCOMPARE(Controls(f).Stop1->isEnabled(), l.button2Enabled);
+    QCOMPARE(Controls(f).ComboBox1->isEnabled(), l.comboEnabled);
+    QCOMPARE(Controls(f).Memo1->isEnabled(), l.memoEnabled);
+    QCOMPARE(Controls(f).Kopieren1->isEnabled(), l.copyEnabled);
+    QCOMPARE(Controls(f).Drucken1->isEnabled(), l.printEnabled);
 }
 
 // The user's choice of a degree from the list.
 void ChooseDegree(TForm1& f, int degree)
 {
-    f.ComboBox1->setCurrentIndex(degree);
-    emit f.ComboBox1->activated(degree);
+    Controls(f).ComboBox1->setCurrentIndex(degree);
+    emit Controls(f).ComboBox1->activated(degree);
 }
 
 // A digit typed as a user types it: click into the field, select all, type.
 void TypeDegree(TForm1& f, QChar digit)
 {
-    QLineEdit* edit = f.ComboBox1->lineEdit();
+    QLineEdit* edit = Controls(f).ComboBox1->lineEdit();
     QTest::mouseClick(edit, Qt::LeftButton);
     QTRY_VERIFY(edit->hasFocus());
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(edit, QString(digit));
-    QCOMPARE(f.ComboBox1->currentText(), QString(digit));
+    QCOMPARE(Controls(f).ComboBox1->currentText(), QString(digit));
 }
 
 int Sum(const std::array<QLabel*, 4>& labels)
@@ -180,16 +180,16 @@ private slots:
     {
         TForm1& f = Form();
         CheckLook(f, {"Quillor 1.0 - [bereit]", "Start", true, "Stop", false, true, false, false, false});
-        QCOMPARE(f.Label2->text(), QStringLiteral("0"));
-        for (QLabel* l : f.PassLabels) QCOMPARE(l->text(), QStringLiteral("0"));
-        for (QLabel* l : f.HitLabels) QCOMPARE(l->text(), QStringLiteral("0"));
-        QCOMPARE(f.Panel1->text(), QString());
-        QCOMPARE(f.Gauge1->percent(), 0);
-        QCOMPARE(f.ComboBox1->count(), 17);  // degrees 0 to 12, then the word degrees 1 to 4
-        QCOMPARE(f.ComboBox1->currentIndex(), 3);  // the default without a settings file
-        QCOMPARE(f.Memo1->length(), 0);
+        QCOMPARE(Controls(f).Label2->text(), QStringLiteral("0"));
+        for (QLabel* l : Controls(f).PassLabels) QCOMPARE(l->text(), QStringLiteral("0"));
+        for (QLabel* l : Controls(f).HitLabels) QCOMPARE(l->text(), QStringLiteral("0"));
+        QCOMPARE(Controls(f).Panel1->text(), QString());
+        QCOMPARE(Controls(f).Gauge1->percent(), 0);
+        QCOMPARE(Controls(f).ComboBox1->count(), 17);  // degrees 0 to 12, then the word degrees 1 to 4
+        QCOMPARE(Controls(f).ComboBox1->currentIndex(), 3);  // the default without a settings file
+        QCOMPARE(Controls(f).Memo1->length(), 0);
         QCOMPARE(f.centralWidget()->size(), QSize(631, 431));
-        QCOMPARE(f.focusWidget(), f.Button1);
+        QCOMPARE(f.focusWidget(), Controls(f).Button1);
 
         const char* names[] = {"Memo1", "Panel2", "Panel3", "GroupBox1", "GroupBox2", "GroupBox3", "Label1",
                                "Label2", "Label19", "ComboBox1", "Gauge1", "Panel1", "Button1", "Button2"};
@@ -197,34 +197,34 @@ private slots:
         for (int i = 3; i <= 14; ++i) QVERIFY(f.findChild<QLabel*>(QStringLiteral("Label%1").arg(i)));
         QCOMPARE(f.findChild<QLabel*>("Label3")->text(), QStringLiteral("Basistext 1 :"));
         QCOMPARE(f.findChild<QLabel*>("Label9")->text(), QStringLiteral("Basistext 4 :"));
-        QCOMPARE(f.GroupBox1->title(), QStringLiteral("Durchläufe und Treffer"));
-        QCOMPARE(f.GroupBox2->title(), QStringLiteral("Analyseeinheit"));
-        QCOMPARE(f.GroupBox3->title(), QStringLiteral("Texteigenschaften"));
+        QCOMPARE(Controls(f).GroupBox1->title(), QStringLiteral("Durchläufe und Treffer"));
+        QCOMPARE(Controls(f).GroupBox2->title(), QStringLiteral("Analyseeinheit"));
+        QCOMPARE(Controls(f).GroupBox3->title(), QStringLiteral("Texteigenschaften"));
 
         const QStringList menus = {"&Datei", "&Extras", "&Hilfe"};
         QStringList shown;
         for (QAction* a : f.menuBar()->actions()) shown << a->text();
         QCOMPARE(shown, menus);
         QStringList items;
-        for (QAction* a : f.Datei1->actions()) items << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        for (QAction* a : Controls(f).Datei1->actions()) items << (a->isSeparator() ? QStringLiteral("-") : a->text());
         QCOMPARE(items, QStringList({"&Start", "S&top", "-", "&Eigene Texte...", "&Mitgelieferte Texte", "-",
                                      "&Drucken...", "-", "&Beenden"}));
         // The shipped texts are in use: there is nothing to go back to.
-        QVERIFY(f.EigeneTexte1->isEnabled() && !f.MitgelieferteTexte1->isEnabled());
+        QVERIFY(Controls(f).EigeneTexte1->isEnabled() && !Controls(f).MitgelieferteTexte1->isEnabled());
         items.clear();
-        for (QAction* a : f.Extras1->actions()) items << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        for (QAction* a : Controls(f).Extras1->actions()) items << (a->isSeparator() ? QStringLiteral("-") : a->text());
         QCOMPARE(items, QStringList({"Text &kopieren", "-", "&Optionen...", "-", "&Zeitlupe", "-", "&Alle Stufen...",
                                      "&Informationsgehalt..."}));
         items.clear();
-        for (QAction* a : f.Zeitlupe1->actions())
+        for (QAction* a : Controls(f).Zeitlupe1->actions())
             items << (a->isSeparator() ? QStringLiteral("-") : a->text() + (a->isChecked() ? QStringLiteral(" *") : QString()));
         QCOMPARE(items, QStringList({"&Aus *", "-", "2 Zeichen pro Sekunde", "5 Zeichen pro Sekunde",
                                      "15 Zeichen pro Sekunde", "30 Zeichen pro Sekunde", "60 Zeichen pro Sekunde"}));
-        QVERIFY(!f.SlowMotionOn() && f.Zeitlupe1->menuAction()->isEnabled());
+        QVERIFY(!f.SlowMotionOn() && Controls(f).Zeitlupe1->menuAction()->isEnabled());
         items.clear();
-        for (QAction* a : f.Hilfe1->actions()) items << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        for (QAction* a : Controls(f).Hilfe1->actions()) items << (a->isSeparator() ? QStringLiteral("-") : a->text());
         QCOMPARE(items, QStringList({"&Hilfe", "-", "&Info"}));
-        QCOMPARE(f.Hilfe2->shortcut(), QKeySequence(Qt::Key_F1));
+        QCOMPARE(Controls(f).Hilfe2->shortcut(), QKeySequence(Qt::Key_F1));
     }
 
     // Start, Stop, another degree, the own degree again, Continue, the end message.
@@ -235,20 +235,20 @@ private slots:
         Script s;
         s.Then([&] {
             CheckLook(f, {"Quillor 1.0 - [läuft]", "Start", false, "Stop", true, false, false, false, false});
-            QCOMPARE(f.focusWidget(), f.Button2);
-            f.Button2->click();
+            QCOMPARE(f.focusWidget(), Controls(f).Button2);
+            Controls(f).Button2->click();
         });
         s.Then([&] {
             CheckLook(f, {"Quillor 1.0 - [angehalten]", "Neu", true, "Weiter", true, true, true, true, true});
             ChooseDegree(f, 4);
-            QVERIFY(!f.Button2->isEnabled());
-            QVERIFY(!f.Stop1->isEnabled());
-            QVERIFY(f.Button1->isEnabled());
+            QVERIFY(!Controls(f).Button2->isEnabled());
+            QVERIFY(!Controls(f).Stop1->isEnabled());
+            QVERIFY(Controls(f).Button1->isEnabled());
             ChooseDegree(f, 0);
-            QVERIFY(f.Button2->isEnabled());
-            QVERIFY(f.Stop1->isEnabled());
-            f.Memo1->setSelection(0, 3);  // the user moves the caret away during the pause
-            f.Button2->click();
+            QVERIFY(Controls(f).Button2->isEnabled());
+            QVERIFY(Controls(f).Stop1->isEnabled());
+            Controls(f).Memo1->setSelection(0, 3);  // the user moves the caret away during the pause
+            Controls(f).Button2->click();
         });
         s.Then([&] {
             CheckLook(f, {"Quillor 1.0 - [läuft weiter]", "Neu", false, "Stop", true, false, false, false, false});
@@ -261,9 +261,9 @@ private slots:
         QCOMPARE(robot_->Count(EndMessage), 1);
         CheckLook(f, {"Quillor 1.0 - [beendet]", "Neu", true, "Stop", false, true, true, true, true});
         // Had a character replaced the selection made in the pause, the text would be shorter.
-        QVERIFY(f.Memo1->length() > 3);
-        QCOMPARE(f.Memo1->length(), f.Engine().CharCount());
-        QCOMPARE(f.Label2->text(), QString::number(f.Engine().CharCount()));
+        QVERIFY(Controls(f).Memo1->length() > 3);
+        QCOMPARE(Controls(f).Memo1->length(), f.Engine().CharCount());
+        QCOMPARE(Controls(f).Label2->text(), QString::number(f.Engine().CharCount()));
         QCOMPARE(f.Engine().RunState(), rsReady);
     }
 
@@ -272,18 +272,18 @@ private slots:
         TForm1& f = Form();
         Choose(1, "100000000");
         Script s;
-        s.Then([&] { f.Button2->click(); });
+        s.Then([&] { Controls(f).Button2->click(); });
         s.Then([&] {
             Choose(0, "40");
-            f.Button1->click();  // "Neu": the held run ends, a new one begins
+            Controls(f).Button1->click();  // "Neu": the held run ends, a new one begins
         });
         s.Start(40);
         f.Button1Click();
         QCOMPARE(robot_->Count(EndMessage), 1);  // only the new run's end
         QCOMPARE(f.Engine().Order(), 0);
-        QCOMPARE(f.Memo1->length(), 40);
-        QCOMPARE(f.Button1->text(), QStringLiteral("Neu"));
-        QCOMPARE(f.Start1->text(), QStringLiteral("&Neu"));
+        QCOMPARE(Controls(f).Memo1->length(), 40);
+        QCOMPARE(Controls(f).Button1->text(), QStringLiteral("Neu"));
+        QCOMPARE(Controls(f).Start1->text(), QStringLiteral("&Neu"));
     }
 
     void closeIsConfirmedOrRefused()
@@ -299,7 +299,7 @@ private slots:
         QCOMPARE(robot_->seen().back().text, CloseQuestion);
 
         robot_->ThenPress("OK");
-        f.Beenden1->trigger();
+        Controls(f).Beenden1->trigger();
         QCOMPARE(closed.count(), 1);
         QVERIFY(QFile::exists(config_.filePath("Quillor.ini")));
     }
@@ -318,7 +318,7 @@ private slots:
         QSignalSpy closed(&f, &TForm1::Closed);
         bool stillThere = false;
         Script s;
-        if (paused) s.Then([&] { f.Button2->click(); });
+        if (paused) s.Then([&] { Controls(f).Button2->click(); });
         s.Then([&] {
             robot_->ThenPress("Abbrechen");
             f.close();
@@ -336,7 +336,7 @@ private slots:
         QCOMPARE(closed.count(), 1);
         QCOMPARE(robot_->Count(EndMessage), 0);
         QCOMPARE(robot_->Count(CloseQuestion), 2);
-        QVERIFY(f.Memo1->length() < 100000000);
+        QVERIFY(Controls(f).Memo1->length() < 100000000);
         QCOMPARE(f.Engine().RunState(), rsReady);
     }
 
@@ -344,7 +344,7 @@ private slots:
     {
         TForm1& f = Form();
         RunToItsEnd(0, "");
-        QCOMPARE(f.Memo1->length(), 0);
+        QCOMPARE(Controls(f).Memo1->length(), 0);
 
         robot_->Forget();
         SetLength("-5");
@@ -354,13 +354,13 @@ private slots:
         QCOMPARE(robot_->seen()[0].text, QStringLiteral("Wert muß zwischen 1 und 2147483647 liegen."));
         // No run took place, and the window says so.
         QCOMPARE(f.Engine().RunState(), rsReady);
-        QVERIFY(f.Button1->isEnabled() && f.Start1->isEnabled());
-        QVERIFY(!f.Button2->isEnabled() && !f.Stop1->isEnabled());
-        QVERIFY(f.ComboBox1->isEnabled());
+        QVERIFY(Controls(f).Button1->isEnabled() && Controls(f).Start1->isEnabled());
+        QVERIFY(!Controls(f).Button2->isEnabled() && !Controls(f).Stop1->isEnabled());
+        QVERIFY(Controls(f).ComboBox1->isEnabled());
         QVERIFY(!f.windowTitle().contains(QStringLiteral("läuft")));
         SetLength("5");
         f.Button1Click();
-        QCOMPARE(f.Memo1->length(), 5);
+        QCOMPARE(Controls(f).Memo1->length(), 5);
     }
 
     void copiesTheSelectionOrTheWholeText()
@@ -368,33 +368,33 @@ private slots:
         TForm1& f = Form();
         Choose(1, "60");
         f.Button1Click();
-        const QString text = f.Memo1->text();
+        const QString text = Controls(f).Memo1->text();
         QCOMPARE(text.size(), 60);
-        f.Memo1->setSelection(10, 7);
-        f.Kopieren1->trigger();
+        Controls(f).Memo1->setSelection(10, 7);
+        Controls(f).Kopieren1->trigger();
         QCOMPARE(QGuiApplication::clipboard()->text(), text.mid(10, 7));
-        f.Memo1->setCaretPosition(0);
-        f.Kopieren1->trigger();
+        Controls(f).Memo1->setCaretPosition(0);
+        Controls(f).Kopieren1->trigger();
         QCOMPARE(QGuiApplication::clipboard()->text(), text);
-        QCOMPARE(f.Memo1->selectionLength(), 60);  // the whole text stays selected
+        QCOMPARE(Controls(f).Memo1->selectionLength(), 60);  // the whole text stays selected
     }
 
     void typedDegreeSelectsNothing()
     {
         TForm1& f = Form();
-        QLineEdit* edit = f.ComboBox1->lineEdit();
+        QLineEdit* edit = Controls(f).ComboBox1->lineEdit();
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_5);
-        QCOMPARE(f.ComboBox1->currentIndex(), -1);
-        QCOMPARE(f.ComboBox1->currentText(), QStringLiteral("5"));
+        QCOMPARE(Controls(f).ComboBox1->currentIndex(), -1);
+        QCOMPARE(Controls(f).ComboBox1->currentText(), QStringLiteral("5"));
         QTest::keyClick(edit, Qt::Key_7);  // one typed character only
-        QCOMPARE(f.ComboBox1->currentText(), QStringLiteral("5"));
+        QCOMPARE(Controls(f).ComboBox1->currentText(), QStringLiteral("5"));
         ChooseDegree(f, 12);
-        QCOMPARE(f.ComboBox1->currentText(), QStringLiteral("12"));
+        QCOMPARE(Controls(f).ComboBox1->currentText(), QStringLiteral("12"));
         edit->end(false);
         QTest::keyClicks(edit, "34");  // nothing is typed behind a chosen "12"
-        QCOMPARE(f.ComboBox1->currentText(), QStringLiteral("12"));
-        QCOMPARE(f.ComboBox1->currentIndex(), 12);
+        QCOMPARE(Controls(f).ComboBox1->currentText(), QStringLiteral("12"));
+        QCOMPARE(Controls(f).ComboBox1->currentIndex(), 12);
     }
 
     // The typed digit must stay "no item selected" while Start (Enter or a click)
@@ -412,26 +412,26 @@ private slots:
         ActivateForm();
         TypeDegree(f, u'5');
         Script s;
-        s.When([&] { return Sum(f.PassLabels) > 0; }, [&] {
+        s.When([&] { return Sum(Controls(f).PassLabels) > 0; }, [&] {
             QCOMPARE(f.Engine().Order(), -1);
-            QCOMPARE(f.Label2->text(), QStringLiteral("-1"));
-            QCOMPARE(f.Memo1->length(), 0);
-            QCOMPARE(f.ComboBox1->currentIndex(), -1);
-            QTest::mouseClick(f.Button2, Qt::LeftButton);
+            QCOMPARE(Controls(f).Label2->text(), QStringLiteral("-1"));
+            QCOMPARE(Controls(f).Memo1->length(), 0);
+            QCOMPARE(Controls(f).ComboBox1->currentIndex(), -1);
+            QTest::mouseClick(Controls(f).Button2, Qt::LeftButton);
         });
-        s.When([&] { return f.Button2->text() == QStringLiteral("Weiter"); }, [&] {
+        s.When([&] { return Controls(f).Button2->text() == QStringLiteral("Weiter"); }, [&] {
             // The index is still -1, the run's own degree: it may go on.
-            QCOMPARE(f.ComboBox1->currentIndex(), -1);
-            QCOMPARE(f.ComboBox1->currentText(), QStringLiteral("5"));
-            QVERIFY(f.Button2->isEnabled());
+            QCOMPARE(Controls(f).ComboBox1->currentIndex(), -1);
+            QCOMPARE(Controls(f).ComboBox1->currentText(), QStringLiteral("5"));
+            QVERIFY(Controls(f).Button2->isEnabled());
             robot_->ThenPress("OK");
             f.close();
         });
         s.Start(20);
         if (byClick)
-            QTest::mouseClick(f.Button1, Qt::LeftButton);
+            QTest::mouseClick(Controls(f).Button1, Qt::LeftButton);
         else
-            QTest::keyClick(f.ComboBox1->lineEdit(), Qt::Key_Return);
+            QTest::keyClick(Controls(f).ComboBox1->lineEdit(), Qt::Key_Return);
         QVERIFY(s.Done());
         QVERIFY(ReadFile(config_.filePath("Quillor.ini")).contains("Approximationsgrad=-1\r\n"));
     }
@@ -443,19 +443,19 @@ private slots:
         ChooseDegree(f, 0);
         SetLength("100000000");
         Script s;
-        s.Then([&] { QTest::mouseClick(f.Button2, Qt::LeftButton); });
-        s.When([&] { return f.Button2->text() == QStringLiteral("Weiter"); }, [&] {
+        s.Then([&] { QTest::mouseClick(Controls(f).Button2, Qt::LeftButton); });
+        s.When([&] { return Controls(f).Button2->text() == QStringLiteral("Weiter"); }, [&] {
             TypeDegree(f, u'0');
-            QVERIFY(!f.Button2->isEnabled());
-            QTest::keyClick(f.ComboBox1->lineEdit(), Qt::Key_Tab);  // the focus moves on
-            QVERIFY(!f.ComboBox1->lineEdit()->hasFocus());
-            QCOMPARE(f.ComboBox1->currentIndex(), -1);
-            QVERIFY(!f.Button2->isEnabled() && !f.Stop1->isEnabled());
-            QTest::mouseClick(f.Button1, Qt::LeftButton);  // "Neu"
+            QVERIFY(!Controls(f).Button2->isEnabled());
+            QTest::keyClick(Controls(f).ComboBox1->lineEdit(), Qt::Key_Tab);  // the focus moves on
+            QVERIFY(!Controls(f).ComboBox1->lineEdit()->hasFocus());
+            QCOMPARE(Controls(f).ComboBox1->currentIndex(), -1);
+            QVERIFY(!Controls(f).Button2->isEnabled() && !Controls(f).Stop1->isEnabled());
+            QTest::mouseClick(Controls(f).Button1, Qt::LeftButton);  // "Neu"
         });
-        s.When([&] { return f.Engine().Order() == -1 && Sum(f.PassLabels) > 0; }, [&] {
-            QCOMPARE(f.Label2->text(), QStringLiteral("-1"));
-            QCOMPARE(f.Memo1->length(), 0);
+        s.When([&] { return f.Engine().Order() == -1 && Sum(Controls(f).PassLabels) > 0; }, [&] {
+            QCOMPARE(Controls(f).Label2->text(), QStringLiteral("-1"));
+            QCOMPARE(Controls(f).Memo1->length(), 0);
             robot_->ThenPress("OK");
             f.close();
         });
@@ -474,7 +474,7 @@ private slots:
             ModalRobot::Press(box, QStringLiteral("OK"));
         });
         QVERIFY(f.close());
-        QCOMPARE(f.ComboBox1->currentIndex(), -1);
+        QCOMPARE(Controls(f).ComboBox1->currentIndex(), -1);
         QVERIFY(ReadFile(config_.filePath("Quillor.ini")).contains("Approximationsgrad=-1\r\n"));
     }
 
@@ -501,27 +501,27 @@ private slots:
         TForm1& f = Form();
         ActivateForm();
         TypeDegree(f, typed);
-        QCOMPARE(f.ComboBox1->currentIndex(), -1);
+        QCOMPARE(Controls(f).ComboBox1->currentIndex(), -1);
         // To the widget that has the focus, as the keyboard sends it: the box, not its field.
         QWidget* focused = QApplication::focusWidget();
-        QVERIFY(focused == f.ComboBox1 || focused == f.ComboBox1->lineEdit());
+        QVERIFY(focused == Controls(f).ComboBox1 || focused == Controls(f).ComboBox1->lineEdit());
         QTest::keyClick(focused, Qt::Key(key));
-        QCOMPARE(f.ComboBox1->currentIndex(), chosen);
-        QCOMPARE(f.ComboBox1->currentText(), QString::number(chosen));
+        QCOMPARE(Controls(f).ComboBox1->currentIndex(), chosen);
+        QCOMPARE(Controls(f).ComboBox1->currentText(), QString::number(chosen));
         const bool searchSwitches = chosen != 0 && chosen != 1;
         QCOMPARE(Child<QCheckBox>(program_->options, "CaseSensFlag")->isEnabled(), searchSwitches);
         // From an item chosen, the list goes on as a list does.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-        QCOMPARE(f.ComboBox1->currentIndex(), chosen + 1);
+        QCOMPARE(Controls(f).ComboBox1->currentIndex(), chosen + 1);
 
         // The wheel too: a notch toward the user is the next item.
         TypeDegree(f, typed);
         const bool down = key == Qt::Key_Down;
-        const QPoint at = f.ComboBox1->rect().center();
-        QWheelEvent notch(at, f.ComboBox1->mapToGlobal(at), QPoint(), QPoint(0, down ? -120 : 120), Qt::NoButton,
+        const QPoint at = Controls(f).ComboBox1->rect().center();
+        QWheelEvent notch(at, Controls(f).ComboBox1->mapToGlobal(at), QPoint(), QPoint(0, down ? -120 : 120), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(f.ComboBox1, &notch);
-        QCOMPARE(f.ComboBox1->currentIndex(), chosen);
+        QApplication::sendEvent(Controls(f).ComboBox1, &notch);
+        QCOMPARE(Controls(f).ComboBox1->currentIndex(), chosen);
     }
 
     // Zeitlupe: every character is on screen with its counters and analysis unit
@@ -543,10 +543,10 @@ private slots:
         TForm1& f = Form();
         QCOMPARE(f.SlowMotionOn(), !zeitlupe.isEmpty());
         ChooseDegree(f, degree);
-        PaintLog count(f.Label2);
-        PaintLog context(f.Panel1);
+        PaintLog count(Controls(f).Label2);
+        PaintLog context(Controls(f).Panel1);
         std::vector<std::unique_ptr<PaintLog>> hits;
-        for (QLabel* l : f.HitLabels) hits.push_back(std::make_unique<PaintLog>(l));
+        for (QLabel* l : Controls(f).HitLabels) hits.push_back(std::make_unique<PaintLog>(l));
         QElapsedTimer run;
         run.start();
         f.Button1Click();
@@ -560,8 +560,8 @@ private slots:
         QVERIFY2(count.ShowedEvery(first, length), qPrintable(count.shown.join(' ')));
         if (degree == 1)
             QCOMPARE(WithoutRepeats(context.shown),
-                     WithoutRepeats(ContextDisplay::visibleBlanks(f.Memo1->text()).split(QString())));
-        for (int i = 0; i < 4; ++i) QVERIFY(hits[i]->ShowedEvery(1, f.HitLabels[i]->text().toInt()));
+                     WithoutRepeats(ContextDisplay::visibleBlanks(Controls(f).Memo1->text()).split(QString())));
+        for (int i = 0; i < 4; ++i) QVERIFY(hits[i]->ShowedEvery(1, Controls(f).HitLabels[i]->text().toInt()));
         QVERIFY2(took >= (length - first) * 1000 / 60, qPrintable(QString::number(took)));  // 60 a second
     }
 
@@ -582,14 +582,14 @@ private slots:
         qint64 lag = -1;
         connect(&f, &TForm1::Closed, this, [&] { lag = since.elapsed(); });
         Script s;
-        s.When([&] { return f.Memo1->length() >= 1; }, [&] {
+        s.When([&] { return Controls(f).Memo1->length() >= 1; }, [&] {
             if (close) {
                 robot_->ThenPress("OK");
                 since.start();
                 f.close();
             } else {
                 since.start();
-                QTest::mouseClick(f.Button2, Qt::LeftButton);
+                QTest::mouseClick(Controls(f).Button2, Qt::LeftButton);
             }
         });
         if (!close) {
@@ -603,7 +603,7 @@ private slots:
         f.Button1Click();
         QVERIFY(s.Done());
         QVERIFY2(lag >= 0 && lag < 250, qPrintable(QString::number(lag)));
-        QCOMPARE(f.Memo1->length(), 1);
+        QCOMPARE(Controls(f).Memo1->length(), 1);
     }
 
     // Another item of the Zeitlupe menu in the middle of a run holds from the
@@ -625,7 +625,7 @@ private slots:
         QVERIFY(f.findChild<QAction*>("ZeitlupeTempo2")->isChecked());
         Script s;
         QElapsedTimer since;
-        s.When([&] { return f.Memo1->length() >= 1; }, [&] {
+        s.When([&] { return Controls(f).Memo1->length() >= 1; }, [&] {
             since.start();
             f.findChild<QAction*>(chosen)->trigger();
         });
@@ -633,7 +633,7 @@ private slots:
         f.Button1Click();
         QVERIFY(s.Done());
         QCOMPARE(robot_->Count(EndMessage), 1);
-        QCOMPARE(f.Memo1->length(), length);
+        QCOMPARE(Controls(f).Memo1->length(), length);
         QVERIFY2(since.elapsed() < 60000, qPrintable(QString::number(since.elapsed())));
         if (chosen != QStringLiteral("ZeitlupeAus"))  // still in Zeitlupe: 60 a second at most
             QVERIFY2(since.elapsed() >= (length - 2) * 1000 / 60, qPrintable(QString::number(since.elapsed())));
@@ -643,11 +643,11 @@ private slots:
     {
         TForm1& f = Form();
         Choose(0, "20");
-        f.Memo1->setEnabled(true);
-        f.Memo1->setFocus();
-        QTest::keyClick(f.Memo1, Qt::Key_Return);
+        Controls(f).Memo1->setEnabled(true);
+        Controls(f).Memo1->setFocus();
+        QTest::keyClick(Controls(f).Memo1, Qt::Key_Return);
         QCOMPARE(robot_->Count(EndMessage), 1);
-        QCOMPARE(f.Memo1->length(), 20);
+        QCOMPARE(Controls(f).Memo1->length(), 20);
     }
 
     void degreeZeroAndOneDisableTheSearchSwitches()
@@ -702,19 +702,20 @@ private slots:
         const Counters zero(4, 0);
 
         const auto check = [&](const Counters& p, const Counters& h, bool designed) {
-            std::vector<QLabel*> labels(f.CaptionLabels.begin(), f.CaptionLabels.end());
+            const std::array<QLabel*, 4> captionLabels = Controls(f).CaptionLabels;
+            std::vector<QLabel*> labels(captionLabels.begin(), captionLabels.end());
             for (int i = 0; i < 4; ++i) {
-                QCOMPARE(f.PassLabels[i]->text(), QString::number(p[i]));
-                QCOMPARE(f.HitLabels[i]->text(), QString::number(h[i]));
-                labels.push_back(f.PassLabels[i]);
-                labels.push_back(f.HitLabels[i]);
+                QCOMPARE(Controls(f).PassLabels[i]->text(), QString::number(p[i]));
+                QCOMPARE(Controls(f).HitLabels[i]->text(), QString::number(h[i]));
+                labels.push_back(Controls(f).PassLabels[i]);
+                labels.push_back(Controls(f).HitLabels[i]);
             }
             const auto textRect = [](QLabel* l) {
                 return QRect(l->pos(), QSize(l->fontMetrics().horizontalAdvance(l->text()), l->fontMetrics().height()));
             };
             for (QLabel* a : labels) {
                 QVERIFY2(a->width() >= textRect(a).width(), qPrintable(a->objectName()));
-                QVERIFY2(f.GroupBox1->contentsRect().contains(textRect(a)), qPrintable(a->objectName()));
+                QVERIFY2(Controls(f).GroupBox1->contentsRect().contains(textRect(a)), qPrintable(a->objectName()));
                 for (QLabel* b : labels) {
                     if (a == b) continue;
                     // Side by side at least a digit's width apart; above each other, apart at all.
@@ -728,10 +729,10 @@ private slots:
             for (int i = 0; i < 4; ++i) {
                 const QString row = QStringLiteral("text %1").arg(i + 1);
                 const int top = captions[i][1];
-                QVERIFY2(f.CaptionLabels[i]->pos() == QPoint(captions[i][0], top), qPrintable(row));
-                QVERIFY2(f.PassLabels[i]->pos() == QPoint(passLeft[i], top), qPrintable(row));
-                QVERIFY2(f.HitLabels[i]->pos() == QPoint(hitLeft[i], top), qPrintable(row));
-                QVERIFY2(f.PassLabels[i]->height() == 16 && f.HitLabels[i]->height() == 16, qPrintable(row));
+                QVERIFY2(Controls(f).CaptionLabels[i]->pos() == QPoint(captions[i][0], top), qPrintable(row));
+                QVERIFY2(Controls(f).PassLabels[i]->pos() == QPoint(passLeft[i], top), qPrintable(row));
+                QVERIFY2(Controls(f).HitLabels[i]->pos() == QPoint(hitLeft[i], top), qPrintable(row));
+                QVERIFY2(Controls(f).PassLabels[i]->height() == 16 && Controls(f).HitLabels[i]->height() == 16, qPrintable(row));
             }
         };
 
@@ -750,14 +751,14 @@ private slots:
         for (int count : {0, 300, 9999, -1, 123456, 2147483647, -2147483647 - 1, 250}) {
             program_->program.Host().ShowProgress(count, "");
             const QString row = QString::number(count);
-            QVERIFY2(f.Label2->text() == row, qPrintable(row));
-            const int textRight = f.Label2->x() + f.Label2->fontMetrics().horizontalAdvance(row);
-            QVERIFY2(f.Label2->width() >= textRight - f.Label2->x(), qPrintable(row));
-            QVERIFY2(f.Gauge1->x() >= textRight + 5, qPrintable(row));
-            QVERIFY2(f.Gauge1->geometry().right() == 572, qPrintable(row));
+            QVERIFY2(Controls(f).Label2->text() == row, qPrintable(row));
+            const int textRight = Controls(f).Label2->x() + Controls(f).Label2->fontMetrics().horizontalAdvance(row);
+            QVERIFY2(Controls(f).Label2->width() >= textRight - Controls(f).Label2->x(), qPrintable(row));
+            QVERIFY2(Controls(f).Gauge1->x() >= textRight + 5, qPrintable(row));
+            QVERIFY2(Controls(f).Gauge1->geometry().right() == 572, qPrintable(row));
             // As designed, moved on by what the degree list grew for the word degrees' names.
-            const int wider = f.ComboBox1->width() - 59;
-            if (row.size() <= 4) QVERIFY2(f.Gauge1->geometry() == QRect(396 + wider, 25, 177 - wider, 18), qPrintable(row));
+            const int wider = Controls(f).ComboBox1->width() - 59;
+            if (row.size() <= 4) QVERIFY2(Controls(f).Gauge1->geometry() == QRect(396 + wider, 25, 177 - wider, 18), qPrintable(row));
         }
     }
 
@@ -783,31 +784,31 @@ private slots:
         host.ShowPasses(Counters{1234, 1234, 1234, 1234});
         host.ShowHits(Counters{999, 999, 999, 999});
         host.ShowProgress(12, ToCp1252(context));
-        QCOMPARE(f.Panel1->text(), shown);
-        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(f.Panel1);
+        QCOMPARE(Controls(f).Panel1->text(), shown);
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(Controls(f).Panel1);
         QVERIFY(reader && reader->textInterface());
         QCOMPARE(reader->text(QAccessible::Name), QStringLiteral("Analyseeinheit"));
         QCOMPARE(reader->text(QAccessible::Value), context);
         QCOMPARE(reader->textInterface()->text(0, reader->textInterface()->characterCount()), context);
 
-        const QRect inside = f.Panel1->contentsRect();
-        QVERIFY2(f.Panel1->fontMetrics().horizontalAdvance(shown) <= inside.width(),
-                 qPrintable(QStringLiteral("%1 in %2").arg(f.Panel1->fontMetrics().horizontalAdvance(shown)).arg(inside.width())));
-        QVERIFY(f.GroupBox2->contentsRect().contains(f.Panel1->geometry()));
-        QVERIFY(f.GroupBox2->geometry().right() < f.GroupBox1->x());
-        QCOMPARE(f.GroupBox1->geometry().right(), 514);  // the buttons keep their room
+        const QRect inside = Controls(f).Panel1->contentsRect();
+        QVERIFY2(Controls(f).Panel1->fontMetrics().horizontalAdvance(shown) <= inside.width(),
+                 qPrintable(QStringLiteral("%1 in %2").arg(Controls(f).Panel1->fontMetrics().horizontalAdvance(shown)).arg(inside.width())));
+        QVERIFY(Controls(f).GroupBox2->contentsRect().contains(Controls(f).Panel1->geometry()));
+        QVERIFY(Controls(f).GroupBox2->geometry().right() < Controls(f).GroupBox1->x());
+        QCOMPARE(Controls(f).GroupBox1->geometry().right(), 514);  // the buttons keep their room
         for (int i = 0; i < 4; ++i)
-            for (QLabel* l : {f.CaptionLabels[i], f.PassLabels[i], f.HitLabels[i]})
-                QVERIFY2(f.GroupBox1->contentsRect().contains(l->geometry()), qPrintable(l->objectName()));
+            for (QLabel* l : {Controls(f).CaptionLabels[i], Controls(f).PassLabels[i], Controls(f).HitLabels[i]})
+                QVERIFY2(Controls(f).GroupBox1->contentsRect().contains(l->geometry()), qPrintable(l->objectName()));
         // Narrower contexts of the same run leave the box as it is: it does not jump.
-        const QRect grown = f.Panel1->geometry();
+        const QRect grown = Controls(f).Panel1->geometry();
         host.ShowProgress(13, "ab");
-        QCOMPARE(f.Panel1->geometry(), grown);
+        QCOMPARE(Controls(f).Panel1->geometry(), grown);
 
-        host.ClearText();  // a new run's text
-        QCOMPARE(f.Panel1->geometry(), QRect(17, 29, 85, 38));
-        QCOMPARE(f.GroupBox2->geometry(), QRect(17, 76, 119, 85));
-        QCOMPARE(f.GroupBox1->geometry(), QRect(143, 76, 372, 85));
+        host.ClearText(3);  // a new run's text
+        QCOMPARE(Controls(f).Panel1->geometry(), QRect(17, 29, 85, 38));
+        QCOMPARE(Controls(f).GroupBox2->geometry(), QRect(17, 76, 119, 85));
+        QCOMPARE(Controls(f).GroupBox1->geometry(), QRect(143, 76, 372, 85));
     }
 
     // The resize rule down to the window's smallest size, 631 x 300: asked for less,
@@ -829,11 +830,11 @@ private slots:
             f.resize(c.askedW, c.askedH + f.menuBar()->height());
             QTRY_COMPARE(f.centralWidget()->size(), QSize(c.W, c.H));
             const QString row = QStringLiteral("asked %1 x %2").arg(c.askedW).arg(c.askedH);
-            QVERIFY2(f.Memo1->geometry() == QRect(c.memoLeft, 0, c.memoWidth, c.memoHeight), qPrintable(row));
-            QVERIFY2(f.Panel3->x() == c.panel3Left, qPrintable(row));
-            QVERIFY2(f.Panel2->geometry() == QRect(0, c.H - 182, c.W, 182), qPrintable(row));
-            for (QWidget* w : std::initializer_list<QWidget*>{f.Button1, f.Button2, f.ComboBox1, f.Gauge1, f.GroupBox1,
-                                                               f.GroupBox2, f.GroupBox3}) {
+            QVERIFY2(Controls(f).Memo1->geometry() == QRect(c.memoLeft, 0, c.memoWidth, c.memoHeight), qPrintable(row));
+            QVERIFY2(Controls(f).Panel3->x() == c.panel3Left, qPrintable(row));
+            QVERIFY2(Controls(f).Panel2->geometry() == QRect(0, c.H - 182, c.W, 182), qPrintable(row));
+            for (QWidget* w : std::initializer_list<QWidget*>{Controls(f).Button1, Controls(f).Button2, Controls(f).ComboBox1, Controls(f).Gauge1, Controls(f).GroupBox1,
+                                                               Controls(f).GroupBox2, Controls(f).GroupBox3}) {
                 const QRect shown(w->mapTo(f.centralWidget(), QPoint(0, 0)), w->size());
                 QVERIFY2(f.centralWidget()->rect().contains(shown), qPrintable(row + " " + w->objectName()));
             }
@@ -859,7 +860,7 @@ private slots:
                 after = f.Engine().CharCount();
                 static_cast<QDialog*>(w)->done(QDialog::Accepted);
             });
-            f.Info1->trigger();
+            Controls(f).Info1->trigger();
         });
         s.Then([&] { SetLength(QString::number(f.Engine().CharCount() + 5)); });
         s.Start(40);
@@ -873,22 +874,22 @@ private slots:
     void helpOpensContentsAndTheMainWindowTopic()
     {
         TForm1& f = Form();
-        f.Hilfe2->trigger();
+        Controls(f).Hilfe2->trigger();
         HelpViewer* viewer = ActiveHelpViewer();
         QVERIFY(viewer);
         QCOMPARE(viewer->CurrentAnchor(), QStringLiteral("inhalt"));
         viewer->close();
 
-        f.Button1->setFocus();
-        QTest::keyClick(f.Button1, Qt::Key_F1, Qt::ShiftModifier);
+        Controls(f).Button1->setFocus();
+        QTest::keyClick(Controls(f).Button1, Qt::Key_F1, Qt::ShiftModifier);
         viewer = ActiveHelpViewer();
         QVERIFY(viewer);
         QCOMPARE(viewer->CurrentAnchor(), QStringLiteral("topic2"));
         viewer->close();
 
         // From a control without a context of its own, the window's context is asked for.
-        f.ComboBox1->lineEdit()->setFocus();
-        QTest::keyClick(f.ComboBox1->lineEdit(), Qt::Key_F1, Qt::ShiftModifier);
+        Controls(f).ComboBox1->lineEdit()->setFocus();
+        QTest::keyClick(Controls(f).ComboBox1->lineEdit(), Qt::Key_F1, Qt::ShiftModifier);
         viewer = ActiveHelpViewer();
         QVERIFY(viewer);
         QCOMPARE(viewer->CurrentAnchor(), QStringLiteral("topic2"));
@@ -901,7 +902,7 @@ private slots:
     {
         TForm1& f = Form();
         ActivateForm();
-        QTest::keyClick(f.Button1, Qt::Key_F1);
+        QTest::keyClick(Controls(f).Button1, Qt::Key_F1);
         QVERIFY(ActiveHelpViewer());
         QCOMPARE(ActiveHelpViewer()->CurrentAnchor(), QStringLiteral("inhalt"));
         ActiveHelpViewer()->close();
@@ -921,7 +922,7 @@ private slots:
             }
             static_cast<QDialog*>(w)->accept();
         });
-        f.Optionen1->trigger();
+        Controls(f).Optionen1->trigger();
         QCOMPARE(opened, QStringList({"topic4", "topic4", "topic4"}));
     }
 
@@ -930,12 +931,12 @@ private slots:
     {
         TForm1& f = Form();
         RunToItsEnd(5, "300");
-        QCOMPARE(f.Memo1->length(), 299);
-        QCOMPARE(f.Label2->text(), QStringLiteral("300"));
-        QCOMPARE(f.Gauge1->percent(), 100);
-        QCOMPARE(f.Panel1->text().size(), 4);
+        QCOMPARE(Controls(f).Memo1->length(), 299);
+        QCOMPARE(Controls(f).Label2->text(), QStringLiteral("300"));
+        QCOMPARE(Controls(f).Gauge1->percent(), 100);
+        QCOMPARE(Controls(f).Panel1->text().size(), 4);
         int hits = 0;
-        for (QLabel* l : f.HitLabels) hits += l->text().toInt();
+        for (QLabel* l : Controls(f).HitLabels) hits += l->text().toInt();
         QCOMPARE(hits, 299 - 4);
     }
 
@@ -953,31 +954,31 @@ private slots:
         QFETCH(int, degree);
         TForm1& f = Form();
         const int order = WordOrder(degree);
-        QCOMPARE(f.ComboBox1->itemText(order), QStringLiteral("Wörter %1. Ordnung").arg(degree));
-        QVERIFY(f.ComboBox1->width() >= f.ComboBox1->sizeHint().width());  // the name is seen whole
-        QVERIFY(f.ComboBox1->geometry().right() < f.Label1->x());
+        QCOMPARE(Controls(f).ComboBox1->itemText(order), QStringLiteral("Wörter %1. Ordnung").arg(degree));
+        QVERIFY(Controls(f).ComboBox1->width() >= Controls(f).ComboBox1->sizeHint().width());  // the name is seen whole
+        QVERIFY(Controls(f).ComboBox1->geometry().right() < Controls(f).Label1->x());
         RunToItsEnd(order, "400");
-        const QString text = f.Memo1->text();
+        const QString text = Controls(f).Memo1->text();
         QVERIFY(text.size() <= 400 && text.size() > 300);
-        QCOMPARE(f.Label2->text(), QString::number(text.size()));
+        QCOMPARE(Controls(f).Label2->text(), QString::number(text.size()));
         QVERIFY(!text.contains(QStringLiteral("  ")) && !text.startsWith(u' ') && !text.endsWith(u' '));
         const QStringList words = text.split(u' ');
         const int unit = std::max(1, degree - 1);
-        QCOMPARE(f.Panel1->text(), words.mid(words.size() - unit).join(u' '));  // no ␣ between words
+        QCOMPARE(Controls(f).Panel1->text(), words.mid(words.size() - unit).join(u' '));  // no ␣ between words
         int hits = 0;
-        for (QLabel* l : f.HitLabels) hits += l->text().toInt();
+        for (QLabel* l : Controls(f).HitLabels) hits += l->text().toInt();
         QCOMPARE(hits, static_cast<int>(words.size()) - (degree == 1 ? 0 : degree - 1));
         // However wide the words, the boxes keep their order and the buttons their room.
-        QVERIFY(f.GroupBox2->contentsRect().contains(f.Panel1->geometry()));
-        QVERIFY(f.GroupBox2->geometry().right() < f.GroupBox1->x());
-        QCOMPARE(f.GroupBox1->geometry().right(), 514);
+        QVERIFY(Controls(f).GroupBox2->contentsRect().contains(Controls(f).Panel1->geometry()));
+        QVERIFY(Controls(f).GroupBox2->geometry().right() < Controls(f).GroupBox1->x());
+        QCOMPARE(Controls(f).GroupBox1->geometry().right(), 514);
 
         robot_->ThenPress("OK");
         QVERIFY(f.close());
         QVERIFY(ReadFile(config_.filePath("Quillor.ini")).contains("Approximationsgrad=" + QByteArray::number(order)));
         Restart("[Data]\r\nApproximationsgrad=" + QByteArray::number(order) + "\r\n");
-        QCOMPARE(Form().ComboBox1->currentIndex(), order);
-        QCOMPARE(Form().ComboBox1->currentText(), QStringLiteral("Wörter %1. Ordnung").arg(degree));
+        QCOMPARE(Controls(Form()).ComboBox1->currentIndex(), order);
+        QCOMPARE(Controls(Form()).ComboBox1->currentText(), QStringLiteral("Wörter %1. Ordnung").arg(degree));
     }
 
     // A paused run of a word degree goes on only with its own item.
@@ -986,15 +987,15 @@ private slots:
         TForm1& f = Form();
         Choose(WordOrder(2), "100000000");
         Script s;
-        s.Then([&] { f.Button2->click(); });
+        s.Then([&] { Controls(f).Button2->click(); });
         s.Then([&] {
             ChooseDegree(f, WordOrder(3));
-            QVERIFY(!f.Button2->isEnabled());
+            QVERIFY(!Controls(f).Button2->isEnabled());
             ChooseDegree(f, 12);
-            QVERIFY(!f.Button2->isEnabled());
+            QVERIFY(!Controls(f).Button2->isEnabled());
             ChooseDegree(f, WordOrder(2));
-            QVERIFY(f.Button2->isEnabled());
-            f.Button2->click();
+            QVERIFY(Controls(f).Button2->isEnabled());
+            Controls(f).Button2->click();
         });
         s.Then([&] { SetLength("1"); });
         s.Start(40);

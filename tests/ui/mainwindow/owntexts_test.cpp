@@ -26,7 +26,7 @@ const QString EndMessage = QStringLiteral("Die Textgenerierung ist beendet.");
 QStringList Captions(const TForm1& f)
 {
     QStringList shown;
-    for (QLabel* l : f.CaptionLabels)
+    for (QLabel* l : Controls(f).CaptionLabels)
         if (!l->isHidden()) shown << l->text();
     return shown;
 }
@@ -35,10 +35,10 @@ QStringList Captions(const TForm1& f)
 void ExpectRows(const TForm1& f, const QStringList& captions)
 {
     QCOMPARE(Captions(f), captions);
-    for (std::size_t i = 0; i < f.CaptionLabels.size(); ++i) {
+    for (std::size_t i = 0; i < Controls(f).CaptionLabels.size(); ++i) {
         const bool shown = i < std::size_t(captions.size());
-        QCOMPARE(!f.PassLabels[i]->isHidden(), shown);
-        QCOMPARE(!f.HitLabels[i]->isHidden(), shown);
+        QCOMPARE(!Controls(f).PassLabels[i]->isHidden(), shown);
+        QCOMPARE(!Controls(f).HitLabels[i]->isHidden(), shown);
     }
 }
 
@@ -82,7 +82,7 @@ class OwnTextsTest : public QObject {
     }
     void Run(int degree, const QString& length)
     {
-        Form().ComboBox1->setCurrentIndex(degree);
+        Controls(Form()).ComboBox1->setCurrentIndex(degree);
         program_->options.SetMaxLengthText(length);
         robot_->Forget();
         Form().Button1Click();
@@ -112,58 +112,58 @@ private slots:
         const TwoOwnTexts own(texts_);
         robot_->Forget();
         robot_->Then([&](QWidget* w) { ChooseInFileDialog(w, own.folder, own.names); });
-        f.EigeneTexte1->trigger();
+        Controls(f).EigeneTexte1->trigger();
         QCOMPARE(robot_->seen().size(), size_t(1));
         QCOMPARE(robot_->seen()[0].text, QStringLiteral("EigeneTexteDialog"));
 
         ExpectRows(f, {"tiere.txt :", "leute.txt :"});
-        QCOMPARE(f.CaptionLabels[0]->toolTip(), own.paths[0]);
-        QCOMPARE(f.CaptionLabels[1]->toolTip(), own.paths[1]);
-        QCOMPARE(f.PassLabels[1]->accessibleName(), QStringLiteral("leute.txt, Durchläufe"));
-        QCOMPARE(f.HitLabels[0]->accessibleName(), QStringLiteral("tiere.txt, Treffer"));
-        QCOMPARE(f.GroupBox3->title(), QStringLiteral("Texteigenschaften – eigene Texte: tiere.txt, leute.txt"));
+        QCOMPARE(Controls(f).CaptionLabels[0]->toolTip(), own.paths[0]);
+        QCOMPARE(Controls(f).CaptionLabels[1]->toolTip(), own.paths[1]);
+        QCOMPARE(Controls(f).PassLabels[1]->accessibleName(), QStringLiteral("leute.txt, Durchläufe"));
+        QCOMPARE(Controls(f).HitLabels[0]->accessibleName(), QStringLiteral("tiere.txt, Treffer"));
+        QCOMPARE(Controls(f).GroupBox3->title(), QStringLiteral("Texteigenschaften – eigene Texte: tiere.txt, leute.txt"));
         QCOMPARE(f.windowTitle(), QStringLiteral("Quillor 1.0 - [bereit]"));  // the caption stays as it was
-        QVERIFY(f.MitgelieferteTexte1->isEnabled());
+        QVERIFY(Controls(f).MitgelieferteTexte1->isEnabled());
 
         // Neither set can be changed while a run holds its texts.
         bool lockedWhileRunning = false, lockedWhilePaused = false;
         Script s;
         s.Then([&] {
-            lockedWhileRunning = !f.EigeneTexte1->isEnabled() && !f.MitgelieferteTexte1->isEnabled();
-            f.Button2->click();
+            lockedWhileRunning = !Controls(f).EigeneTexte1->isEnabled() && !Controls(f).MitgelieferteTexte1->isEnabled();
+            Controls(f).Button2->click();
         });
         s.When([&] { return f.Engine().RunState() == rsPaused; }, [&] {
-            lockedWhilePaused = !f.EigeneTexte1->isEnabled() && !f.MitgelieferteTexte1->isEnabled();
+            lockedWhilePaused = !Controls(f).EigeneTexte1->isEnabled() && !Controls(f).MitgelieferteTexte1->isEnabled();
             program_->options.SetMaxLengthText(QStringLiteral("1"));
-            f.Button2->click();
+            Controls(f).Button2->click();
         });
         s.Start(5);
         Run(4, QStringLiteral("100000000"));
         QVERIFY(s.Done());
         QVERIFY(lockedWhileRunning && lockedWhilePaused);
-        QVERIFY(f.EigeneTexte1->isEnabled() && f.MitgelieferteTexte1->isEnabled());
+        QVERIFY(Controls(f).EigeneTexte1->isEnabled() && Controls(f).MitgelieferteTexte1->isEnabled());
 
         Run(4, QStringLiteral("3000"));
         QCOMPARE(robot_->Count(EndMessage), 1);
-        const QString text = f.Memo1->text();
+        const QString text = Controls(f).Memo1->text();
         QCOMPARE(text.size(), 2999);  // the count is one ahead of the text
         QString stranger;
         QVERIFY2(TwoOwnTexts::MadeOfTheirWords(text, &stranger), qPrintable(stranger + " in: " + text.left(200)));
-        const int hits1 = f.HitLabels[0]->text().toInt(), hits2 = f.HitLabels[1]->text().toInt();
+        const int hits1 = Controls(f).HitLabels[0]->text().toInt(), hits2 = Controls(f).HitLabels[1]->text().toInt();
         QVERIFY(hits1 > 0 && hits2 > 0);  // each text gave characters
         QCOMPARE(hits1 + hits2, 2999 - 3);  // the opening's three characters are no hit
 
         // Back: four rows as designed, their numbers zero, the title as it was.
-        f.MitgelieferteTexte1->trigger();
+        Controls(f).MitgelieferteTexte1->trigger();
         ExpectRows(f, ShippedCaptions);
-        for (QLabel* l : f.HitLabels) QCOMPARE(l->text(), QStringLiteral("0"));
-        QCOMPARE(f.CaptionLabels[0]->toolTip(), QString());
-        QCOMPARE(f.PassLabels[0]->accessibleName(), QStringLiteral("Basistext 1, Durchläufe"));
-        QCOMPARE(f.GroupBox3->title(), QStringLiteral("Texteigenschaften"));
-        QVERIFY(!f.MitgelieferteTexte1->isEnabled());
-        QCOMPARE(f.CaptionLabels[3]->pos(), QPoint(194, 51));
+        for (QLabel* l : Controls(f).HitLabels) QCOMPARE(l->text(), QStringLiteral("0"));
+        QCOMPARE(Controls(f).CaptionLabels[0]->toolTip(), QString());
+        QCOMPARE(Controls(f).PassLabels[0]->accessibleName(), QStringLiteral("Basistext 1, Durchläufe"));
+        QCOMPARE(Controls(f).GroupBox3->title(), QStringLiteral("Texteigenschaften"));
+        QVERIFY(!Controls(f).MitgelieferteTexte1->isEnabled());
+        QCOMPARE(Controls(f).CaptionLabels[3]->pos(), QPoint(194, 51));
         Run(4, QStringLiteral("300"));
-        QVERIFY(!TwoOwnTexts::MadeOfTheirWords(f.Memo1->text(), &stranger));
+        QVERIFY(!TwoOwnTexts::MadeOfTheirWords(Controls(f).Memo1->text(), &stranger));
         QCOMPARE(f.Engine().Texts().size(), size_t(4));
     }
 
@@ -191,7 +191,7 @@ private slots:
             QVERIFY(view->header()->length() <= view->viewport()->width());
             dialog->reject();
         });
-        f.EigeneTexte1->trigger();
+        Controls(f).EigeneTexte1->trigger();
         QCOMPARE(robot_->seen().size(), size_t(1));
         QVERIFY(f.OwnTexts().empty());
     }
@@ -228,7 +228,7 @@ private slots:
         QCOMPARE(captions.size(), names.size());
         for (int i = 0; i < names.size(); ++i) {
             const QString& name = names[i];
-            QCOMPARE(f.CaptionLabels[i]->toolTip(), paths[i]);
+            QCOMPARE(Controls(f).CaptionLabels[i]->toolTip(), paths[i]);
             if (whole.contains(name)) {
                 QCOMPARE(captions[i], name + QStringLiteral(" :"));
                 continue;
@@ -237,7 +237,7 @@ private slots:
                          captions[i].endsWith(name.right(5) + QStringLiteral(" :")),
                      qPrintable(captions[i]));
         }
-        QVERIFY(f.GroupBox3->fontMetrics().horizontalAdvance(f.GroupBox3->title()) < f.GroupBox3->width());
+        QVERIFY(Controls(f).GroupBox3->fontMetrics().horizontalAdvance(Controls(f).GroupBox3->title()) < Controls(f).GroupBox3->width());
         const int max = 2147483647;
         const qsizetype n = names.size();
         for (const Counters& shown : {Counters(n, 0), Counters(n, 999), Counters(n, max)}) {
@@ -245,17 +245,17 @@ private slots:
             program_->program.Host().ShowHits(shown);
             for (int i = 0; i < n; ++i) {
                 const QString row = QStringLiteral("row %1 at %2").arg(i).arg(shown[0]);
-                QLabel* caption = f.CaptionLabels[i];
+                QLabel* caption = Controls(f).CaptionLabels[i];
                 QVERIFY2(caption->width() >= caption->sizeHint().width(), qPrintable(row));
-                QVERIFY2(f.PassLabels[i]->x() > caption->geometry().right(), qPrintable(row));
-                QVERIFY2(f.HitLabels[i]->x() > f.PassLabels[i]->geometry().right(), qPrintable(row));
-                QVERIFY2(f.HitLabels[i]->width() >= f.HitLabels[i]->sizeHint().width(), qPrintable(row));
-                for (QLabel* l : {caption, f.PassLabels[i], f.HitLabels[i]})
-                    QVERIFY2(f.GroupBox1->contentsRect().contains(l->geometry()), qPrintable(row));
+                QVERIFY2(Controls(f).PassLabels[i]->x() > caption->geometry().right(), qPrintable(row));
+                QVERIFY2(Controls(f).HitLabels[i]->x() > Controls(f).PassLabels[i]->geometry().right(), qPrintable(row));
+                QVERIFY2(Controls(f).HitLabels[i]->width() >= Controls(f).HitLabels[i]->sizeHint().width(), qPrintable(row));
+                for (QLabel* l : {caption, Controls(f).PassLabels[i], Controls(f).HitLabels[i]})
+                    QVERIFY2(Controls(f).GroupBox1->contentsRect().contains(l->geometry()), qPrintable(row));
                 for (int j = 0; j < n; ++j)
                     if (j != i)
-                        QVERIFY2(!caption->geometry().intersects(f.HitLabels[j]->geometry()) &&
-                                     !caption->geometry().intersects(f.CaptionLabels[j]->geometry()),
+                        QVERIFY2(!caption->geometry().intersects(Controls(f).HitLabels[j]->geometry()) &&
+                                     !caption->geometry().intersects(Controls(f).CaptionLabels[j]->geometry()),
                                  qPrintable(row));
             }
         }
@@ -333,7 +333,7 @@ private slots:
         ExpectRows(f, {"bisher.txt :"});
         QCOMPARE(f.OwnTexts().size(), size_t(1));
         QCOMPARE(f.Engine().Texts().size(), size_t(1));
-        QCOMPARE(f.GroupBox3->title(), QStringLiteral("Texteigenschaften – eigene Texte: bisher.txt"));
+        QCOMPARE(Controls(f).GroupBox3->title(), QStringLiteral("Texteigenschaften – eigene Texte: bisher.txt"));
     }
 
     // A text saved as "Unicode" by a Windows editor, and one with a line longer
@@ -353,7 +353,7 @@ private slots:
             robot_->Forget();
             Run(4, QStringLiteral("2000"));
             QCOMPARE(robot_->Count(EndMessage), 1);
-            const QString text = f.Memo1->text();
+            const QString text = Controls(f).Memo1->text();
             QCOMPARE(text.size(), 1999);
             QString stranger;
             QVERIFY2(TwoOwnTexts::MadeOfTheirWords(text, &stranger), qPrintable(stranger + " in: " + text.left(200)));
@@ -379,11 +379,11 @@ private slots:
         std::size_t during = 0;
         for (int run = 0; run < 2; ++run) {
             Script s;
-            s.When([&] { return f.Engine().CharCount() > 20; }, [&] { f.Button2->click(); });
+            s.When([&] { return f.Engine().CharCount() > 20; }, [&] { Controls(f).Button2->click(); });
             s.When([&] { return f.Engine().RunState() == rsPaused; }, [&] {
                 during = book.TableBytes();
                 program_->options.SetMaxLengthText(QString::number(f.Engine().CharCount() + 10));
-                f.Button2->click();
+                Controls(f).Button2->click();
             });
             s.Start(5);
             Run(5, QStringLiteral("100000000"));
@@ -394,7 +394,7 @@ private slots:
         }
 
         // Within the budget, tables stay for the next run.
-        f.MitgelieferteTexte1->trigger();
+        Controls(f).MitgelieferteTexte1->trigger();
         Run(5, QStringLiteral("300"));
         QVERIFY(book.HasTable(4, true));
     }
@@ -407,7 +407,7 @@ private slots:
         WriteFile(dir.filePath("bad.txt"), "\xE2\x82\xAC und \xE2\x84\x96\n");  // "€" has a place, "№" none
         robot_->Forget();
         robot_->Then([&](QWidget* w) { ChooseInFileDialog(w, dir.path(), {"bad.txt"}); });
-        f.EigeneTexte1->trigger();
+        Controls(f).EigeneTexte1->trigger();
         QTRY_COMPARE(robot_->seen().size(), size_t(2));
         QCOMPARE(robot_->seen()[1].title, QStringLiteral("Fehler"));
         QCOMPARE(robot_->seen()[1].text,
@@ -420,7 +420,7 @@ private slots:
         // A cancelled dialog changes nothing either.
         robot_->Forget();
         robot_->Then([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
-        f.EigeneTexte1->trigger();
+        Controls(f).EigeneTexte1->trigger();
         QCOMPARE(robot_->seen().size(), size_t(1));
         ExpectRows(f, ShippedCaptions);
     }
@@ -465,7 +465,7 @@ private slots:
         WriteFile(dir.filePath("zwei.txt"), second);
         Use({dir.filePath("eins.txt"), dir.filePath("zwei.txt")});
         if (degree < 0) {  // typed, not chosen: no item
-            f.ComboBox1->setCurrentIndex(-1);
+            Controls(f).ComboBox1->setCurrentIndex(-1);
             program_->options.SetMaxLengthText(QStringLiteral("20"));
             robot_->Forget();
             f.Button1Click();
@@ -474,7 +474,7 @@ private slots:
         }
         if (said.isEmpty()) {
             QCOMPARE(robot_->Count(EndMessage), 1);
-            QVERIFY(f.Memo1->length() > 0);
+            QVERIFY(Controls(f).Memo1->length() > 0);
             return;
         }
         QCOMPARE(robot_->seen().size(), size_t(1));
@@ -482,8 +482,8 @@ private slots:
         QCOMPARE(robot_->seen()[0].text, said);
         QCOMPARE(f.windowTitle(), QStringLiteral("Quillor 1.0 - [bereit]"));
         QCOMPARE(f.Engine().RunState(), rsReady);
-        QCOMPARE(f.Memo1->length(), 0);
-        QVERIFY(f.Button1->isEnabled() && !f.Button2->isEnabled() && f.EigeneTexte1->isEnabled());
+        QCOMPARE(Controls(f).Memo1->length(), 0);
+        QVERIFY(Controls(f).Button1->isEnabled() && !Controls(f).Button2->isEnabled() && Controls(f).EigeneTexte1->isEnabled());
     }
 
     // "Neu" in a pause with a degree the texts cannot serve: the paused run stays.
@@ -493,16 +493,16 @@ private slots:
         WriteFile(texts_.filePath("klein.txt"), QByteArray("abcdef ghi\nghi abcdef\n").repeated(5));
         Use({texts_.filePath("klein.txt")});
         Script s;
-        s.Then([&] { f.Button2->click(); });
+        s.Then([&] { Controls(f).Button2->click(); });
         s.When([&] { return f.Engine().RunState() == rsPaused; }, [&] {
-            f.ComboBox1->setCurrentIndex(12);
-            f.Button1->click();  // "Neu": refused with its box, answered by the robot
+            Controls(f).ComboBox1->setCurrentIndex(12);
+            Controls(f).Button1->click();  // "Neu": refused with its box, answered by the robot
         });
         s.When([&] { return robot_->seen().size() == 1; }, [&] {
             QCOMPARE(f.Engine().RunState(), rsPaused);
-            QCOMPARE(f.Button1->text(), QStringLiteral("Neu"));
-            f.ComboBox1->setCurrentIndex(3);
-            f.Button2->click();  // Weiter
+            QCOMPARE(Controls(f).Button1->text(), QStringLiteral("Neu"));
+            Controls(f).ComboBox1->setCurrentIndex(3);
+            Controls(f).Button2->click();  // Weiter
             program_->options.SetMaxLengthText(QString::number(f.Engine().CharCount() + 10));
         });
         s.Start(10);
@@ -573,12 +573,12 @@ private slots:
         QCOMPARE(robot_->seen().size(), size_t(1));  // the about box alone
         TForm1& f = Form();
         QCOMPARE(f.Engine().Texts().size(), size_t(2));
-        QCOMPARE(f.CaptionLabels[0]->text(), QStringLiteral("m\uFFFDrchen.txt :"));
+        QCOMPARE(Controls(f).CaptionLabels[0]->text(), QStringLiteral("m\uFFFDrchen.txt :"));
         Run(4, QStringLiteral("500"));
         QCOMPARE(robot_->Count(EndMessage), 1);
         QString stranger;
-        QVERIFY2(TwoOwnTexts::MadeOfTheirWords(f.Memo1->text(), &stranger), qPrintable(stranger));
-        QVERIFY(f.HitLabels[0]->text().toInt() > 0);
+        QVERIFY2(TwoOwnTexts::MadeOfTheirWords(Controls(f).Memo1->text(), &stranger), qPrintable(stranger));
+        QVERIFY(Controls(f).HitLabels[0]->text().toInt() > 0);
         Close();
         QVERIFY2(ReadFile(IniPath()).contains("\r\n" + stored), ReadFile(IniPath()).constData());
     }

@@ -62,14 +62,14 @@ private slots:
     {
         ModalRobot robot;
         auto p = Start(robot);
-        QCOMPARE(p->form.ComboBox1->currentIndex(), 3);
+        QCOMPARE(Controls(p->form).ComboBox1->currentIndex(), 3);
         QCOMPARE(p->options.MaxLengthText(), QStringLiteral("250"));
         QCOMPARE(p->options.PrintTitle(), QString());
         QVERIFY(!p->options.EndsWithPoint());
         QVERIFY(p->options.CaseSensitive());
-        QCOMPARE(p->form.Memo1->font().family(), QStringLiteral("Arial"));
-        QCOMPARE(p->form.Memo1->font().pointSize(), 14);
-        QCOMPARE(p->form.Memo1->textColor(), QColor(Qt::black));
+        QCOMPARE(Controls(p->form).Memo1->font().family(), QStringLiteral("Arial"));
+        QCOMPARE(Controls(p->form).Memo1->font().pointSize(), 14);
+        QCOMPARE(Controls(p->form).Memo1->textColor(), QColor(Qt::black));
     }
 
     void storedValuesComeBack_data()
@@ -107,13 +107,13 @@ private slots:
         auto p = Start(robot);
         QFETCH(int, degree);
         QFETCH(QString, degreeText);
-        QCOMPARE(p->form.ComboBox1->currentIndex(), degree);
-        QCOMPARE(p->form.ComboBox1->currentText(), degreeText);
+        QCOMPARE(Controls(p->form).ComboBox1->currentIndex(), degree);
+        QCOMPARE(Controls(p->form).ComboBox1->currentText(), degreeText);
         QTEST(p->options.MaxLengthText(), "length");
         QTEST(p->options.PrintTitle(), "title");
         QTEST(p->options.EndsWithPoint(), "period");
         QTEST(p->options.CaseSensitive(), "caseSensitive");
-        QTEST(p->form.Memo1->font().family(), "fontName");
+        QTEST(Controls(p->form).Memo1->font().family(), "fontName");
         QVERIFY(robot.seen().empty());  // a broken file shows no error
     }
 
@@ -139,19 +139,19 @@ private slots:
             QFont font(QStringLiteral("Courier New"));
             font.setPointSize(16);
             font.setBold(true);
-            p->form.Memo1->setFont(font);
-            p->form.Memo1->setTextColor(Qt::red);
+            Controls(p->form).Memo1->setFont(font);
+            Controls(p->form).Memo1->setTextColor(Qt::red);
             robot.ThenPress("OK");
             p->form.close();
         }
         QVERIFY(ReadFile(IniPath()).contains("SchriftFarbe=255\r\n"));
         ModalRobot robot;
         auto p = Start(robot);
-        const QFont font = p->form.Memo1->font();
+        const QFont font = Controls(p->form).Memo1->font();
         QCOMPARE(font.family(), QStringLiteral("Courier New"));
         QCOMPARE(font.pointSize(), 16);
         QVERIFY(!font.bold());
-        QCOMPARE(p->form.Memo1->textColor(), QColor(Qt::red));
+        QCOMPARE(Controls(p->form).Memo1->textColor(), QColor(Qt::red));
     }
 
     // Extras > Optionen... > "Schriftart und Farbe": one dialog; its OK gives the text
@@ -188,8 +188,8 @@ private slots:
             });
             p->form.Optionen1Click();
             QCOMPARE(robot.seen().size(), size_t(2));  // the options dialog and the one font dialog
-            QCOMPARE(p->form.Memo1->textColor(), ok ? QColor(Qt::red) : QColor(Qt::black));
-            QCOMPARE(p->form.Memo1->font().pointSize(), ok ? 16 : 14);
+            QCOMPARE(Controls(p->form).Memo1->textColor(), ok ? QColor(Qt::red) : QColor(Qt::black));
+            QCOMPARE(Controls(p->form).Memo1->font().pointSize(), ok ? 16 : 14);
             robot.ThenPress("OK");
             p->form.close();
         }
@@ -205,7 +205,7 @@ private slots:
         {
             ModalRobot robot;
             auto p = Start(robot);
-            QCOMPARE(p->form.Memo1->textColor(), QColor(Qt::black));
+            QCOMPARE(Controls(p->form).Memo1->textColor(), QColor(Qt::black));
             robot.ThenPress("OK");
             p->form.close();
         }
@@ -215,10 +215,10 @@ private slots:
         {
             ModalRobot robot;
             auto p = Start(robot);
-            p->form.Memo1->setTextColor(Qt::blue);
-            QFont font = p->form.Memo1->font();
+            Controls(p->form).Memo1->setTextColor(Qt::blue);
+            QFont font = Controls(p->form).Memo1->font();
             font.setPointSize(11);
-            p->form.Memo1->setFont(font);
+            Controls(p->form).Memo1->setFont(font);
             robot.ThenPress("OK");
             p->form.close();
         }
@@ -265,7 +265,7 @@ private slots:
             auto p = Start(robot);
             quillor::TForm1& f = p->form;
             QStringList checked, paces;
-            for (QAction* a : f.Zeitlupe1->actions()) {
+            for (QAction* a : Controls(f).Zeitlupe1->actions()) {
                 if (a->isChecked()) checked << a->objectName();
                 if (a->data().toInt() > 0) paces << QString::number(a->data().toInt());
             }
@@ -278,7 +278,7 @@ private slots:
             QVERIFY2(paces == sorted && paces.size() >= 5, qPrintable(row + ": " + paces.join(' ')));
             if (!session.chosen.isEmpty()) {
                 QAction* item = f.findChild<QAction*>(session.chosen);
-                QVERIFY2(item && f.Zeitlupe1->actions().contains(item), qPrintable(row));
+                QVERIFY2(item && Controls(f).Zeitlupe1->actions().contains(item), qPrintable(row));
                 item->trigger();
                 QVERIFY2(item->isChecked(), qPrintable(row));
             }
@@ -325,8 +325,8 @@ private slots:
         {
             ModalRobot robot;
             auto p = Start(robot);
-            QTEST(p->form.Memo1->font().pointSize(), "points");
-            QTEST(p->form.Memo1->font().pixelSize(), "pixels");
+            QTEST(Controls(p->form).Memo1->font().pointSize(), "points");
+            QTEST(Controls(p->form).Memo1->font().pixelSize(), "pixels");
             robot.ThenPress("OK");
             p->form.close();
         }
@@ -338,7 +338,7 @@ private slots:
         WriteFile(IniPath(), "[Data]\r\nApproximationsgrad=1\r\n");
         ModalRobot robot;
         auto p = Start(robot);
-        QCOMPARE(p->form.ComboBox1->currentIndex(), 1);
+        QCOMPARE(Controls(p->form).ComboBox1->currentIndex(), 1);
         QVERIFY(Child<QCheckBox>(p->options, "EndWithPoint")->isEnabled());
         QVERIFY(Child<QCheckBox>(p->options, "CaseSensFlag")->isEnabled());
     }
@@ -366,7 +366,7 @@ private slots:
         ModalRobot robot;
         auto p = Start(robot);
         quillor::TForm1& f = p->form;
-        f.ComboBox1->setCurrentIndex(0);
+        Controls(f).ComboBox1->setCurrentIndex(0);
         p->options.SetMaxLengthText("100000000");
         int countAtDialog = -1;
         Script s;
@@ -383,9 +383,9 @@ private slots:
         s.Start(40);
         f.Button1Click();
         QVERIFY(countAtDialog > 0);
-        QCOMPARE(f.Memo1->length(), countAtDialog + 3);
-        QCOMPARE(f.Gauge1->maxValue(), countAtDialog + 3);  // the gauge follows when the dialog closes
-        QCOMPARE(f.Gauge1->percent(), 100);
+        QCOMPARE(Controls(f).Memo1->length(), countAtDialog + 3);
+        QCOMPARE(Controls(f).Gauge1->maxValue(), countAtDialog + 3);  // the gauge follows when the dialog closes
+        QCOMPARE(Controls(f).Gauge1->percent(), 100);
     }
 
     void aNegativeLengthFromTheDialogIsRefusedByTheGauge()
@@ -393,7 +393,7 @@ private slots:
         ModalRobot robot;
         auto p = Start(robot);
         quillor::TForm1& f = p->form;
-        const int before = f.Gauge1->maxValue();
+        const int before = Controls(f).Gauge1->maxValue();
         robot.Then([](QWidget* w) {
             auto* dialog = qobject_cast<quillor::TBtnBottomDlg*>(w);
             QVERIFY(dialog);
@@ -403,7 +403,7 @@ private slots:
         f.Optionen1Click();
         QCOMPARE(robot.seen().size(), size_t(2));
         QCOMPARE(robot.seen()[1].text, QStringLiteral("Wert muß zwischen 1 und 2147483647 liegen."));
-        QCOMPARE(f.Gauge1->maxValue(), before);
+        QCOMPARE(Controls(f).Gauge1->maxValue(), before);
         QCOMPARE(p->options.MaxLengthText(), QStringLiteral("-5"));
     }
 
@@ -412,7 +412,7 @@ private slots:
         ModalRobot robot;
         auto p = Start(robot);
         quillor::TForm1& f = p->form;
-        f.ComboBox1->setCurrentIndex(2);
+        Controls(f).ComboBox1->setCurrentIndex(2);
         p->options.SetEndsWithPoint(false);
         p->options.SetMaxLengthText("100000000");
         Script s;
@@ -428,15 +428,15 @@ private slots:
         });
         s.Start(40);
         f.Button1Click();
-        QVERIFY(f.Memo1->text().endsWith('.'));
-        QCOMPARE(f.Memo1->length() + 1, f.Engine().CharCount());
+        QVERIFY(Controls(f).Memo1->text().endsWith('.'));
+        QCOMPARE(Controls(f).Memo1->length() + 1, f.Engine().CharCount());
     }
 
     void caseSwitchDuringARunIsReadAtTheNextStep()
     {
         ReadingHost* reading = nullptr;
-        ProgramUnderTest p(config_.path(), [&](quillor::TForm1& form, quillor::TBtnBottomDlg& options) {
-            auto host = std::make_unique<ReadingHost>(form, options);
+        ProgramUnderTest p(config_.path(), [&](quillor::ControlPanel& panel, quillor::TextArea& text, const quillor::OptionsRead& options) {
+            auto host = std::make_unique<ReadingHost>(panel, text, options);
             reading = host.get();
             return host;
         });
@@ -446,7 +446,7 @@ private slots:
         ModalRobot robot;
         f.show();
         QTRY_VERIFY(!robot.seen().empty());
-        f.ComboBox1->setCurrentIndex(4);
+        Controls(f).ComboBox1->setCurrentIndex(4);
         options.SetMaxLengthText("100000000");
         int countAtDialog = -1;
         Script s;
@@ -458,7 +458,7 @@ private slots:
             });
             f.Optionen1Click();
         });
-        s.Then([&] { f.Button2->click(); });
+        s.Then([&] { Controls(f).Button2->click(); });
         s.Then([&] {
             robot.ThenPress("OK");
             f.close();

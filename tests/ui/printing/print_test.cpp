@@ -303,17 +303,17 @@ private slots:
         QTRY_VERIFY(!robot->seen().empty());  // the about box
         const TwoOwnTexts own(texts);
         if (ownTexts) QCOMPARE(f.UseOwnTextFiles(own.paths), QString());
-        f.ComboBox1->setCurrentIndex(degree);
+        Controls(f).ComboBox1->setCurrentIndex(degree);
         program.options.SetMaxLengthText(length);
         program.options.SetPrintTitle(title);
         f.Button1Click();
         QCOMPARE(robot->Count(QStringLiteral("Die Textgenerierung ist beendet.")), 1);
         robot.reset();  // from here on the print dialog is the only box, and it is accepted
-        f.ComboBox1->setCurrentIndex(9);
-        if (ownTexts) f.MitgelieferteTexte1->trigger();
+        Controls(f).ComboBox1->setCurrentIndex(9);
+        if (ownTexts) Controls(f).MitgelieferteTexte1->trigger();
 
         QStringList lines;
-        for (int i = 0; i < f.Memo1->lineCount(); ++i) lines << f.Memo1->line(i);
+        for (int i = 0; i < Controls(f).Memo1->lineCount(); ++i) lines << Controls(f).Memo1->line(i);
         QVERIFY(lines.size() > 3);
         QString text;
         SeenDialog dialog;

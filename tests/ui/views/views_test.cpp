@@ -340,7 +340,7 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(&form));
             QTRY_VERIFY(!robot->seen().empty());  // the about box
             QTRY_VERIFY(!QApplication::activeModalWidget());
-            form.ComboBox1->setCurrentIndex(7);
+            Controls(form).ComboBox1->setCurrentIndex(7);
 
             std::size_t samples = 0;
             robot->Then([&](QWidget* w) {
