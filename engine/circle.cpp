@@ -12,9 +12,9 @@ namespace quillor {
 
 namespace {
 
-// The forced contexts kept at most: memory stays bounded however long a run
-// copies a text without a choice. A longer row starts afresh, so a circle of up
-// to this many characters is still found, at worst this many characters late.
+// The hits kept at most: memory stays bounded however long a run goes without
+// coming back to a context. A longer row starts afresh, so a circle of up to
+// this many characters is still found, at worst this many characters late.
 constexpr std::size_t MaxForcedHits = 1 << 16;
 
 bool EndsWith(std::string_view s, std::string_view tail)
@@ -102,9 +102,15 @@ bool Engine::HitIsForced(const std::string& context, bool caseSensitive, CircleP
 
 void Engine::ForgetForcedHits()
 {
-    forcedSince_.clear();
+    hitRow_.clear();
+    hitRowAt_.clear();
+    hitRowBase_ = 0;
 }
 
+// The contexts of the hits are kept in a row since the last hit known not to be
+// forced; whether a hit was forced is asked only when its context comes again,
+// of the hits since then, the latest first, so a run that never comes back to a
+// context pays for nothing but the row.
 bool Engine::HitClosesCircle(const std::string& context)
 {
     const bool caseSensitive = host_.CaseSensitive();
@@ -112,15 +118,31 @@ bool Engine::HitClosesCircle(const std::string& context)
         ForgetForcedHits();
         forcedCaseSensitive_ = caseSensitive;
     }
-    CirclePlace place;
-    if (!HitIsForced(context, caseSensitive, place)) {
-        ForgetForcedHits();
-        return false;
+    if (hitRow_.size() >= MaxForcedHits) ForgetForcedHits();
+    const auto again = hitRowAt_.find(context);
+    if (again != hitRowAt_.end()) {
+        const std::size_t from = again->second - hitRowBase_;
+        CirclePlace place;
+        std::size_t k = hitRow_.size();
+        while (k > from) {
+            HitInRow& hit = hitRow_[k - 1];
+            if (!hit.forced && !HitIsForced(hit.context, caseSensitive, place)) break;
+            hit.forced = true;
+            --k;
+        }
+        if (k == from) {
+            HitIsForced(context, caseSensitive, place);
+            circle_ = std::move(place);
+            return true;
+        }
+        // Hit k - 1 left a choice: the row starts behind it.
+        for (std::size_t d = 0; d < k; ++d) hitRowAt_.erase(hitRow_[d].context);
+        hitRow_.erase(hitRow_.begin(), hitRow_.begin() + static_cast<std::ptrdiff_t>(k));
+        hitRowBase_ += k;
     }
-    if (forcedSince_.size() >= MaxForcedHits) ForgetForcedHits();
-    if (forcedSince_.insert(context).second) return false;
-    circle_ = std::move(place);
-    return true;
+    hitRowAt_[context] = hitRowBase_ + hitRow_.size();
+    hitRow_.push_back({context, false});
+    return false;
 }
 
 std::string Engine::CircleMessage() const

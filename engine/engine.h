@@ -10,7 +10,8 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <unordered_set>
+#include <deque>
+#include <unordered_map>
 
 #include "basetext.h"
 #include "book.h"
@@ -164,6 +165,7 @@ private:
     void WrapAtEnd();
     BaseTextReader& Reader(TextNumber text) { return baseFiles_[text.Index()]; }
     bool OpenText(BaseTextReader& reader, TextNumber text) const;
+    bool RunGoesOn() const { return runState_ == rsRunning || runState_ == rsPaused; }
     int OpeningSkipRange() const;  // the opening skips 0 to this many lines
 
     // --- Book method (degrees 2 to 12, and -1) -------------------------------
@@ -244,14 +246,20 @@ private:
     std::string foldedContext_;  // the current search's context, folded for a search that ignores case
     std::vector<char> wrapped_;  // texts whose end the current search has reached
     std::size_t wrappedCount_ = 0;
-    // The circle check: the contexts of the forced hits since the last hit that
-    // was not, in the case mode they were found in.
+    // The circle check: the contexts of the hits since the last one known to
+    // leave a choice, in the case mode they were found in.
     bool HitIsForced(const std::string& context, bool caseSensitive, CirclePlace& place);
     bool HitClosesCircle(const std::string& context);
     void ForgetForcedHits();
     void PrepareLineStarts(bool caseSensitive);
     bool JoinCanMake(const std::string& key, bool caseSensitive);
-    std::unordered_set<std::string> forcedSince_;
+    struct HitInRow {
+        std::string context;
+        bool forced;  // known to be
+    };
+    std::deque<HitInRow> hitRow_;
+    std::unordered_map<std::string, std::size_t> hitRowAt_;  // where each context stands, counted from the run's start
+    std::size_t hitRowBase_ = 0;                            // the count of hitRow_'s first
     bool forcedCaseSensitive_ = true;
     std::optional<CirclePlace> circle_;
     std::vector<std::string> lineStarts_[2];  // by case mode: each line's first characters, sorted

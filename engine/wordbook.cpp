@@ -49,6 +49,15 @@ void SplitWords(std::string_view line, Words& out)
     ForEachWord(line, [&](std::string_view w) { out.emplace_back(w); });
 }
 
+void ReadWordLine(BaseTextReader& reader, std::size_t m, Words& out, std::string& scratch)
+{
+    out.clear();
+    while (out.size() < m + 1 && !reader.AtEnd()) {
+        reader.ReadLine(scratch);
+        ForEachWord(scratch, [&](std::string_view w) { out.emplace_back(w); });
+    }
+}
+
 std::size_t CountWords(std::string_view line)
 {
     std::size_t count = 0;
@@ -156,6 +165,7 @@ WordBook::~WordBook() = default;
 void WordBook::Clear()
 {
     tables_.clear();
+    lines_.clear();
     words_.clear();
     number_.clear();
     foldedNumber_.clear();
@@ -202,6 +212,36 @@ void WordBook::Build(const Book& book, const std::function<void()>& turn)
     folded_.resize(ids_.size());
     std::transform(ids_.begin(), ids_.end(), folded_.begin(), [&](std::uint32_t id) { return foldOf[id]; });
     built_ = true;
+}
+
+const BookText& WordBook::Lines(std::uint32_t m, int i)
+{
+    if (lines_.size() <= m) lines_.resize(m + 1);
+    std::vector<BookText>& texts = lines_[m];
+    if (texts.empty()) {
+        for (const BookText& t : texts_) {
+            BookText g;
+            g.Begin = t.Begin;
+            g.End = t.End;
+            g.RawCount = t.RawCount;
+            std::uint32_t words = 0;
+            for (std::uint32_t k = 0; k < t.Lines(); ++k) {
+                if (words == 0) g.Start.push_back(t.Start[k]);
+                words += t.Length[k];
+                if (words < m + 1) continue;
+                g.Length.push_back(words);
+                g.Raw.push_back(t.Raw[k]);
+                words = 0;
+            }
+            // A last one short of m + 1 words was read to the text's end.
+            if (words > 0) {
+                g.Length.push_back(words);
+                g.Raw.push_back(t.RawCount - 1);
+            }
+            texts.push_back(std::move(g));
+        }
+    }
+    return texts[static_cast<std::size_t>(i - 1)];
 }
 
 void WordBook::Key(const Words& context, bool caseSensitive, std::vector<std::uint32_t>& key) const

@@ -24,6 +24,10 @@ using Words = std::vector<std::string>;
 
 // The words of a line, in order; `out` is replaced.
 void SplitWords(std::string_view line, Words& out);
+// The next line of words as a search with contexts of m words reads it: lines
+// from the reader until they hold m + 1 words or the text ends; `out` is
+// replaced, and empty only at the text's end.
+void ReadWordLine(BaseTextReader& reader, std::size_t m, Words& out, std::string& scratch);
 std::size_t CountWords(std::string_view line);
 std::string JoinWords(const Words& words, std::size_t from = 0, std::size_t count = std::string::npos);
 
@@ -54,6 +58,11 @@ public:
 
     int TextCount() const { return static_cast<int>(texts_.size()); }
     const BookText& Text(int i) const { return texts_[i - 1]; }
+    // Text i's lines as a search with contexts of m words reads them: each the
+    // fewest lines, from where the last one ended, that hold m + 1 words (or the
+    // rest of the text), so that a context running into a short line can still
+    // be followed. Raw is the last line read for one.
+    const BookText& Lines(std::uint32_t m, int i);
     std::uint32_t Size() const { return static_cast<std::uint32_t>(ids_.size()); }
     // The word at a position, as read.
     const std::string& WordAt(std::uint32_t position) const { return words_[ids_[position]]; }
@@ -102,6 +111,7 @@ private:
     std::vector<std::uint32_t> ids_;
     std::vector<std::uint32_t> folded_;
     std::vector<BookText> texts_;
+    std::vector<std::vector<BookText>> lines_;  // by m: the texts' lines for contexts of m words
 
     struct Entry {
         std::uint32_t m;

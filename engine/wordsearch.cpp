@@ -61,23 +61,49 @@ WordBook& Engine::WordIndex()
 
 // --- Line by line ------------------------------------------------------------------------
 
+namespace {
+
+// A text's lines of words as the line search reads them for contexts of m
+// words, from its first line (ReadWordLine), and whether the last is searched
+// alone: when lines without words are left behind it.
+struct WordLines {
+    std::vector<Words> lines;
+    bool lastAlone = false;
+};
+
+WordLines GroupWordLines(const WholePassWindows::Text& t, std::size_t m)
+{
+    WordLines g;
+    Words words;
+    bool open = false;  // the last one still short of m + 1 words
+    std::size_t lastRead = 0;  // of the non-empty lines, the one the last line of words ended with
+    for (std::size_t k = 0; k < t.lines.size(); ++k) {
+        SplitWords(t.lines[k], words);
+        if (words.empty()) continue;
+        if (!open) g.lines.emplace_back();
+        g.lines.back().insert(g.lines.back().end(), words.begin(), words.end());
+        open = g.lines.back().size() < m + 1;
+        lastRead = k;
+    }
+    // One short of m + 1 words was read to the end; a full one leaves what follows it.
+    g.lastAlone = !g.lines.empty() && !open && (t.endsWithEmptyLine || lastRead + 1 < t.lines.size());
+    return g;
+}
+
+}  // namespace
+
 // As for characters with fewer than four texts: the reader stops behind the
-// line with words before the drawn one.
-void Engine::WordLineSearch::OpenAtRandomLine()
+// line of words before the drawn one.
+void Engine::WordLineSearch::OpenAtRandomLine(std::size_t m)
 {
     const auto* texts = wholePasses_.Texts(e_.baseFiles_);
     if (!texts) return;
-    const auto& lines = (*texts)[e_.curText_.Index()].lines;
-    const auto count = static_cast<std::uint32_t>(
-        std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return CountWords(l) > 0; }));
+    const auto count = static_cast<std::uint32_t>(GroupWordLines((*texts)[e_.curText_.Index()], m).lines.size());
     if (count == 0) return;
     std::uint32_t skip = e_.rng_.IntBelow(count);
     BaseTextReader& reader = e_.Reader(e_.curText_);
     reader.Rewind();
-    while (skip > 0 && !reader.AtEnd()) {
-        reader.ReadLine(line_);
-        skip -= CountWords(line_) > 0;
-    }
+    for (; skip > 0; --skip) ReadWordLine(reader, m, lookAhead_, line_);
 }
 
 std::optional<std::string> Engine::WordLineSearch::Find(const Words& context)
@@ -86,23 +112,17 @@ std::optional<std::string> Engine::WordLineSearch::Find(const Words& context)
     Words& B = buffer_;
     Words& L = lookAhead_;
     e_.NextBaseText();
-    if (e_.SearchOpensAtRandomLine()) OpenAtRandomLine();
+    if (e_.SearchOpensAtRandomLine()) OpenAtRandomLine(m);
     do {
         e_.WrapAtEnd();
         if (e_.WordSearchCannotEnd(nullptr)) return std::nullopt;
-        e_.Reader(e_.curText_).ReadLine(line_);
-        SplitWords(line_, B);
+        ReadWordLine(e_.Reader(e_.curText_), m, B, line_);
     } while (B.empty());
 
     std::string result;
     for (;;) {
         e_.host_.ProcessEvents();
-
-        BaseTextReader& reader = e_.Reader(e_.curText_);
-        do {
-            reader.ReadLine(line_);
-            SplitWords(line_, L);
-        } while (L.empty() && !reader.AtEnd());
+        ReadWordLine(e_.Reader(e_.curText_), m, L, line_);
         e_.WrapAtEnd();
         AppendLookAhead(B, L, m);
 
@@ -138,26 +158,20 @@ bool Engine::WordLineSearch::ContextOccurs(const Words& context, bool caseSensit
     const auto* texts = wholePasses_.Texts(e_.baseFiles_);
     if (!texts) return true;
     const std::size_t m = context.size();
-    Words window, next;
+    Words window;
     std::vector<TextEnd> ends;
     for (const auto& t : *texts) {
-        std::vector<const std::string*> lines;
-        for (const std::string& line : t.lines)
-            if (CountWords(line) > 0) lines.push_back(&line);
-        for (std::size_t k = 0; k + 1 < lines.size(); ++k) {
-            SplitWords(*lines[k], window);
-            SplitWords(*lines[k + 1], next);
-            AppendLookAhead(window, next, m);
+        const WordLines g = GroupWordLines(t, m);
+        for (std::size_t k = 0; k + 1 < g.lines.size(); ++k) {
+            window = g.lines[k];
+            AppendLookAhead(window, g.lines[k + 1], m);
             if (MatchWords(window, context, caseSensitive) != std::string::npos) return true;
         }
-        if (lines.empty()) {
+        if (g.lines.empty()) {
             ends.push_back({});
             continue;
         }
-        SplitWords(*lines.front(), next);
-        // A last line of words followed by blanks only is searched alone, as before empty lines.
-        const bool alone = t.endsWithEmptyLine || lines.back() != &t.lines.back();
-        ends.push_back({*lines.back(), JoinWords(next, 0, m + 1), alone});
+        ends.push_back({JoinWords(g.lines.back()), JoinWords(g.lines.front(), 0, m + 1), g.lastAlone});
     }
     return AnyEndWindow(ends, reach, [&](const std::string& w) { return WordWindowMatches(w, context, caseSensitive); });
 }
@@ -186,7 +200,7 @@ bool Engine::WordIndexSearch::ContextOccurs(const Words& context, bool caseSensi
     };
     std::vector<TextEnd> ends;
     for (int i = 1; i <= book.TextCount(); ++i) {
-        const BookText& t = book.Text(i);
+        const BookText& t = book.Lines(m, i);
         const std::uint32_t lines = t.Lines();
         if (lines == 0) {
             ends.push_back({});
@@ -252,11 +266,11 @@ std::optional<std::string> Engine::WordIndexSearch::Find(const Words& context)
     const auto makeWindow = [&](const Buffer& b, const Buffer& l) {
         window_.clear();
         if (b.text) {
-            const BookText& t = book.Text(b.text);
+            const BookText& t = book.Lines(m, b.text);
             for (std::uint32_t p = t.Start[b.line]; p < t.Start[b.line] + t.Length[b.line]; ++p) window_.push_back(p);
         }
         if (l.text) {
-            const BookText& t = book.Text(l.text);
+            const BookText& t = book.Lines(m, l.text);
             for (std::uint32_t p = t.Start[l.line]; p < t.Start[l.line] + std::min(m + 1, t.Length[l.line]); ++p)
                 window_.push_back(p);
         }
@@ -264,7 +278,7 @@ std::optional<std::string> Engine::WordIndexSearch::Find(const Words& context)
 
     e_.NextBaseText();
     if (e_.SearchOpensAtRandomLine()) {
-        const BookText& t = book.Text(e_.curText_.Number());
+        const BookText& t = book.Lines(m, e_.curText_.Number());
         // Behind the line before it, where the line search's reader stops.
         if (t.Lines() > 0) {
             const std::uint32_t j = e_.rng_.IntBelow(t.Lines());
@@ -275,7 +289,7 @@ std::optional<std::string> Engine::WordIndexSearch::Find(const Words& context)
     for (;;) {
         WrapAtEnd();
         if (e_.WordSearchCannotEnd(nullptr)) return std::nullopt;
-        const BookText& t = book.Text(e_.curText_.Number());
+        const BookText& t = book.Lines(m, e_.curText_.Number());
         std::uint32_t& r = line_[e_.curText_.Index()];
         const std::uint32_t j = t.FirstAtOrAfter(r);
         if (j < t.Lines()) {
@@ -295,7 +309,7 @@ std::optional<std::string> Engine::WordIndexSearch::Find(const Words& context)
         for (bool caseSensitive; m > 0 && !book.HasTable(m, caseSensitive = e_.host_.CaseSensitive());)
             book.Prepare(m, caseSensitive, [this] { e_.host_.ProcessEvents(); });
         const TextNumber cur = e_.curText_;
-        const BookText& t = book.Text(cur.Number());
+        const BookText& t = book.Lines(m, cur.Number());
         std::uint32_t& r = line_[cur.Index()];
 
         if (e_.runState_ == rsRunning && B.text == cur.Number() && B.line <= LastRegularLine(t)) {

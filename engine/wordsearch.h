@@ -32,7 +32,7 @@ public:
     bool ContextOccurs(const Words& context, bool caseSensitive, const RotationReach& reach) override;
 
 private:
-    void OpenAtRandomLine();
+    void OpenAtRandomLine(std::size_t m);
 
     Engine& e_;
     Words buffer_;

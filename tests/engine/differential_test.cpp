@@ -640,15 +640,13 @@ TEST(Differential, WordSearchesFromEveryPositionMatchTheLineSearch)
             }
         }
         if (all.empty()) all = {"a"};
+        // A run's contexts have one length, and the lines a search reads depend on it.
+        const std::size_t m = std::uniform_int_distribution<std::size_t>(1, 3)(rng);
         for (int call = 0; call < 60; ++call) {
             quillor::Words context;
-            if (rng() % 10 == 0) {
-                context = {"qq" + std::to_string(call)};
-            } else {
-                const std::size_t m = std::uniform_int_distribution<std::size_t>(1, 3)(rng);
-                const std::size_t at = std::uniform_int_distribution<std::size_t>(0, all.size() - 1)(rng);
-                for (std::size_t k = at; k < all.size() && k < at + m; ++k) context.push_back(all[k]);
-            }
+            const std::size_t at = std::uniform_int_distribution<std::size_t>(0, all.size() - 1)(rng);
+            for (std::size_t k = 0; k < m; ++k) context.push_back(all[(at + k) % all.size()]);
+            if (rng() % 10 == 0) context.back() = "qq" + std::to_string(call);  // found nowhere
             const bool caseSensitive = rng() % 2;
             const auto results = texts.SearchBoth(caseSensitive, [&](Engine& e) { return Peer(e).FindNextWord(context); });
             SCOPED_TRACE("set " + std::to_string(set) + ", call " + std::to_string(call) + ", context '" +

@@ -118,7 +118,9 @@ public:
 
 TEST(WordSearches, TheWindowJoinsALineToTheFirstWordsOfTheNext)
 {
-    const Lines town = {"in der Stadt", "wohnen viele Leute", "in der Nacht", "und am Tag"};
+    // Each text goes on after the lines of a case, so that no case reaches its end.
+    const Lines town = {"in der Stadt", "wohnen viele Leute", "in der Nacht", "und am Tag", "und noch eine Zeile mehr",
+                        "und dann das Ende"};
     const struct {
         const char* name;
         Words context;
@@ -133,6 +135,9 @@ TEST(WordSearches, TheWindowJoinsALineToTheFirstWordsOfTheNext)
         {"case ignored, the word as read", {"IN", "DER"}, false, {"In der Stadt", "x y z", "Ende"}, "Stadt"},
         {"case told apart", {"in", "der"}, true, {"In der Stadt", "x y z", "in der Nacht", "x y z"}, "Nacht"},
         {"a line of blanks is no line", {"Stadt"}, true, {"in der Stadt", "   ", "wohnen viele", "a b c"}, "wohnen"},
+        // A line shorter than the context is read with the next: the word after it is found.
+        {"a short line between", {"wieder", "herunter."}, true,
+         {"mit Bärten wieder", "herunter.", "", "Matthes blickte hinauf", "und sah", "nichts mehr davon"}, "Matthes"},
         {"punctuation stays with its word", {"Haus"}, true, {"das Haus, das Haus steht", "a b c", "Ende"}, "steht"},
     };
     for (const auto& c : cases) {
@@ -321,7 +326,7 @@ TEST(WordRuns, WordDegreeOneDrawsEachWordByItsFrequency)
 TEST(WordRuns, AnAtIsDroppedInTheShippedTextsAndKeptInOwnOnes)
 {
     TempDir dir;
-    const Lines lines = Cycle({"x a @ y", "x a b y"}, 40);
+    const Lines lines = Cycle({"x a @ y", "x a b y", "z a b w"}, 40);
     WriteVerifiedTexts(dir.Path(), {lines, lines, lines, lines});
     const WordRun shipped = RunWords(2, "3000", false, 9, dir.Path());
     EXPECT_EQ(shipped.text.find('@'), std::string::npos);

@@ -9,6 +9,7 @@ namespace quillor {
 
 void SlowMotion::SetPace(int charactersPerSecond)
 {
+    pace_ = charactersPerSecond;
     period_ = std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / std::max(1, charactersPerSecond);
 }
 

@@ -13,7 +13,9 @@ class SlowMotion {
 public:
     using Clock = std::chrono::steady_clock;
 
+    // Characters a second, 0 for off.
     void SetPace(int charactersPerSecond);
+    int Pace() const { return pace_; }
     Clock::duration Period() const { return period_; }
 
     // A character has just been appended: the next turn waits for it.
@@ -27,6 +29,7 @@ public:
     void Wait(const std::function<bool()>& going);
 
 private:
+    int pace_ = 0;
     Clock::duration period_{};
     Clock::time_point last_{};  // when the character before appeared
     bool owed_ = false;

@@ -39,7 +39,7 @@ WindowHost::~WindowHost()
     for (const QMetaObject::Connection& c : commands_) QObject::disconnect(c);
 }
 
-void WindowHost::SetSlowMotionPace(int charactersPerSecond) { pace_ = charactersPerSecond; }
+void WindowHost::SetSlowMotionPace(int charactersPerSecond) { slowMotion_.SetPace(charactersPerSecond); }
 
 void WindowHost::SetWindowCaption(const std::string& caption) { panel_.window()->setWindowTitle(FromCp1252(caption)); }
 
@@ -77,7 +77,7 @@ void WindowHost::InsertText(const std::string& text)
         text_.insertText(QString(FromCp1252(text[0])));
     else
         text_.insertText(FromCp1252(text));
-    if (pace_ > 0) slowMotion_.CharacterShown();
+    if (slowMotion_.Pace() > 0) slowMotion_.CharacterShown();
 }
 
 void WindowHost::SetCaret(int position) { text_.setCaretPosition(position); }
@@ -131,11 +131,10 @@ void WindowHost::ProcessEvents()
     // The first turn after a character in slow motion is the wait for its time;
     // the displays have all followed that character by now.
     if (slowMotion_.Owed()) {
-        const int pace = pace_;
-        slowMotion_.SetPace(pace);
+        const int pace = slowMotion_.Pace();
         commanded_ = false;
         // Another pace chosen meanwhile holds from the next character on.
-        slowMotion_.Wait([this, pace] { return !commanded_ && pace > 0 && pace_ == pace; });
+        slowMotion_.Wait([this, pace] { return !commanded_ && pace > 0 && slowMotion_.Pace() == pace; });
         lastTurn_ = std::chrono::steady_clock::now();
         return;
     }

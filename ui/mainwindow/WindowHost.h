@@ -62,8 +62,7 @@ private:
     std::vector<QMetaObject::Connection> commands_;       // the run commands, watched for the waits
     std::chrono::steady_clock::time_point lastTurn_{};
     unsigned turnCalls_ = 0;
-    SlowMotion slowMotion_;
-    int pace_ = 0;               // Zeitlupe's, 0: off
+    SlowMotion slowMotion_;      // Zeitlupe's pace too
     bool commanded_ = false;     // a run command was given during the current wait
 };
 
