@@ -113,7 +113,11 @@ bool BaseTextReader::OpenDescriptor(int fd)
 
 bool BaseTextReader::OpenSameFile(const BaseTextReader& other)
 {
-    if (other.identity_ == 0) return OpenDescriptor(other.fd_);
+    if (other.identity_ == 0) {
+        if (!OpenDescriptor(other.fd_)) return false;
+        patience_ = other.patience_;
+        return true;
+    }
     OpenMemory(other.memory_, other.identity_);
     return true;
 }
@@ -125,6 +129,8 @@ void BaseTextReader::OpenMemory(std::string_view bytes, std::uint64_t identity)
     identity_ = identity;
     limit_ = UINT64_MAX;
     bytesRead_ = 0;
+    tooLong_ = false;
+    gaveUp_ = false;
     Rewind();
 }
 
@@ -133,6 +139,7 @@ void BaseTextReader::OpenMemory(std::string_view bytes, std::uint64_t identity)
 bool BaseTextReader::Adopt(int fd)
 {
     if (!IsRegularFile(fd) || ::flock(fd, LOCK_SH | LOCK_NB) != 0) return false;
+    read_.ChooseFor(fd);
     fd_ = fd;
     buffer_.resize(bufferSize_);
     data_ = buffer_.data();
@@ -142,6 +149,7 @@ bool BaseTextReader::Adopt(int fd)
     offset_ = 0;
     tooLong_ = false;
     bytesRead_ = 0;
+    gaveUp_ = false;
     return true;
 }
 
@@ -187,6 +195,7 @@ void BaseTextReader::Rewind()
     pos_ = len_ = 0;
     exhausted_ = false;
     tooLong_ = false;
+    gaveUp_ = false;
     lineNumber_ = 0;
 }
 
@@ -198,13 +207,17 @@ bool BaseTextReader::Fill()
     if (offset_ >= limit_) {
         // One byte beyond the limit tells a longer file from one that ends there.
         char beyond;
-        tooLong_ = ::pread(fd_, &beyond, 1, static_cast<off_t>(offset_)) == 1 && beyond != CtrlZ;
+        const std::optional<ssize_t> n = read_.ReadAt(fd_, &beyond, 1, offset_, patience_);
+        tooLong_ = n == 1 && beyond != CtrlZ;
+        gaveUp_ = !n;
         exhausted_ = true;
         return false;
     }
-    for (;;) {
+    {
         const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(buffer_.size(), limit_ - offset_));
-        const ssize_t n = ::pread(fd_, buffer_.data(), want, static_cast<off_t>(offset_));
+        const std::optional<ssize_t> got = read_.ReadAt(fd_, buffer_.data(), want, offset_, patience_);
+        const ssize_t n = got.value_or(-1);
+        gaveUp_ = !got;
         if (n > 0) {
             len_ = static_cast<std::size_t>(n);
             offset_ += len_;
@@ -217,7 +230,6 @@ bool BaseTextReader::Fill()
             }
             return true;
         }
-        if (n < 0 && errno == EINTR) continue;
         // A failed read after a good open is treated as the end of the data.
         exhausted_ = true;
         return false;

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "fileread.h"
+
 namespace quillor {
 
 struct BaseTextInfo {
@@ -78,8 +80,13 @@ public:
     // do not move each other; no /proc is needed.
     bool OpenDescriptor(int fd);
     // Opens the very file that `other` has open, even if its name now leads
-    // elsewhere, at its first line.
+    // elsewhere, at its first line, with its patience.
     bool OpenSameFile(const BaseTextReader& other);
+    // What a read that has not answered yet does meanwhile (see FileRead): a
+    // read given up, or unanswered for FileRead::NoAnswerLimit, ends the data.
+    void SetPatience(Patience patience) { patience_ = std::move(patience); }
+    // The data ended at a read that was given up.
+    bool GaveUp() const { return gaveUp_; }
     // Reads bytes held in memory, which outlive the reader, as if they were a
     // file: no descriptor and no buffer of its own. `identity` tells one such
     // text from another in a stamp (0 is a file).
@@ -119,6 +126,9 @@ private:
     std::uint64_t limit_ = UINT64_MAX;
     bool tooLong_ = false;
     std::uint64_t bytesRead_ = 0;
+    bool gaveUp_ = false;
+    Patience patience_;
+    FileRead read_;
 };
 
 // Takes each line a reader hands out.

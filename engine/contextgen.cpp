@@ -6,6 +6,10 @@ namespace quillor {
 Installation Engine::GenerateFromContext()
 {
     if (const Installation found = OpenBaseTexts(); found != Installation::Intact) return found;
+    if (!RunGoesOn()) {  // closed while a text did not answer
+        CloseBaseTexts();
+        return Installation::Intact;
+    }
     curText_ = TextNumber(rng_.Uniform(1, static_cast<int>(texts_.size())));
     prevText_ = TextNumber();
     charCount_ = order_;

@@ -166,6 +166,7 @@ private:
     void WrapInMemory(std::vector<std::uint32_t>& line);  // the same for a search of the texts in memory
     BaseTextReader& Reader(TextNumber text) { return baseFiles_[text.Index()]; }
     bool OpenText(BaseTextReader& reader, TextNumber text) const;
+    bool RunGoesOn() const { return runState_ == rsRunning || runState_ == rsPaused; }
     int OpeningSkipRange() const;  // the opening skips 0 to this many lines
 
     // --- Book method (degrees 2 to 12, and -1) -------------------------------

@@ -41,6 +41,14 @@ void Engine::CloseOwnTexts()
 void Engine::SetTextCount(std::size_t count)
 {
     baseFiles_ = std::vector<BaseTextReader>(count);
+    // A text that does not answer (a stalled mount) leaves the window its events
+    // meanwhile, so that Stop and close still work; closing, or a new run, gives
+    // the read up.
+    for (BaseTextReader& reader : baseFiles_)
+        reader.SetPatience([this] {
+            host_.ProcessEvents();
+            return RunGoesOn();
+        });
     texts_.clear();
     for (std::size_t i = 1; i <= count; ++i) texts_.push_back(TextNumber(static_cast<int>(i)));
     passes_.assign(count, 0);
@@ -136,6 +144,8 @@ Installation Engine::OpenBaseTexts()
         // The index and the circle check need the texts in memory: they are taken
         // while they are verified.
         const Installation found = VerifyText(Reader(text), text, &incoming_);
+        // A read given up as the run ends is no fault of the texts: the run ends.
+        if (Reader(text).GaveUp() && !RunGoesOn()) return Installation::Intact;
         if (found == Installation::TextsChanged) {
             for (TextNumber read : texts_) {
                 Reader(read).Close();

@@ -25,6 +25,10 @@ bool Engine::WordFits(const std::string& word, long long length)
 Installation Engine::GenerateFromWords()
 {
     if (const Installation found = OpenBaseTexts(); found != Installation::Intact) return found;
+    if (!RunGoesOn()) {  // closed while a text did not answer
+        CloseBaseTexts();
+        return Installation::Intact;
+    }
     const int n = WordDegreeOf(order_);
     curText_ = TextNumber(rng_.Uniform(1, static_cast<int>(texts_.size())));
     prevText_ = TextNumber();

@@ -18,6 +18,7 @@
 #include "cli/Cp1252Utf8.h"
 #include "TestSupport.h"
 #include "basetext.h"
+#include "tests/support/StalledFile.h"
 
 namespace quillor::test {
 namespace {
@@ -255,6 +256,38 @@ TEST(QuillorGenProcess, MissingTextsEndWithThreeAndTheFatalMessage)
         EXPECT_EQ(got.ExitCode, 0) << degree;
         EXPECT_EQ(got.Err, "");
     }
+}
+
+// A text on a stalled mount: no answer ever comes. quillor-gen gives the read
+// up after FileRead::NoAnswerLimit, as for a text that cannot be read, says so
+// and closes the text; its process ends once the kernel lets the read go,
+// which for a read the file system has taken is only when that answers.
+TEST(QuillorGenProcess, ATextThatNeverAnswersIsGivenUpWithThree)
+{
+    TempDir mount, texts;
+    fs::create_directory(mount.Path() / "mnt");
+    StalledFile stalled((mount.Path() / "mnt").string());
+    if (!stalled.Mounted()) GTEST_SKIP() << "no FUSE mount here (it needs root and /dev/fuse)";
+    CopyData(texts.Path());
+    fs::remove(texts.Path() / "Btxt2.bxt");
+    fs::create_symlink(stalled.Path(), texts.Path() / "Btxt2.bxt");
+    ProcessSetup setup;
+    setup.Limit = std::chrono::seconds(50);
+    ProcessResult got;
+    std::thread run([&] { got = RunProgram({"--seed", "1", "--degree", "5", "--texts", texts.Path().string()}, setup); });
+    // Given up while the read still waits: the text is closed.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+    while (stalled.Closes() == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const bool gaveUp = stalled.Closes() > 0;
+    stalled.ReleaseReads();
+    run.join();
+    EXPECT_TRUE(gaveUp) << "quillor-gen waited for the read";
+    EXPECT_GE(stalled.ReadsAsked(), 1);
+    EXPECT_FALSE(got.TimedOut);
+    EXPECT_EQ(got.ExitCode, 3);
+    EXPECT_EQ(got.Out, "");
+    EXPECT_EQ(got.Err, Changed);
 }
 
 // quillor-gen as an install lays it out: the program in bin/, the texts (or
