@@ -69,7 +69,6 @@ TForm1::TForm1(quillor::Engine& engine, TAboutBox& aboutBox, TBtnBottomDlg& opti
     CreateControls(client_);
     CreateMenus();
     CreateOriginPanel(client_);
-    EnableTextChoice();
     client_->installEventFilter(this);
 
     Timer1 = new QTimer(this);
@@ -130,6 +129,7 @@ void TForm1::CreateMenus()
     EigeneTexte1 = action(Datei1, "EigeneTexte1", QStringLiteral("&Eigene Texte..."), &TForm1::EigeneTexte1Click);
     MitgelieferteTexte1 = action(Datei1, "MitgelieferteTexte1", QStringLiteral("&Mitgelieferte Texte"),
                                  &TForm1::MitgelieferteTexte1Click);
+    MitgelieferteTexte1->setEnabled(false);  // the shipped texts are in use
     separator(Datei1, "N6");
     Drucken1 = action(Datei1, "Drucken1", QStringLiteral("&Drucken..."), &TForm1::Drucken1Click);
     Drucken1->setEnabled(false);
@@ -182,6 +182,7 @@ void TForm1::FormShow()
         static_cast<std::uint32_t>(QDateTime::currentDateTimeUtc().time().msecsSinceStartOfDay());
     setWindowTitle(FromCp1252(text::CaptionReady));
     engine_.FormShow(seed);
+    EnableTextChoice();  // not before: the window is built ahead of its engine
     Timer1->start();
     LoadSettings();
 }

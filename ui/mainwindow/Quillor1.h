@@ -136,7 +136,7 @@ private:
     QTimer* Timer1;          // its first tick after showing brings the about box up once
     QPrinter PrintDialog1Printer{QPrinter::HighResolution};  // the chosen printer stays for the next print
 
-    quillor::Engine& engine_;
+    quillor::Engine& engine_;  // built after the window: not to be read before the window is shown
     QActionGroup* slowMotionChoices_ = nullptr;  // the items of Zeitlupe1, each with its value of slowMotion_
     TAboutBox& AboutBox_;          // "Info"
     TBtnBottomDlg& BtnBottomDlg_;  // "Optionen": the run options and the print title

@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QScopeGuard>
 #include <cstdio>
+#include <cstring>
+#include <new>
 #include <unistd.h>
 
 #include "tests/support/EngineTestPeer.h"
@@ -167,6 +169,22 @@ private slots:
         QCOMPARE(f.Engine().Texts().size(), size_t(4));
     }
 
+    // The window is built before its engine, on memory that held anything: the
+    // text choice it comes up with does not depend on what was there before.
+    void theTextChoiceIsOpenWhateverTheMemoryHeld()
+    {
+        program_.reset();
+        void* memory = ::operator new(sizeof(ProgramUnderTest));
+        std::memset(memory, 0xA5, sizeof(ProgramUnderTest));  // as a program made and gone before may leave it
+        auto* program = new (memory) ProgramUnderTest(config_.path());
+        const auto gone = qScopeGuard([&] {
+            program->~ProgramUnderTest();
+            ::operator delete(memory);
+        });
+        QVERIFY(Controls(program->form).EigeneTexte1->isEnabled());
+        QVERIFY(!Controls(program->form).MitgelieferteTexte1->isEnabled());
+    }
+
     // The file dialog opens large enough for its columns: no name, size, type or
     // date is cut, and none needs the view scrolled sideways.
     void fileDialogShowsItsColumnsWhole()
@@ -184,10 +202,16 @@ private slots:
             QTRY_COMPARE(view->model()->rowCount(view->rootIndex()), 3);
             const QAbstractItemView* cells = view;  // what each column's cells need to be shown whole
             QTRY_VERIFY(cells->sizeHintForColumn(1) > 0);
-            for (int column = 0; column < 4; ++column)
-                QVERIFY2(view->columnWidth(column) >= cells->sizeHintForColumn(column),
-                         qPrintable(QStringLiteral("column %1: %2 for %3").arg(column).arg(view->columnWidth(column))
-                                        .arg(cells->sizeHintForColumn(column))));
+            // The file details come in from the model's thread and the header fits
+            // its sections to them in a later layout pass: wait for that pass.
+            const auto cut = [&]() -> QString {
+                for (int column = 0; column < 4; ++column)
+                    if (view->columnWidth(column) < cells->sizeHintForColumn(column))
+                        return QStringLiteral("column %1: %2 for %3").arg(column).arg(view->columnWidth(column))
+                            .arg(cells->sizeHintForColumn(column));
+                return {};
+            };
+            QTRY_VERIFY2(cut().isEmpty(), qPrintable(cut()));
             QVERIFY(view->header()->length() <= view->viewport()->width());
             dialog->reject();
         });
