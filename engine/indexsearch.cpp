@@ -80,17 +80,21 @@ void Engine::IndexSearch::Prepare(std::uint32_t n)
         e_.book_.Prepare(n, caseSensitive, [this] { e_.host_.ProcessEvents(); });
 }
 
-void Engine::IndexSearch::WrapAtEnd()
+void Engine::IndexSearch::WrapAtEnd() { e_.WrapInMemory(line_); }
+
+// WrapAtEnd for a search of the texts in memory, whose readers stand at `line`:
+// the lines each has read since its rewind.
+void Engine::WrapInMemory(std::vector<std::uint32_t>& line)
 {
-    const TextNumber cur = e_.curText_;
-    std::uint32_t& r = line_[cur.Index()];
-    if (r != e_.book_.Text(cur.Number()).RawCount) return;
-    ++e_.passes_[cur.Index()];
-    e_.MarkWrapped(cur);
-    e_.host_.ShowPasses(e_.passes_);
+    const TextNumber cur = curText_;
+    std::uint32_t& r = line[cur.Index()];
+    if (r != book_.Text(cur.Number()).RawCount) return;
+    ++passes_[cur.Index()];
+    MarkWrapped(cur);
+    host_.ShowPasses(passes_);
     r = 0;
-    e_.NextBaseText();
-    if (e_.SearchOpensAtRandomLine()) line_[e_.curText_.Index()] = 0;
+    NextBaseText();
+    if (SearchOpensAtRandomLine()) line[curText_.Index()] = 0;
 }
 
 std::optional<char> Engine::IndexSearch::Find(const std::string& context)

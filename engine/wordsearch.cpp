@@ -245,18 +245,7 @@ void Engine::WordIndexSearch::KeepKeysFor(const Words& context, std::uint32_t fo
     }
 }
 
-void Engine::WordIndexSearch::WrapAtEnd()
-{
-    const TextNumber cur = e_.curText_;
-    std::uint32_t& r = line_[cur.Index()];
-    if (r != e_.book_.Text(cur.Number()).RawCount) return;
-    ++e_.passes_[cur.Index()];
-    e_.MarkWrapped(cur);
-    e_.host_.ShowPasses(e_.passes_);
-    r = 0;
-    e_.NextBaseText();
-    if (e_.SearchOpensAtRandomLine()) line_[e_.curText_.Index()] = 0;
-}
+void Engine::WordIndexSearch::WrapAtEnd() { e_.WrapInMemory(line_); }
 
 std::optional<std::string> Engine::WordIndexSearch::Find(const Words& context)
 {

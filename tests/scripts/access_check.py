@@ -173,6 +173,20 @@ def main():
     settle(lambda: area.queryText().getSelection(0) == (0, 5))
     check(area.queryText().getSelection(0) == (0, 5), 'a selection made through AT-SPI is the text area\'s')
 
+    # The caret moved onto a character: the panel "Herkunft" says where it came from.
+    keys_to(r'^Quillor 1\.0 - \[beendet\]$', 'Home', 'Right')
+    def origin():
+        for node in walk(app):
+            if node.name == 'Herkunft' and 'Zeilen gelesen' in (node.description or ''):
+                return node
+        return None
+    settle(lambda: origin() is not None)
+    panel = origin()
+    check(panel is not None and panel.getState().contains(pyatspi.STATE_SHOWING),
+          'the panel "Herkunft" tells a reader where the character came from: %r'
+          % (panel.description if panel is not None else None))
+    check(area.getState().contains(pyatspi.STATE_FOCUSED), 'the focus stays in the text meanwhile')
+
 
     # The options dialog's fields are named by their labels.
     keys_to(r'^Quillor 1\.0 - \[beendet\]$', 'alt+e', 'o')

@@ -26,7 +26,6 @@ namespace {
 
 constexpr int DesignWidth = 631;
 constexpr int DesignHeight = 182;
-constexpr int Panel3Width = 625;
 // The bottom row of Panel3: the context box, then the counters' box up to the buttons.
 constexpr int GroupBox2Width = 119;
 constexpr int Panel1Width = 85;
@@ -98,7 +97,7 @@ void ControlPanel::CreateControls()
     panel3->setLineWidth(1);
     Panel3 = panel3;
     Panel3->setObjectName(QStringLiteral("Panel3"));
-    Panel3->setGeometry(1, 8, Panel3Width, InnerHeight);
+    Panel3->setGeometry(1, 8, InnerWidth, InnerHeight);
 
     GroupBox3 = new QGroupBox(Panel3);  // its title tells the texts in use (ShowTexts)
     GroupBox3->setObjectName(QStringLiteral("GroupBox3"));
@@ -257,7 +256,7 @@ void ControlPanel::PressDefault()
 void ControlPanel::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (width() > Panel3Width) Panel3->move((width() - Panel3Width) / 2, Panel3->y());
+    if (width() > InnerWidth) Panel3->move((width() - InnerWidth) / 2, Panel3->y());
 }
 
 void ControlPanel::PlaceCounterLabels()
@@ -294,6 +293,20 @@ void ControlPanel::SizeContextBox(int displayWidth)
     GroupBox1->setGeometry(left, GroupBox1->y(), GroupBox1Right - left, GroupBox1->height());
     PlaceCounterLabels();
 }
+
+void ControlPanel::ShowRowColours(const std::vector<QColor>& colours)
+{
+    for (std::size_t i = 0; i < CaptionLabels.size(); ++i) {
+        QLabel* caption = CaptionLabels[i];
+        const bool coloured = i < colours.size();
+        caption->setAutoFillBackground(coloured);
+        QPalette palette;
+        if (coloured) palette.setColor(QPalette::Window, colours[i]);
+        caption->setPalette(palette);
+    }
+}
+
+int ControlPanel::InnerLeft() const { return Panel3->x(); }
 
 void ControlPanel::ShowTexts(const std::vector<ChosenText>& own)
 {

@@ -36,6 +36,7 @@ class ControlPanel : public QWidget {
 
 public:
     static constexpr int InnerHeight = 170;  // Panel3's
+    static constexpr int InnerWidth = 625;
 
     explicit ControlPanel(QWidget* parent);
 
@@ -51,6 +52,11 @@ public:
     void FillGauge();
     // The texts in use: their counter rows and the group title (none: the shipped ones).
     void ShowTexts(const std::vector<ChosenText>& own);
+    // Each text's counter row named on its colour, the legend of the colours by
+    // origin: one for each row, from text 1 on; none, the rows as designed.
+    void ShowRowColours(const std::vector<QColor>& colours);
+    // Where Panel3 stands in the panel, for what is placed in line with it.
+    int InnerLeft() const;
     // A new text begins: the analysis unit's box as designed again, and the own
     // texts the text comes from noted for its print (none for degrees 0 and 1).
     void TextBegins(int order);

@@ -28,6 +28,7 @@
 #include "ui/dialogs/Options.h"
 #include "ui/help/HelpViewer.h"
 #include "ui/printing/Printing.h"
+#include "ui/views/OriginPanel.h"
 #include "ui/widgets/TextArea.h"
 #include "ControlPanel.h"
 
@@ -67,6 +68,7 @@ TForm1::TForm1(quillor::Engine& engine, TAboutBox& aboutBox, TBtnBottomDlg& opti
     client_->setMinimumSize(MinClientWidth, MinClientHeight);
     CreateControls(client_);
     CreateMenus();
+    CreateOriginPanel(client_);
     EnableTextChoice();
     client_->installEventFilter(this);
 
@@ -225,9 +227,12 @@ void TForm1::FormResize()
 {
     const int W = client_->width();
     const int H = client_->height();
-    Panel2->setGeometry(0, H - Panel2->height(), W, Panel2->height());
+    // "Herkunft", when shown, lies below the control panel, which makes room for it.
+    const int origin = OriginPanelHeight();
+    Panel2->setGeometry(0, H - Panel2->height() - origin, W, Panel2->height());
+    if (origin > 0) originPanel_->setGeometry(Panel2->InnerLeft(), H - origin, ControlPanel::InnerWidth, origin - 4);
     const int width = W - 10 > 900 ? 900 : W - 10;
-    const int height = H - ControlPanel::InnerHeight - 15;
+    const int height = H - ControlPanel::InnerHeight - 15 - origin;
     // A window too small for the rule leaves the text area with no visible area.
     Memo1->setGeometry((W - width) / 2, 0, std::max(width, 0), std::max(height, 0));
 }

@@ -18,6 +18,7 @@ class QTimer;
 namespace quillor {
 
 class ControlPanel;
+class OriginPanel;
 class TextArea;
 class TAboutBox;
 class TBtnBottomDlg;
@@ -47,7 +48,8 @@ public:
     void Drucken1Click();
     void Hilfe2Click();
     void Info1Click();
-    void AlleStufen1Click();          // the views of the method (Quillor1Views.cpp)
+    void HerkunftEinfaerben1Click();  // the views of the method (Quillor1Views.cpp)
+    void AlleStufen1Click();
     void Informationsgehalt1Click();
     void Timer1Timer();
     void FormResize();       // the panel stays at the bottom, the text area takes the rest
@@ -90,6 +92,14 @@ private:
     void CreateViewsMenu();
     QString TextsInUseShown() const;  // which texts, for a view's caption
     QStringList OwnTextNames() const;
+    // "Herkunft": the panel below the counters for the character pointed at, hidden
+    // while a run goes on and when other texts are chosen; the colours by origin,
+    // with their legend on the counter rows.
+    void CreateOriginPanel(QWidget* client);
+    void ShowOrigin(int position);
+    void HideOrigin();
+    void ShowOriginColours();
+    int OriginPanelHeight() const;
     void SetSlowMotion(int stored);  // "Zeitlupe=" as stored, the menu's tick following
     void CreateControls(QWidget* client);
     void FormShow();
@@ -118,6 +128,7 @@ private:
     QAction* Kopieren1;      // "Text &kopieren": the selection, or all the text, to the clipboard
     QAction* Optionen1;      // "&Optionen...": the options dialog
     QMenu* Zeitlupe1;        // "&Zeitlupe": off, or the text grows at one of a few paces one can follow
+    QAction* HerkunftEinfaerben1;  // "&Herkunft einfärben": each character on the colour of its text (a check item)
     QAction* AlleStufen1;    // "&Alle Stufen...": a sample of every degree from one seed
     QAction* Informationsgehalt1;  // "&Informationsgehalt...": the information per character, F0 to F12
     QAction* Hilfe2;         // "&Hilfe", F1: the help file's contents
@@ -135,6 +146,9 @@ private:
     int slowMotion_ = 0;           // Zeitlupe= as stored: 0 off; a pace of the file's own stays until another is chosen
     std::vector<ChosenText> ownTexts_;  // empty: the shipped texts
     QString startupNotice_;        // shown after the about box: why the stored own texts are not used
+    OriginPanel* originPanel_ = nullptr;
+    std::array<QColor, 4> originColours_;  // for the text colour they were made for
+    QColor originColoursFor_;
     struct LoadedFont {
         int colorRef = 0;   // SchriftFarbe as stored
         QColor shownColor;  // what the text area made of it

@@ -42,6 +42,8 @@ void TForm1::LoadSettings()
     BtnBottomDlg_.SetEndsWithPoint(s.EndWithPoint);
     BtnBottomDlg_.SetCaseSensitive(s.CaseSensitive);
     SetSlowMotion(s.SlowMotion);
+    HerkunftEinfaerben1->setChecked(s.ColourByOrigin);
+    ShowOriginColours();
 
     QFont font = Memo1->font();
     if (!s.FontName.empty()) font.setFamily(FromCp1252(s.FontName));
@@ -73,6 +75,7 @@ bool TForm1::SaveSettings()
     s.FontColor = Memo1->textColor() == loaded_.shownColor ? loaded_.colorRef : ColorRefOf(Memo1->textColor());
     s.FontSize = SizeOf(font) == loaded_.shownSize ? loaded_.size : SizeOf(font);
     s.OwnTexts = StoredPaths(ownTexts_);
+    s.ColourByOrigin = HerkunftEinfaerben1->isChecked();
     const bool ok = quillor::SaveSettings(SettingsFilePath(), s);
     if (!ok) {
         // The whole path: the user has to find the file to set it right.

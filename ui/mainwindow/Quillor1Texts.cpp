@@ -106,6 +106,7 @@ void TForm1::UseStoredOwnTexts(const std::vector<std::string>& paths)
 
 void TForm1::ShowTextSet()
 {
+    HideOrigin();  // it spoke of the texts given up
     Panel2->ShowTexts(ownTexts_);
     EnableTextChoice();
 }

@@ -44,7 +44,7 @@ QColor OriginBackground(TextNumber text, const QColor& textColour)
     const double wanted = std::min(Readable, Contrast(toward, textColour) * 0.85);
     for (double share = 0.45; share < 1.0; share += 0.05) {
         const QColor c = Mix(hue, toward, share);
-        if (Contrast(c, textColour) >= wanted) return c;
+        if (Contrast(c, textColour) >= wanted) return QColor(c.rgb());  // 8 bits a channel, as painted
     }
     return toward;
 }

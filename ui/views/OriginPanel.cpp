@@ -72,10 +72,11 @@ OriginShown DescribeOrigin(const Engine& engine, int position)
     const QString name = FileName(engine, o.text);
     const QString line = FromCp1252(engine.ReadTextLine(o.text, o.line));
     if (o.way == Origin::Way::Opening) {
+        // The opening's lines were read for all of its characters, and counted with the first.
         shown.Heading = what + QStringLiteral(": Anfang des Textes, aus %1, Zeile %2, %3")
                                    .arg(name)
                                    .arg(o.line)
-                                   .arg(LinesRead(o.linesRead));
+                                   .arg(LinesRead(origins.front().linesRead));
         const int at = static_cast<int>(o.column) - 1;
         shown.Lines << QStringLiteral("Zeile %1: ").arg(o.line) + MarkedLine(line, at, 0, at);
         shown.Plain = shown.Heading + QStringLiteral(". Zeile %1: %2").arg(o.line).arg(line);

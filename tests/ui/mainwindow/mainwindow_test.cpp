@@ -213,7 +213,7 @@ private slots:
         QVERIFY(Controls(f).EigeneTexte1->isEnabled() && !Controls(f).MitgelieferteTexte1->isEnabled());
         items.clear();
         for (QAction* a : Controls(f).Extras1->actions()) items << (a->isSeparator() ? QStringLiteral("-") : a->text());
-        QCOMPARE(items, QStringList({"Text &kopieren", "-", "&Optionen...", "-", "&Zeitlupe", "-", "&Alle Stufen...",
+        QCOMPARE(items, QStringList({"Text &kopieren", "-", "&Optionen...", "-", "&Zeitlupe", "-", "&Herkunft einfärben", "&Alle Stufen...",
                                      "&Informationsgehalt..."}));
         items.clear();
         for (QAction* a : Controls(f).Zeitlupe1->actions())

@@ -23,6 +23,7 @@
 #include "ui/views/OriginPanel.h"
 #include "ui/widgets/TextArea.h"
 #include "tests/support/ChildWidget.h"
+#include "tests/support/Form1Controls.h"
 #include "tests/ui/app/program_fixture.h"
 
 using namespace quillor;
@@ -324,6 +325,67 @@ private slots:
                     QVERIFY2(std::min(apart, 360 - apart) >= 25, qPrintable(backs[a].name() + " " + backs[b].name()));
                 }
         }
+    }
+
+    // In the program: after a run, a click on a character and the caret moved on
+    // show where each came from; "Herkunft einfärben" colours the text and its
+    // legend, is kept in the settings file while on, and a new run hides the panel.
+    void theOriginPanelAndColoursOnAFixtureRun()
+    {
+        QTemporaryDir config;
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(QUILLOR_DATA_DIR);
+        ModalRobot robot;
+        {
+            ProgramUnderTest program(config.path());
+            TForm1& form = program.form;
+            const test::Form1Controls c(form);
+            form.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&form));
+            QTRY_VERIFY(!robot.seen().empty());  // the about box
+            QTRY_VERIFY(!QApplication::activeModalWidget());
+            c.ComboBox1->setCurrentIndex(6);
+            program.options.SetMaxLengthText(QStringLiteral("120"));
+            c.Button1->click();  // the run, to its end message, which the robot answers
+            QCOMPARE(form.Engine().Origins().size(), std::size_t(c.Memo1->length()));
+            auto* panel = test::Child<OriginPanel>(form, "Herkunft");
+            QVERIFY(panel->isHidden());
+
+            const QRect at = c.Memo1->characterRect(40);
+            QTest::mouseClick(c.Memo1->viewport(), Qt::LeftButton, {}, at.center());
+            QVERIFY(!panel->isHidden());
+            QCOMPARE(panel->PlainText(), DescribeOrigin(form.Engine(), 40).Plain);
+            QVERIFY(panel->PlainText().contains(QStringLiteral("Zeilen gelesen")));
+            QCOMPARE(panel->accessibleDescription(), panel->PlainText());
+            // Below the counters, and the text area gives it room.
+            QVERIFY(panel->geometry().top() >= c.Panel2->geometry().bottom());
+            QVERIFY(c.Memo1->geometry().bottom() < c.Panel2->geometry().top());
+            QTest::keyClick(c.Memo1, Qt::Key_Right);
+            QCOMPARE(panel->PlainText(), DescribeOrigin(form.Engine(), c.Memo1->caretPosition()).Plain);
+
+            // Coloured by origin: each character on its text's colour, each row's name its legend.
+            QAction* colours = test::Child<QAction>(form, "HerkunftEinfaerben1");
+            QVERIFY(colours->isCheckable() && !colours->isChecked());
+            colours->trigger();
+            const QImage image = c.Memo1->viewport()->grab().toImage();
+            const QColor text = c.Memo1->textColor();
+            for (const int k : {10, 40, 77}) {
+                const QRect r = c.Memo1->characterRect(k);
+                const TextNumber from = form.Engine().Origins()[k].text;
+                QCOMPARE(QColor(image.pixel(r.left() + 1, r.bottom() - 1)), OriginBackground(from, text));
+            }
+            for (int i = 0; i < 4; ++i)
+                QCOMPARE(c.CaptionLabels[i]->palette().color(QPalette::Window),
+                         OriginBackground(TextNumber(i + 1), c.CaptionLabels[i]->palette().color(QPalette::WindowText)));
+
+            // A new run takes the panel away.
+            c.Button1->click();
+            QVERIFY(panel->isHidden());
+            robot.ThenPress("OK");
+            QVERIFY(form.close());
+        }
+        QVERIFY(ReadFile(config.filePath("Quillor.ini")).contains("HerkunftEinfaerben=1\r\n"));
+        QDir::setCurrent(previous);
     }
 
     // From the Extras menu of the program: the views open over the texts in use.
