@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "degrees.h"
+#include "entropy.h"
 #include "owntexts.h"
 #include "samples.h"
 
@@ -36,7 +37,7 @@ std::string ParseDegree(const std::string& value, int& degree)
 {
     // A negative degree is a number all the same, only out of range.
     if (!AllDigits(value) && !IsNegativeNumber(value)) return "--degree: " + Quoted(value) + " is not a number";
-    if (!AllDigits(value) || DigitsValue(value) > MaxDegree) return "--degree: " + value + " is not a degree from 0 to 12";
+    if (!AllDigits(value) || DigitsValue(value) > MaxDegree) return "--degree: " + value + " is not a degree from 0 to " + std::to_string(MaxDegree);
     degree = static_cast<int>(DigitsValue(value));
     return {};
 }
@@ -249,11 +250,13 @@ std::string UsageText()
            "Writes German pseudo-text of the given degree to standard output, as Quillor's\n"
            "window would generate it.\n"
            "\n"
-           "  --degree N      degree of approximation, 0 to 12 (default " +
+           "  --degree N      degree of approximation, 0 to " + std::to_string(MaxDegree) + " (default " +
            std::to_string(defaults.Degree) +
            ")\n"
-           "  --words N       word degree 1 to 4 instead: words as the units, drawn by\n"
-           "                  their frequency (1) or after the last N - 1 words (2 to 4)\n"
+           "  --words N       word degree 1 to " + std::to_string(WordDegreeCount) +
+           " instead: words as the units, drawn by\n"
+           "                  their frequency (1) or after the last N - 1 words (2 to " +
+           std::to_string(WordDegreeCount) + ")\n"
            "  --length N      maximum text length, 1 to 2147483647, decimal or hexadecimal\n"
            "                  after $ or 0x (default " +
            defaults.Length +
@@ -292,11 +295,13 @@ std::string UsageText()
            "                  it, and the file name and line of the next line when the\n"
            "                  occurrence or the character reach into it; for degrees 0\n"
            "                  and 1 \"uniform\" or \"frequency\" and the chance of the draw\n"
-           "  --all-degrees   one sample of every degree from 0 to 12 instead, each under\n"
+           "  --all-degrees   one sample of every degree from 0 to " + std::to_string(MaxDegree) +
+           " instead, each under\n"
            "                  its name, all from the one seed (shown), each the text that\n"
            "                  --degree with that seed and length makes (default length " + std::string(SampleLength) + ")\n"
            "  --entropy       the information per character of the texts instead: one row\n"
-           "                  per n from 0 to 12 with F_n in bits (F0: log2 of the number\n"
+           "                  per n from 0 to " + std::to_string(EntropyTop) +
+           " with F_n in bits (F0: log2 of the number\n"
            "                  of characters; F_n: a character given the n - 1 before it),\n"
            "                  the distinct contexts of n - 1 characters and those seen once\n"
            "  --help          show this help\n"

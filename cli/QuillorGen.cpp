@@ -41,10 +41,11 @@ std::string TooSmallMessage(const OwnText& text, int degree)
     case OwnTextShortfall::Kind::NoText: return text.Name + ": there is no text in it";
     case OwnTextShortfall::Kind::LinesTooShort:
         return text.Name + ": degree " + std::to_string(degree) + " needs a line of more than " +
-               std::to_string(degree) + " characters, and the longest has " + std::to_string(shortfall.LongestLine);
+               std::to_string(shortfall.Needed) + " characters, and the longest has " +
+               std::to_string(shortfall.LongestLine);
     case OwnTextShortfall::Kind::TooFewWords:
         return text.Name + ": word degree " + std::to_string(WordDegreeOf(degree)) + " needs a line of more than " +
-               std::to_string(WordDegreeOf(degree)) + " words, and the longest has " +
+               std::to_string(shortfall.Needed) + " words, and the longest has " +
                std::to_string(shortfall.MostWords);
     case OwnTextShortfall::Kind::None: break;
     }

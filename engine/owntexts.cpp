@@ -225,11 +225,11 @@ OwnTextShortfall OwnTextTooSmall(const OwnTextMeasure& text, int degree)
     if (text.Blank) return {OwnTextShortfall::Kind::NoText, 0};
     if (const int words = WordDegreeOf(degree)) {
         if (words >= 2 && text.MostWords <= static_cast<std::uint32_t>(words))
-            return {OwnTextShortfall::Kind::TooFewWords, 0, text.MostWords};
+            return {OwnTextShortfall::Kind::TooFewWords, 0, text.MostWords, static_cast<std::uint32_t>(words)};
         return {};
     }
     if (degree >= 0 && text.LongestLine <= static_cast<std::uint32_t>(degree))
-        return {OwnTextShortfall::Kind::LinesTooShort, text.LongestLine};
+        return {OwnTextShortfall::Kind::LinesTooShort, text.LongestLine, 0, static_cast<std::uint32_t>(degree)};
     return {};
 }
 

@@ -64,6 +64,7 @@ struct OwnTextShortfall {
     Kind What = Kind::None;
     std::uint32_t LongestLine = 0;  // LinesTooShort: no longer than the degree
     std::uint32_t MostWords = 0;    // TooFewWords: no more than the word degree
+    std::uint32_t Needed = 0;       // a line must hold more than this: characters, or words
     explicit operator bool() const { return What != Kind::None; }
 };
 

@@ -26,6 +26,8 @@ inline constexpr const char* CaptionResumed = QUILLOR_TITLE " - [l\xE4uft weiter
 inline constexpr const char* CaptionEnded = QUILLOR_TITLE " - [beendet]";
 
 inline constexpr const char* EndMessage = "Die Textgenerierung ist beendet.";
+// The end of a run that could only repeat itself, with the place (CircleMessage).
+inline std::string CircleEndMessage(const std::string& circle) { return std::string(EndMessage) + "\n\n" + circle; }
 inline constexpr const char* CloseQuestion = QUILLOR_TITLE " beenden ?";
 
 // What is wrong with the base texts, and the whole message of a broken installation.

@@ -129,9 +129,14 @@ void WebHost::ShowCounters(bool passes, const Counters& values)
 void WebHost::ShowHits(const Counters& hits) { ShowCounters(false, hits); }
 void WebHost::ShowPasses(const Counters& passes) { ShowCounters(true, passes); }
 
-void WebHost::ShowEndMessage()
+void WebHost::ShowEndMessage() { ShowEnd(text::EndMessage); }
+
+// The end message, and why the run ended where it did.
+void WebHost::ShowCircleEndMessage(const std::string& circle) { ShowEnd(text::CircleEndMessage(circle)); }
+
+void WebHost::ShowEnd(const std::string& message)
 {
-    page_end_message(Utf8(text::EndMessage).c_str());
+    page_end_message(Utf8(message).c_str());
     owed_ = false;  // the last character owes no wait to the next run
     lastShown_ = emscripten_get_now();
 }

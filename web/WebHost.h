@@ -40,11 +40,13 @@ public:
     void ShowHits(const Counters& hits) override;
     void ShowPasses(const Counters& passes) override;
     void ShowEndMessage() override;
+    void ShowCircleEndMessage(const std::string& circle) override;
     bool ConfirmClose() override;
     void ProcessEvents() override;
     void WaitForEvents() override;
 
 private:
+    void ShowEnd(const std::string& message);
     bool SlowMotionOn();
     void SlowMotionWait();
     void ShowCounters(bool passes, const Counters& values);

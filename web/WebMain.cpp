@@ -11,6 +11,7 @@
 
 #include "WebHost.h"
 #include "cli/Cp1252Utf8.h"
+#include "degrees.h"
 #include "engine.h"
 #include "maxlength.h"
 #include "owntexts.h"
@@ -25,6 +26,12 @@ Engine engine(host);
 
 // Own texts chosen in the page, converted, until the engine takes them.
 std::vector<OwnText> chosen;
+// The own texts in use, as the too-small rule asks them.
+struct TextInUse {
+    std::string Name;
+    OwnTextMeasure Measure;
+};
+std::vector<TextInUse> inUse;
 OwnTextRefusal refusal;
 std::string lastError;
 std::string returned;  // what a function handed back as text lives until the next call
@@ -81,7 +88,8 @@ EMSCRIPTEN_KEEPALIVE int web_run_state() { return engine.RunState(); }
 EMSCRIPTEN_KEEPALIVE int web_order() { return engine.Order(); }
 EMSCRIPTEN_KEEPALIVE std::uint32_t web_run_seed() { return host.RunSeed(); }
 EMSCRIPTEN_KEEPALIVE int web_dead_end() { return engine.EndedAtDeadEnd() ? 1 : 0; }
-EMSCRIPTEN_KEEPALIVE int web_circle() { return engine.EndedInCircle() ? 1 : 0; }
+// Where the run that could only repeat itself ended; empty for any other end.
+EMSCRIPTEN_KEEPALIVE const char* web_circle_message() { return Hand(Cp1252ToUtf8(engine.CircleMessage())); }
 EMSCRIPTEN_KEEPALIVE const char* web_installation_message(int installation)
 {
     const char* message = InstallationMessage(static_cast<Installation>(installation));
@@ -122,31 +130,57 @@ EMSCRIPTEN_KEEPALIVE std::uint32_t web_refusal_code_point() { return refusal.Cod
 EMSCRIPTEN_KEEPALIVE const char* web_last_error() { return lastError.c_str(); }
 EMSCRIPTEN_KEEPALIVE int web_own_max_bytes() { return static_cast<int>(OwnTextMaxBytes); }
 
-// Why the chosen text i cannot serve a run of this degree (-1 to 12), by name;
-// empty when it can. Degrees 0 and 1 read no text.
-EMSCRIPTEN_KEEPALIVE const char* web_own_shortfall(int i, int degree)
-{
-    switch (OwnTextTooSmall(MeasureOwnText(chosen.at(static_cast<std::size_t>(i))), degree).What) {
-    case OwnTextShortfall::Kind::NoText: return "NoText";
-    case OwnTextShortfall::Kind::LinesTooShort: return "LinesTooShort";
-    case OwnTextShortfall::Kind::TooFewWords: return "TooFewWords";
-    case OwnTextShortfall::Kind::None: break;
-    }
-    return "";
-}
-EMSCRIPTEN_KEEPALIVE int web_own_longest(int i)
-{
-    return static_cast<int>(MeasureOwnText(chosen.at(static_cast<std::size_t>(i))).LongestLine);
-}
 EMSCRIPTEN_KEEPALIVE int web_own_blank(int i) { return OwnTextIsBlank(chosen.at(static_cast<std::size_t>(i))) ? 1 : 0; }
 
 // The chosen texts take the place of those in use: 1 done, 0 not (web_last_error says why).
 EMSCRIPTEN_KEEPALIVE int web_own_use()
 {
     lastError.clear();
-    return engine.UseOwnTexts(chosen, lastError) ? 1 : 0;
+    if (!engine.UseOwnTexts(chosen, lastError)) return 0;
+    inUse.clear();
+    for (const OwnText& text : chosen) inUse.push_back({text.Name, MeasureOwnText(text)});
+    return 1;
 }
-EMSCRIPTEN_KEEPALIVE void web_shipped_texts() { engine.UseShippedTexts(); }
+EMSCRIPTEN_KEEPALIVE void web_shipped_texts()
+{
+    engine.UseShippedTexts();
+    inUse.clear();
+}
+
+// Why the own texts in use cannot serve a run of this degree, for the page to
+// say it in German: a JSON object with "book" (the degree has a number and
+// reads texts) and one entry in "texts" for each text that falls short, with
+// what it has and what a line must exceed. Empty when they can serve it.
+EMSCRIPTEN_KEEPALIVE const char* web_own_too_small(int degree)
+{
+    std::string texts;
+    for (const TextInUse& t : inUse) {
+        const OwnTextShortfall shortfall = OwnTextTooSmall(t.Measure, degree);
+        const char* kind = nullptr;
+        std::uint32_t has = 0;
+        switch (shortfall.What) {
+        case OwnTextShortfall::Kind::NoText: kind = "NoText"; break;
+        case OwnTextShortfall::Kind::LinesTooShort:
+            kind = "LinesTooShort";
+            has = shortfall.LongestLine;
+            break;
+        case OwnTextShortfall::Kind::TooFewWords:
+            kind = "TooFewWords";
+            has = shortfall.MostWords;
+            break;
+        case OwnTextShortfall::Kind::None: continue;
+        }
+        texts += std::string(texts.empty() ? "" : ",") + "{\"name\":" + JsonString(t.Name) + ",\"kind\":\"" + kind +
+                 "\",\"has\":" + std::to_string(has) + ",\"needs\":" + std::to_string(shortfall.Needed) + "}";
+    }
+    if (texts.empty()) return Hand({});
+    const bool book = degree >= MinBookDegree;
+    return Hand(std::string("{\"book\":") + (book ? "true" : "false") + ",\"texts\":[" + texts + "]}");
+}
+
+// --- degrees -------------------------------------------------------------------
+EMSCRIPTEN_KEEPALIVE int web_max_degree() { return MaxDegree; }
+EMSCRIPTEN_KEEPALIVE int web_reads_texts(int degree) { return ReadsTexts(degree) ? 1 : 0; }
 
 // --- settings ------------------------------------------------------------------
 // The file's keys as a JSON object, text in UTF-8; a missing key has its default.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "cli/Arguments.h"
+#include "degrees.h"
+#include "entropy.h"
 
 namespace quillor {
 namespace {
@@ -153,6 +155,25 @@ TEST(ParseArguments, TheViewsOfTheMethod)
     ASSERT_EQ(entropy.Result, Outcome::Run) << entropy.Error;
     EXPECT_TRUE(entropy.Options.Entropy);
     EXPECT_FALSE(entropy.Options.CaseSensitive);
+}
+
+// The ranges said in the messages and the help are the engine's.
+TEST(ParseArguments, DegreeRangesFollowTheEngine)
+{
+    const std::string top = std::to_string(MaxDegree);
+    EXPECT_EQ(ParseArguments({"--degree", top}).Options.Degree, MaxDegree);
+    const ParsedArguments over = ParseArguments({"--degree", std::to_string(MaxDegree + 1)});
+    ASSERT_EQ(over.Result, Outcome::Error);
+    EXPECT_NE(over.Error.find("is not a degree from 0 to " + top), std::string::npos) << over.Error;
+    const std::string words = std::to_string(WordDegreeCount);
+    EXPECT_EQ(ParseArguments({"--words", words}).Options.Degree, WordOrder(WordDegreeCount));
+    const std::string help = UsageText();
+    for (const std::string& said : {"degree of approximation, 0 to " + top + " (default",
+                                    "every degree from 0 to " + top + " instead",
+                                    "per n from 0 to " + std::to_string(EntropyTop) + " with F_n",
+                                    "word degree 1 to " + words + " instead",
+                                    "the last N - 1 words (2 to " + words + ")"})
+        EXPECT_NE(help.find(said), std::string::npos) << said;
 }
 
 TEST(ParseArguments, HelpStopsTheParse)

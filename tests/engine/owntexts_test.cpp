@@ -213,6 +213,7 @@ TEST(OwnTexts, TooSmallForADegreeAndTheOpeningsReach)
         EXPECT_EQ(shortfall.What, c.problem);
         if (c.problem == Kind::LinesTooShort) {
             EXPECT_EQ(shortfall.LongestLine, c.longest);
+            EXPECT_EQ(shortfall.Needed, static_cast<std::uint32_t>(c.order)) << "a line of more than the degree";
         } else if (!shortfall && c.longest > 0) {
             EXPECT_EQ(OwnTextSkipRange(t.LineLengths, c.order), c.skipRange);
         }

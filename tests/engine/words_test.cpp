@@ -76,6 +76,7 @@ TEST(Words, AnOwnTextServesAWordDegreeWithALineOfMoreWordsThanTheDegree)
     const OwnTextShortfall three = OwnTextTooSmall(measure, WordOrder(3));
     EXPECT_EQ(three.What, OwnTextShortfall::Kind::TooFewWords);
     EXPECT_EQ(three.MostWords, 3u);
+    EXPECT_EQ(three.Needed, 3u) << "a line of more than three words";
     ASSERT_TRUE(ConvertOwnText("t", "  \n\n", text, error)) << error;
     EXPECT_EQ(OwnTextTooSmall(MeasureOwnText(text), WordOrder(1)).What, OwnTextShortfall::Kind::NoText);
 }

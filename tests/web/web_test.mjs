@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { mkdtempSync, writeFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { basename, join } from 'node:path';
 import {
   Serve, Launch, OpenPage, WaitForEnd, WaitDialog, CloseDialog, TextShown, Caption, Enabled, QuillorGen, PageFolder,
 } from './harness.mjs';
@@ -238,6 +238,17 @@ async function messageOf(page) {
 
 const counterNames = (page) => page.$$eval('#CounterRows th', (h) => h.map((e) => e.textContent));
 
+// A fresh page with one own text, its run started.
+async function startOwnRun(page, address, file) {
+  await page.goto(address, { waitUntil: 'load' });
+  await page.waitForSelector('body[data-ready="1"]');
+  await CloseDialog(page, 'AboutBox', { optional: true });
+  await (await page.$('#OwnTextInput')).uploadFile(file);
+  const name = basename(file);
+  await page.waitForFunction((n) => document.querySelector('#CounterRows th')?.textContent === n, {}, name);
+  await page.click('#Button1');
+}
+
 // Own texts through the file input and by drag and drop; a refusal; a text too small.
 groups.owntexts = async (browser, url) => {
   const dir = scratch();
@@ -297,16 +308,22 @@ groups.owntexts = async (browser, url) => {
   // nothing behind them. The run ends as at its length, and a note says why.
   const end = join(dir, 'ende.txt');
   writeFileSync(end, 'abcdefg\n\n');
-  await page.goto(url + '?seed=2&grad=3&laenge=300', { waitUntil: 'load' });
-  await page.waitForSelector('body[data-ready="1"]');
-  await CloseDialog(page, 'AboutBox', { optional: true });
-  await (await page.$('#OwnTextInput')).uploadFile(end);
-  await page.waitForFunction(() => document.querySelector('#CounterRows th')?.textContent === 'ende.txt');
-  await page.click('#Button1');
+  await startOwnRun(page, url + '?seed=2&grad=3&laenge=300', end);
   await WaitForEnd(page);
   assert.equal(await TextShown(page), QuillorGen(['--own-texts', end, '--seed', '2', '--degree', '3', '--length', '300']));
   assert.equal(await TextShown(page), 'Abcdefg');
   assert.match(await Caption(page, 'notes'), /„fg“ kommt in den Texten nirgends mit einem Zeichen danach vor/);
+
+  // A refrain twice in one line and nowhere else: the run could only repeat it,
+  // and ends as the window ends it, naming the place.
+  const refrain = join(dir, 'kehrreim.txt');
+  writeFileSync(refrain, 'Am Abend war es still im Haus.\nEr sagte es kurz, kurz, kurz, und dann ging er.\n');
+  await startOwnRun(page, url + '?seed=1&grad=12&laenge=3000', refrain);
+  const place = '„ kurz, kurz“ steht nur in Zeile 2 von kehrreim.txt; von hier an wiederholt sich der Text.';
+  assert.equal(await messageOf(page), `Die Textgenerierung ist beendet.\n\n${place}`);
+  assert.equal(await TextShown(page), QuillorGen(['--own-texts', refrain, '--seed', '1', '--degree', '12', '--length', '3000']));
+  assert.ok((await TextShown(page)).endsWith('Er sagte es kurz, kurz, kurz'));
+  assert.equal(await Caption(page, 'notes'), `Der Text endet hier: ${place}`);
 
   // Back to the shipped texts.
   await page.click('#MitgelieferteTexte1');
@@ -442,6 +459,14 @@ groups.link = async (browser, url) => {
     assert.ok(notes.includes(part), `a note on ${part}: ${notes}`);
   }
   assert.ok(!notes.includes('gross'), notes);
+  // The degree list ends at the engine's top degree, the one quillor-gen runs last;
+  // the note on the link names it.
+  const degrees = await page.$$eval('#ComboBox1 option', (o) => o.map((e) => Number(e.value)));
+  const top = degrees.at(-1);
+  assert.deepEqual(degrees, Array.from({ length: top + 2 }, (_, i) => i - 1));
+  assert.ok(QuillorGen(['--degree', String(top), '--length', '5', '--seed', '1']).length > 0);
+  assert.notEqual(spawnSync(process.env.QUILLOR_GEN, ['--degree', String(top + 1)]).status, 0);
+  assert.ok(notes.includes(`„grad=13“ bleibt unbeachtet: erwartet ist ein Grad von 0 bis ${top} (oder -1 für keinen).`), notes);
   // The defaults stand where the link said nothing usable; the page works.
   assert.equal(await page.$eval('#ComboBox1', (s) => s.value), '3');
   assert.equal(await page.$eval('#Edit2', (s) => s.value), '250');

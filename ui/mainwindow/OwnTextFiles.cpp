@@ -163,7 +163,7 @@ QString TooSmallMessage(const std::vector<ChosenText>& texts, int degree)
                                    "Zeichen.")
                         .arg(name)
                         .arg(shortfall.LongestLine)
-                        .arg(degree);
+                        .arg(shortfall.Needed);
             break;
         case OwnTextShortfall::Kind::TooFewWords:
             anyText = true;
@@ -171,7 +171,7 @@ QString TooSmallMessage(const std::vector<ChosenText>& texts, int degree)
                                    "%3 Wörtern.")
                         .arg(name)
                         .arg(shortfall.MostWords)
-                        .arg(WordDegreeOf(degree));
+                        .arg(shortfall.Needed);
             break;
         case OwnTextShortfall::Kind::None: break;
         }

@@ -101,7 +101,7 @@ void WindowHost::ShowEndMessage() { ShowEnd(FromCp1252(text::EndMessage)); }
 // The end message, and why the run ended where it did.
 void WindowHost::ShowCircleEndMessage(const std::string& circle)
 {
-    ShowEnd(FromCp1252(text::EndMessage) + QStringLiteral("\n\n") + FromCp1252(circle));
+    ShowEnd(FromCp1252(text::CircleEndMessage(circle)));
 }
 
 void WindowHost::ShowEnd(const QString& message)

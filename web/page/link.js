@@ -9,7 +9,8 @@ function problem(name, value, what) {
   return `Der Link-Parameter „${name}=${value}“ bleibt unbeachtet: ${what}.`;
 }
 
-export function ReadLink(search) {
+// maxDegree: the engine's top degree.
+export function ReadLink(search, maxDegree) {
   const params = new URLSearchParams(search);
   const link = { problems: [] };
   const seen = new Set();
@@ -25,8 +26,8 @@ export function ReadLink(search) {
     seen.add(name);
     switch (name) {
       case 'grad':
-        if (/^(-1|[0-9]|1[0-2])$/.test(value)) link.degree = Number(value);
-        else link.problems.push(problem(name, value, 'erwartet ist ein Grad von 0 bis 12 (oder -1 für keinen)'));
+        if (/^(-1|0|[1-9][0-9]?)$/.test(value) && Number(value) <= maxDegree) link.degree = Number(value);
+        else link.problems.push(problem(name, value, `erwartet ist ein Grad von 0 bis ${maxDegree} (oder -1 für keinen)`));
         break;
       case 'laenge':
         // What the length field can hold: up to four characters.

@@ -24,7 +24,7 @@ const ui = {
   engine: null,
   host: null,
   runDepth: 0,        // StartGeneration calls under way: 0 or 1 (a restart returns at once)
-  ownTexts: [],       // the own texts in use: { name, longest, tooSmall[degree + 1] }
+  ownTexts: [],       // the own texts in use: { name }
   shownRun: null,     // what the link of the text shown needs
   printedTexts: [],   // the own texts a print's footer names
   font: null,         // the stored font keys, kept as they came
@@ -55,7 +55,7 @@ const ui = {
       seed: this.engine._web_run_seed() >>> 0,
       period: el.EndWithPoint.checked,
       caseSensitive: el.CaseSensFlag.checked,
-      own: this.ownTexts.length > 0 && order !== 0 && order !== 1,
+      own: this.ownTexts.length > 0 && this.engine._web_reads_texts(order) !== 0,
     };
     this.printedTexts = this.shownRun.own ? this.ownTexts.map((t) => t.name) : [];
     el.linkLine.hidden = true;
@@ -168,7 +168,7 @@ function showSlowMotion(pace) {
 // --- commands -----------------------------------------------------------------
 function degreeChanged() {
   const d = ui.degree();
-  const searchOptions = d !== 0 && d !== 1;
+  const searchOptions = ui.engine._web_reads_texts(d) !== 0;
   el.EndWithPoint.disabled = !searchOptions;
   el.CaseSensFlag.disabled = !searchOptions;
   ui.engine._web_paused_degree_rule();
@@ -176,11 +176,11 @@ function degreeChanged() {
   ui.host.kick();
 }
 
-// Degrees 0 and 1 read no text; the others need texts that can serve them.
+// A degree that reads texts needs texts that can serve it.
 async function textsServeTheDegree() {
   const state = ui.engine._web_run_state();
   if (state !== 0 && state !== 2) return true;  // Start does nothing then
-  const problem = TooSmallMessage(ui.ownTexts, ui.degree());
+  const problem = TooSmallMessage(ui.engine, ui.degree());
   if (!problem) return true;
   await ui.messageBox('Fehler', problem);
   return false;
@@ -208,8 +208,9 @@ async function start() {
   }
   if (ui.engine._web_dead_end()) {
     note(`Der Text endet hier: Die Analyseeinheit „${el.ContextText.textContent}“ kommt in den Texten nirgends mit einem Zeichen danach vor.`);
-  } else if (ui.engine._web_circle()) {
-    note('Der Text endet hier: Von hier an würde er sich nur noch wiederholen.');
+  } else {
+    const circle = ui.engine.UTF8ToString(ui.engine._web_circle_message());
+    if (circle) note(`Der Text endet hier: ${circle}`);
   }
 }
 
@@ -379,15 +380,21 @@ function wire() {
   document.addEventListener('pointerdown', () => ui.host.kick(), true);
 }
 
+// The degree list: no degree, then 0 to the engine's top degree.
+function addDegrees(maxDegree) {
+  for (let degree = 0; degree <= maxDegree; ++degree) el.ComboBox1.add(new Option(String(degree), String(degree)));
+}
+
 async function main() {
   const host = new PageHost(ui);
   ui.host = host;
   const engine = await createQuillorEngine({ page: host });
   ui.engine = engine;
+  addDegrees(engine._web_max_degree());
   applySettings(LoadSettings(engine));
   showTextSet();
 
-  const link = ReadLink(location.search);
+  const link = ReadLink(location.search, engine._web_max_degree());
   for (const problem of link.problems) note(problem);
   if (link.degree !== undefined) el.ComboBox1.value = String(link.degree);
   if (link.length !== undefined) el.Edit2.value = link.length;

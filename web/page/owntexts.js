@@ -63,11 +63,8 @@ export async function ChooseOwnTexts(engine, files) {
     const taken = engine.ccall('web_own_add', 'number', ['string', 'number', 'number'], [file.name, memory, bytes.length]);
     engine._free(memory);
     if (!taken) return { problem: refusal(engine, name) };
-    const i = texts.length;
-    if (engine._web_own_blank(i)) return { problem: `${name} enthält keinen Text.` };
-    const shortfall = [];
-    for (let degree = -1; degree <= 12; ++degree) shortfall.push(engine.UTF8ToString(engine._web_own_shortfall(i, degree)));
-    texts.push({ name: file.name, longest: engine._web_own_longest(i), shortfall });
+    if (engine._web_own_blank(texts.length)) return { problem: `${name} enthält keinen Text.` };
+    texts.push({ name: file.name });
   }
   if (!engine._web_own_use()) {
     return { problem: `Quillor kann die Texte nicht bereithalten (${engine.UTF8ToString(engine._web_last_error())}).` };
@@ -75,28 +72,25 @@ export async function ChooseOwnTexts(engine, files) {
   return { texts };
 }
 
-// Why no run of this degree can be made from these texts, in German; empty when
-// it can, and for degrees 0 and 1, which read no text.
-export function TooSmallMessage(texts, degree) {
-  if (degree < -1 || degree > 12) return '';
-  const said = [];
+// Why no run of this degree can be made from the own texts in use, in German;
+// empty when it can. The engine says which texts fall short and by how much.
+export function TooSmallMessage(engine, degree) {
+  const answer = engine.UTF8ToString(engine._web_own_too_small(degree));
+  if (!answer) return '';
+  const { book, texts } = JSON.parse(answer);
   let anyText = false;  // a smaller degree can help a text that is not empty
-  for (const t of texts) {
+  const said = texts.map((t) => {
     const name = quoted(t.name);
-    switch (t.shortfall[degree + 1]) {
-      case 'NoText':
-        said.push(`${name} enthält keinen Text.`);
-        break;
-      case 'LinesTooShort':
-        anyText = true;
-        said.push(`In ${name} hat die längste Zeile ${t.longest} Zeichen; nötig ist eine Zeile mit mehr als ${degree} Zeichen.`);
-        break;
+    if (t.kind === 'NoText') return `${name} enthält keinen Text.`;
+    anyText = true;
+    if (t.kind === 'TooFewWords') {
+      return `In ${name} hat keine Zeile mehr als ${t.has} Wörter; nötig ist eine Zeile mit mehr als ${t.needs} Wörtern.`;
     }
-  }
-  if (said.length === 0) return '';
-  const head = degree >= 2
+    return `In ${name} hat die längste Zeile ${t.has} Zeichen; nötig ist eine Zeile mit mehr als ${t.needs} Zeichen.`;
+  });
+  const head = book
     ? `Für den Approximationsgrad ${degree} reichen die eigenen Texte nicht aus.`
     : 'Die eigenen Texte reichen für einen Text nicht aus.';
-  const advice = anyText && degree >= 2 ? 'Wählen Sie einen kleineren Grad oder andere Texte.' : 'Wählen Sie andere Texte.';
+  const advice = anyText && book ? 'Wählen Sie einen kleineren Grad oder andere Texte.' : 'Wählen Sie andere Texte.';
   return `${head}\n\n${said.join('\n')}\n\n${advice}`;
 }
