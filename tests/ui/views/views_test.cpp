@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QTextDocumentFragment>
 #include <QtTest>
+#include <algorithm>
+#include <map>
 
 #include "headlesshost.h"
 #include "samples.h"
@@ -81,6 +83,19 @@ Marked MarksIn(const QStringList& lines)
             (match.captured(1) == u'u' ? m.context : m.character) += text;
         }
     return m;
+}
+
+// The colour most of a character's cell shows: its background, whatever pixels
+// the glyph or its anti-aliased edge cover.
+QColor MostFrequentColour(const QImage& image, const QRect& cell)
+{
+    std::map<QRgb, int> count;
+    const QRect r = cell.intersected(image.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) ++count[image.pixel(x, y)];
+    const auto most = std::max_element(count.begin(), count.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    return most == count.end() ? QColor() : QColor(most->first);
 }
 
 }  // namespace
@@ -372,7 +387,7 @@ private slots:
             for (const int k : {10, 40, 77}) {
                 const QRect r = c.Memo1->characterRect(k);
                 const TextNumber from = form.Engine().Origins()[k].text;
-                QCOMPARE(QColor(image.pixel(r.left() + 1, r.bottom() - 1)), OriginBackground(from, text));
+                QCOMPARE(MostFrequentColour(image, r), OriginBackground(from, text));
             }
             for (int i = 0; i < 4; ++i)
                 QCOMPARE(c.CaptionLabels[i]->palette().color(QPalette::Window),
