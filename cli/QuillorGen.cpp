@@ -19,6 +19,7 @@
 #include "owntexts.h"
 #include "degrees.h"
 #include "samples.h"
+#include "texts.h"
 
 namespace quillor {
 
@@ -69,11 +70,11 @@ int RunQuillorGen(const std::vector<std::string>& args, int out, std::ostream& e
     TextOutput standardOutput(out, o.OutputEncoding == Encoding::Utf8);
     std::optional<FileReplacement> file;
     std::optional<TextOutput> fileOutput;
-    TextOutput* text = &standardOutput;  // where the text goes, standard output or the file
+    TextOutput* destination = &standardOutput;  // standard output or the file
     const std::string textName = o.OutputFile ? Quoted(*o.OutputFile) : "to standard output";
     try {
-        if (parsed.Result == ParsedArguments::Outcome::Help) {
-            standardOutput.Write(UsageText());
+        if (parsed.Result == ParsedArguments::Outcome::Help || parsed.Result == ParsedArguments::Outcome::Version) {
+            standardOutput.Write(parsed.Result == ParsedArguments::Outcome::Help ? UsageText() : text::VersionText("quillor-gen"));
             standardOutput.Finish();
             return ExitDone;
         }
@@ -122,9 +123,9 @@ int RunQuillorGen(const std::vector<std::string>& args, int out, std::ostream& e
                 return ExitWriteFailed;
             }
             fileOutput.emplace(*file, o.OutputEncoding == Encoding::Utf8 ? TextForm::Utf8 : TextForm::Cp1252CrLf);
-            text = &*fileOutput;
+            destination = &*fileOutput;
         }
-        TextOutput& output = *text;
+        TextOutput& output = *destination;
 
         // The views that are no single run keep their texts to write them out whole.
         const RunOptions options{o.Degree, o.Length, o.CaseSensitive, o.Period};
