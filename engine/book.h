@@ -9,6 +9,7 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,7 +49,10 @@ struct BookText {
     bool operator==(const BookText&) const = default;
 };
 
-// Sorted positions of every context of one length in one case mode.
+// Sorted positions of every context of one length in one case mode. The
+// positions of contexts that share their first two bytes are ordered when the
+// first lookup asks for them: the table costs its four bytes per position and
+// no sort buffer, and a run's first character waits for no more than it needs.
 class ContextTable {
 public:
     // turn, when given, is called every few milliseconds of the build.
@@ -57,14 +61,19 @@ public:
     // The occurrences of key (n bytes, folded when the stream is), ascending.
     std::pair<const std::uint32_t*, const std::uint32_t*> Find(const char* key) const;
     // Every position, ordered by the context there and then by position.
-    const std::vector<std::uint32_t>& Positions() const { return pos_; }
+    std::span<const std::uint32_t> Positions() const;
     std::size_t Bytes() const;
 
 private:
+    void SortGroup(std::uint32_t b) const;
+
     const std::string& stream_;
     std::uint32_t n_;
-    std::vector<std::uint32_t> pos_;
+    // Ordered group by group as lookups come: what the table holds stays the same.
+    std::unique_ptr<std::uint32_t[]> pos_;
+    std::size_t size_ = 0;
     std::vector<std::uint32_t> bucket_;  // offsets into pos_ by the first two bytes
+    mutable std::vector<std::uint8_t> sorted_;  // per group; empty when the two bytes are the whole context
 };
 
 class Book {
