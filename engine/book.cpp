@@ -154,7 +154,7 @@ private:
 // lookup first asks for it, so a run starts after these two passes and sorts
 // only the groups its contexts need.
 ContextTable::ContextTable(const std::string& stream, const std::vector<BookText>& texts, std::uint32_t n,
-                           const std::function<void()>& turn)
+                           const std::function<void()>& turn, std::size_t orderedAtOnce)
     : stream_(stream), n_(n)
 {
     if (n == 0) return;
@@ -183,7 +183,19 @@ ContextTable::ContextTable(const std::string& stream, const std::vector<BookText
     pos_.reset(new std::uint32_t[size_]);  // left uninitialized: every entry is written below
     std::vector<std::uint32_t> fill(bucket_.begin(), bucket_.end() - 1);
     eachPosition([&](std::uint32_t p) { pos_[fill[group(p)]++] = p; });
-    if (n > 2) sorted_.assign(Buckets, 0);
+    if (n <= 2) return;
+    sorted_.assign(Buckets, 0);
+    // A small table is ordered whole at once, with a turn now and then.
+    if (size_ > orderedAtOnce) return;
+    std::size_t sinceTurn = 0;
+    for (std::uint32_t b = 0; b < Buckets; ++b) {
+        SortGroup(b);
+        sinceTurn += bucket_[b + 1] - bucket_[b];
+        if (sinceTurn >= (1u << 14) && turn) {
+            turn();
+            sinceTurn = 0;
+        }
+    }
 }
 
 void ContextTable::SortGroup(std::uint32_t b) const

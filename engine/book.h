@@ -55,9 +55,12 @@ struct BookText {
 // no sort buffer, and a run's first character waits for no more than it needs.
 class ContextTable {
 public:
+    // Tables up to this many positions are ordered whole when they are built
+    // (the shipped texts' in some 20 ms); larger ones group by group.
+    static constexpr std::size_t OrderedAtOnce = std::size_t{1} << 22;
     // turn, when given, is called every few milliseconds of the build.
     ContextTable(const std::string& stream, const std::vector<BookText>& texts, std::uint32_t n,
-                 const std::function<void()>& turn = {});
+                 const std::function<void()>& turn = {}, std::size_t orderedAtOnce = OrderedAtOnce);
     // The occurrences of key (n bytes, folded when the stream is), ascending.
     std::pair<const std::uint32_t*, const std::uint32_t*> Find(const char* key) const;
     // Every position, ordered by the context there and then by position.

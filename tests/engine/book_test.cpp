@@ -130,7 +130,8 @@ TEST(Book, FinderFindsAnOccurrenceWhereverTheScanEnds)
 
 // A table against a plain stable sort of every position by its context, over
 // texts of few distinct bytes, so that groups hold far more positions than a
-// lookup sorts at once: looked up first here and there, then read whole.
+// lookup sorts at once: ordered whole as it is built, and ordered group by group
+// as lookups come here and there, then read whole.
 TEST(Book, TableOrdersEveryPositionByItsContextThenByPosition)
 {
     std::mt19937 rng(11);
@@ -150,19 +151,27 @@ TEST(Book, TableOrdersEveryPositionByItsContextThenByPosition)
             std::stable_sort(expected.begin(), expected.end(),
                              [&](std::uint32_t a, std::uint32_t b) { return s.compare(a, n, s, b, n) < 0; });
 
-            const ContextTable& table = book.Index(n, caseSensitive);
-            for (int round = 0; round < 20; ++round) {
-                const std::string key = s.substr(std::uniform_int_distribution<std::size_t>(0, s.size() - n)(rng), n);
-                const auto [first, end] = table.Find(key.data());
-                const auto [lo, hi] = std::equal_range(expected.begin(), expected.end(), key, [&](auto a, auto b) {
-                    if constexpr (std::is_same_v<decltype(a), std::string>) return a.compare(0, n, s, b, n) < 0;
-                    else return s.compare(a, n, b) < 0;
-                });
-                ASSERT_EQ(std::vector<std::uint32_t>(first, end), std::vector<std::uint32_t>(lo, hi))
-                    << "n " << n << ", case " << caseSensitive << ", key " << key;
+            std::vector<BookText> texts;
+            for (int i = 1; i <= book.TextCount(); ++i) texts.push_back(book.Text(i));
+            const ContextTable whole(s, texts, n);
+            const ContextTable byGroup(s, texts, n, {}, 0);
+            for (const ContextTable* table : {&whole, &byGroup}) {
+                for (int round = 0; round < 20; ++round) {
+                    const std::string key = s.substr(std::uniform_int_distribution<std::size_t>(0, s.size() - n)(rng), n);
+                    const auto [first, end] = table->Find(key.data());
+                    const auto [lo, hi] = std::equal_range(expected.begin(), expected.end(), key, [&](auto a, auto b) {
+                        if constexpr (std::is_same_v<decltype(a), std::string>) return a.compare(0, n, s, b, n) < 0;
+                        else return s.compare(a, n, b) < 0;
+                    });
+                    ASSERT_EQ(std::vector<std::uint32_t>(first, end), std::vector<std::uint32_t>(lo, hi))
+                        << "n " << n << ", case " << caseSensitive << ", key " << key;
+                }
             }
-            const auto all = table.Positions();
-            ASSERT_EQ(std::vector<std::uint32_t>(all.begin(), all.end()), expected) << "n " << n << ", case " << caseSensitive;
+            for (const ContextTable* table : {&whole, &byGroup}) {
+                const auto all = table->Positions();
+                ASSERT_EQ(std::vector<std::uint32_t>(all.begin(), all.end()), expected)
+                    << "n " << n << ", case " << caseSensitive;
+            }
         }
     }
 }
