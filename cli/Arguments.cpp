@@ -176,7 +176,8 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args)
             continue;
         }
         const bool isSwitch = name == "--period" || name == "--ignore-case" || name == "--stats" || name == "--line-search" ||
-                              name == "--all-degrees" || name == "--entropy" || name == "--help";
+                              name == "--all-degrees" || name == "--entropy" || name == "--help" ||
+                              name == "--version";
         if (!takesValue && !isSwitch) return fail("unknown option " + Quoted(name) + " (see --help)");
         if (isSwitch && inlineValue) return fail("option " + name + " takes no value");
 
@@ -224,6 +225,9 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args)
             o.Entropy = true;
         } else if (name == "--help") {
             parsed.Result = ParsedArguments::Outcome::Help;
+            return parsed;
+        } else if (name == "--version") {
+            parsed.Result = ParsedArguments::Outcome::Version;
             return parsed;
         }
         if (!error.empty()) return fail(error);
@@ -305,6 +309,7 @@ std::string UsageText()
            "                  of characters; F_n: a character given the n - 1 before it),\n"
            "                  the distinct contexts of n - 1 characters and those seen once\n"
            "  --help          show this help\n"
+           "  --version       show the version\n"
            "\n"
            "A context that occurs nowhere in the texts with a character (a word) after it\n"
            "ends the text early: what was made is written, and one line on standard error\n"

@@ -41,7 +41,7 @@ struct GenOptions {
 };
 
 struct ParsedArguments {
-    enum class Outcome { Run, Help, Error };
+    enum class Outcome { Run, Help, Version, Error };
     Outcome Result = Outcome::Run;
     GenOptions Options;
     std::string Error;  // English, one line, for Outcome::Error

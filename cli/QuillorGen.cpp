@@ -18,6 +18,7 @@
 #include "owntexts.h"
 #include "degrees.h"
 #include "samples.h"
+#include "texts.h"
 
 namespace quillor {
 
@@ -64,8 +65,8 @@ int RunQuillorGen(const std::vector<std::string>& args, int out, std::ostream& e
     const GenOptions& o = parsed.Options;
     TextOutput output(out, o.OutputEncoding == Encoding::Utf8);
     try {
-        if (parsed.Result == ParsedArguments::Outcome::Help) {
-            output.Write(UsageText());
+        if (parsed.Result == ParsedArguments::Outcome::Help || parsed.Result == ParsedArguments::Outcome::Version) {
+            output.Write(parsed.Result == ParsedArguments::Outcome::Help ? UsageText() : text::VersionText("quillor-gen"));
             output.Finish();
             return ExitDone;
         }

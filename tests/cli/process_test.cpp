@@ -164,6 +164,15 @@ TEST(QuillorGenProcess, HelpPrintsTheUsage)
     EXPECT_EQ(got.Err, "");
 }
 
+// The GNU form that help2man reads: program, package and the project's version first.
+TEST(QuillorGenProcess, VersionPrintsTheProjectVersion)
+{
+    const ProcessResult got = RunProgram({"--version"});
+    EXPECT_EQ(got.ExitCode, 0);
+    EXPECT_EQ(got.Out, "quillor-gen (Quillor) " QUILLOR_VERSION "\nCopyright (C) 2026 Quillor-Projekt\n");
+    EXPECT_EQ(got.Err, "");
+}
+
 TEST(QuillorGenProcess, BadArgumentsExitWithTwoAndOneLine)
 {
     struct Case {
