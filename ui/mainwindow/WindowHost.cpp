@@ -84,7 +84,7 @@ void WindowHost::ClearText(int order)
 
 void WindowHost::InsertText(const std::string& text)
 {
-    heldText_ += text;
+    held_.Text(text);
     Pend();
     if (slowMotion_.Pace() > 0) slowMotion_.CharacterShown();
 }
@@ -112,40 +112,31 @@ void WindowHost::FillGauge()
 
 void WindowHost::ShowProgress(int charCount, const std::string& context)
 {
-    heldCount_ = charCount;
-    heldContext_ = context;
-    progressHeld_ = true;
+    held_.Progress(charCount, context);
     Pend();
 }
 
 void WindowHost::ShowHits(const Counters& hits)
 {
-    heldHits_ = hits;
-    hitsHeld_ = true;
+    held_.Hits(hits);
     Pend();
 }
 
 void WindowHost::ShowPasses(const Counters& passes)
 {
-    heldPasses_ = passes;
-    passesHeld_ = true;
+    held_.Passes(passes);
     Pend();
 }
 
-// The others are as held already: only the one that changed is copied.
 void WindowHost::ShowHit(const Counters& hits, std::size_t changed)
 {
-    if (heldHits_.size() != hits.size()) return ShowHits(hits);
-    heldHits_[changed] = hits[changed];
-    hitsHeld_ = true;
+    held_.Hit(hits, changed);
     Pend();
 }
 
 void WindowHost::ShowPass(const Counters& passes, std::size_t changed)
 {
-    if (heldPasses_.size() != passes.size()) return ShowPasses(passes);
-    heldPasses_[changed] = passes[changed];
-    passesHeld_ = true;
+    held_.Pass(passes, changed);
     Pend();
 }
 
@@ -159,22 +150,14 @@ void WindowHost::Pend()
 void WindowHost::ShowPending()
 {
     pended_ = false;
-    if (!heldText_.empty()) {
-        text_.insertText(FromCp1252(heldText_));
-        heldText_.clear();
-    }
-    if (progressHeld_) {
-        panel_.ShowProgress(heldCount_, FromCp1252(heldContext_));
-        progressHeld_ = false;
-    }
-    if (hitsHeld_) {
-        panel_.ShowHits(heldHits_);
-        hitsHeld_ = false;
-    }
-    if (passesHeld_) {
-        panel_.ShowPasses(heldPasses_);
-        passesHeld_ = false;
-    }
+    held_.Release([this](const std::string& text) { text_.insertText(FromCp1252(text)); },
+                  [this](int count, const std::string& context) { panel_.ShowProgress(count, FromCp1252(context)); },
+                  [this](bool passes, const Counters& values) {
+                      if (passes)
+                          panel_.ShowPasses(values);
+                      else
+                          panel_.ShowHits(values);
+                  });
 }
 
 void WindowHost::ShowEndMessage() { ShowEnd(FromCp1252(text::EndMessage)); }

@@ -2,13 +2,10 @@
 // and the displays it writes (the control panel), the text area, the run options
 // it reads from the options dialog, its message boxes, and the event turns of a
 // run, Zeitlupe's waits among them.
-//
-// The characters and the numbers of a run come far faster than the screen can
-// show them, and only an event turn paints. So they are held as they come and
-// written into the text area and the displays once, before the next turn that
-// handles events, and before anything else the engine asks of the window, so
-// that every change still comes in the engine's order. What the window shows
-// at every paint is what it showed before; the writes in between are saved.
+// The characters and numbers of a run come far faster than the screen can show
+// them, and only a turn paints: they are held (HeldShow) and written into the
+// text area and the displays once before the next turn. At every paint the
+// window shows what it showed when each of them was written at once.
 #pragma once
 
 #include <QMetaObject>
@@ -19,6 +16,7 @@
 #include <vector>
 
 #include "SlowMotion.h"
+#include "heldshow.h"
 #include "host.h"
 
 class QObject;
@@ -79,16 +77,7 @@ private:
     unsigned turnCalls_ = 0;
     SlowMotion slowMotion_;      // Zeitlupe's pace too
     bool commanded_ = false;     // a run command was given during the current wait
-
-    // Held for the next turn (see above).
-    std::string heldText_;  // Windows-1252
-    bool progressHeld_ = false;
-    int heldCount_ = 0;
-    std::string heldContext_;
-    bool hitsHeld_ = false;
-    bool passesHeld_ = false;
-    Counters heldHits_;
-    Counters heldPasses_;
+    HeldShow held_;
     bool pended_ = false;  // a turn of the event loop is asked to show what is held
     QObject pending_;      // the context of that call, so that none outlives the host
 };
