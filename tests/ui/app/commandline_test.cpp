@@ -2,6 +2,9 @@
 // with their values, and the files made absolute against the caller's folder.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 #include "ui/app/CommandLine.h"
 
 using namespace quillor;
@@ -86,4 +89,32 @@ TEST(CommandLine, HelpAndVersionInTheUsualForm)
         start = end + 1;
     }
     EXPECT_EQ(VersionText().rfind("quillor (Quillor) " QUILLOR_VERSION "\n", 0), 0u) << VersionText();
+}
+
+namespace {
+
+// The built program run by the shell without a display (nor Qt's platform
+// named), so that it could not make a window if it tried: its output, then
+// "rc=" and its exit status.
+std::string RunWithoutDisplay(const std::string& args)
+{
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" QUILLOR_PROGRAM "' " + args +
+                                "; echo rc=$?";
+    std::string out;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[4096];
+        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+        ::pclose(pipe);
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(CommandLine, TheProgramAnswersOnTheTerminalWithoutADisplay)
+{
+    EXPECT_EQ(RunWithoutDisplay("--version 2>&1"), VersionText() + "rc=0\n");
+    EXPECT_EQ(RunWithoutDisplay("--help 2>&1"), HelpText() + "rc=0\n");
+    EXPECT_EQ(RunWithoutDisplay("a.txt --bogus 2>&1 >/dev/null"), "quillor: unknown option '--bogus' (see --help)\nrc=2\n");
+    EXPECT_EQ(RunWithoutDisplay("--help 2>&1 >/dev/full"), "quillor: cannot write to standard output\nrc=1\n");
 }
