@@ -162,7 +162,7 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args)
         }
 
         const bool takesValue = name == "--degree" || name == "--words" || name == "--length" || name == "--seed" ||
-                                name == "--texts" || name == "--encoding" || name == "--origin" ||
+                                name == "--texts" || name == "--encoding" || name == "--origin" || name == "--output" ||
                                 name == "--own-texts-limit";
         // One file or folder after it at least, and every further argument up to the next option.
         if (name == "--own-texts") {
@@ -219,6 +219,9 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args)
         } else if (name == "--origin") {
             if (value.empty()) error = "--origin needs a file name";
             o.OriginFile = value;
+        } else if (name == "--output") {
+            if (value.empty()) error = "--output needs a file name";
+            o.OutputFile = value;
         } else if (name == "--all-degrees") {
             o.AllDegrees = true;
         } else if (name == "--entropy") {
@@ -288,6 +291,10 @@ std::string UsageText()
            "                    before any output: a run needs some ten bytes of memory\n"
            "                    for each byte\n"
            "  --encoding E      encoding of the output: utf-8 (default) or cp1252\n"
+           "  --output FILE     write the text to FILE instead of standard output, as\n"
+           "                    Quillor's window saves it: the file is replaced as a whole\n"
+           "                    once the text is done, and stays as it was when the run\n"
+           "                    fails; in cp1252 its line ends are CR LF\n"
            "  --stats           write the passes and hits of each base text and the final\n"
            "                    text length counter to standard error\n"
            "  --line-search     search the texts line by line, as the book method was\n"
@@ -319,9 +326,10 @@ std::string UsageText()
            "says so. So does a run that can only repeat itself from some point on (a phrase\n"
            "twice in one line and nowhere else): the line names its context, text and line.\n"
            "\n"
-           "The text is written as it is made. When standard output does not take it\n"
-           "(closed, a full disk, a pipe nobody reads), one line on standard error names\n"
-           "the error.\n"
+           "The text is written as it is made, at least every 0.1 seconds while it grows,\n"
+           "and to a terminal each line as it ends. When standard output or FILE does\n"
+           "not take it (closed, a full disk, a pipe nobody reads), one line on standard\n"
+           "error names the error.\n"
            "\n"
            "Exit status:\n"
            "  0  done\n"
