@@ -195,6 +195,9 @@ check_gen "$work/root/usr"
 zcat "$work/root/usr/share/doc/quillor/changelog.gz" >"$work/changelog"
 [ "$(dpkg-parsechangelog -l "$work/changelog" -S Version)" = "$version" ] || fail "the changelog's newest version is not $version"
 cmp -s "$src/packaging/copyright" "$work/root/usr/share/doc/quillor/copyright" || fail "the copyright file differs"
+# lintian reads a binary package's copyright file as text; the format is checked here.
+/usr/bin/python3 "$src/tests/scripts/check_copyright.py" "$work/root/usr/share/doc/quillor/copyright" "$src" \
+  || fail "the copyright file is not sound DEP-5"
 # No error and no warning: an override, with its reason beside it, would stand in the package.
 lintian --fail-on error,warning "$deb" >"$work/lintian.txt" 2>&1 || fail "lintian: $(cat "$work/lintian.txt")"
 echo "ok: the package $(basename "$deb") holds the install for /usr, declares its dependencies, and lintian finds no error or warning"
