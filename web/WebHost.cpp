@@ -146,18 +146,19 @@ bool WebHost::ConfirmClose() { return true; }
 
 bool WebHost::SlowMotionOn() { return page_zeitlupe() > 0; }
 
-void WebHost::ProcessEvents()
+bool WebHost::ProcessEvents()
 {
     if (owed_) {
         SlowMotionWait();
         lastTurn_ = emscripten_get_now();
-        return;
+        return true;
     }
-    if (++turnCalls_ % TurnCheckEvery != 0) return;
+    if (++turnCalls_ % TurnCheckEvery != 0) return false;
     const double now = emscripten_get_now();
-    if (now - lastTurn_ < TurnInterval) return;
+    if (now - lastTurn_ < TurnInterval) return false;
     page_turn();
     lastTurn_ = emscripten_get_now();
+    return true;
 }
 
 // The character and its counters are shown at once; the next one waits for its

@@ -42,7 +42,7 @@ public:
     void ShowEndMessage() override;
     void ShowCircleEndMessage(const std::string& circle) override;
     bool ConfirmClose() override;
-    void ProcessEvents() override;
+    bool ProcessEvents() override;
     void WaitForEvents() override;
 
 private:

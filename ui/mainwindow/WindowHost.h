@@ -2,9 +2,17 @@
 // and the displays it writes (the control panel), the text area, the run options
 // it reads from the options dialog, its message boxes, and the event turns of a
 // run, Zeitlupe's waits among them.
+//
+// The characters and the numbers of a run come far faster than the screen can
+// show them, and only an event turn paints. So they are held as they come and
+// written into the text area and the displays once, before the next turn that
+// handles events, and before anything else the engine asks of the window, so
+// that every change still comes in the engine's order. What the window shows
+// at every paint is what it showed before; the writes in between are saved.
 #pragma once
 
 #include <QMetaObject>
+#include <QObject>
 #include <array>
 #include <chrono>
 #include <string>
@@ -47,14 +55,21 @@ public:
     void ShowProgress(int charCount, const std::string& context) override;
     void ShowHits(const Counters& hits) override;
     void ShowPasses(const Counters& passes) override;
+    void ShowHit(const Counters& hits, std::size_t changed) override;
+    void ShowPass(const Counters& passes, std::size_t changed) override;
     void ShowEndMessage() override;
     void ShowCircleEndMessage(const std::string& circle) override;
     bool ConfirmClose() override;
-    void ProcessEvents() override;
+    bool ProcessEvents() override;
     void WaitForEvents() override;
+
+    // Writes what the run has shown since the last turn into the widgets now;
+    // a turn of the event loop does it too.
+    void ShowPending();
 
 private:
     void ShowEnd(const QString& message);
+    void Pend();  // something is held: the next turn of the event loop shows it, should no call before
     ControlPanel& panel_;
     TextArea& text_;
     const OptionsRead& options_;
@@ -64,6 +79,18 @@ private:
     unsigned turnCalls_ = 0;
     SlowMotion slowMotion_;      // Zeitlupe's pace too
     bool commanded_ = false;     // a run command was given during the current wait
+
+    // Held for the next turn (see above).
+    std::string heldText_;  // Windows-1252
+    bool progressHeld_ = false;
+    int heldCount_ = 0;
+    std::string heldContext_;
+    bool hitsHeld_ = false;
+    bool passesHeld_ = false;
+    Counters heldHits_;
+    Counters heldPasses_;
+    bool pended_ = false;  // a turn of the event loop is asked to show what is held
+    QObject pending_;      // the context of that call, so that none outlives the host
 };
 
 }  // namespace quillor
