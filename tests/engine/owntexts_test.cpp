@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "book.h"
 #include "headlesshost.h"
 #include "owntexts.h"
 #include "tests/support/EngineFixtures.h"
@@ -121,7 +122,8 @@ TEST(OwnTexts, LongLinesComeInThePiecesTheReadersHandOut)
 }
 
 // Own texts are read from memory: line for line as a reader of the same bytes
-// in a file reads them, after a rewind and through a second reader alike.
+// in a file reads them, after a rewind and through a second reader alike, as
+// bytes and as the lines a book holds.
 TEST(OwnTexts, TheReaderOfBytesInMemoryReadsAsTheFileReaderDoes)
 {
     TempDir dir;
@@ -159,6 +161,30 @@ TEST(OwnTexts, TheReaderOfBytesInMemoryReadsAsTheFileReaderDoes)
         other.OpenMemory(bytes, ++identity);
         ASSERT_TRUE(other.Stamp(b));
         EXPECT_NE(a, b) << "another text of the same bytes is another text";
+
+        // The lines as the book holds them, read back as the bytes are read.
+        Book book;
+        book.BeginText(1);
+        {
+            Book::Collector collect(book, 1);
+            TextChecksum(memory, &collect);
+        }
+        const BookText& t = book.Text(1);
+        BaseTextReader held;
+        held.OpenLines({book.Stream().data(), t.Start.data(), t.Length.data(), t.Raw.data(), t.Lines(), t.RawCount},
+                       ++identity);
+        EXPECT_TRUE(held.IsOpen());
+        EXPECT_EQ(lines(held), expected);
+        EXPECT_EQ(held.LineNumber(), expected.size());
+        held.Rewind();
+        EXPECT_EQ(lines(held), expected);
+        BaseTextReader heldAgain;
+        ASSERT_TRUE(heldAgain.OpenSameFile(held));
+        EXPECT_EQ(lines(heldAgain), expected);
+        ASSERT_TRUE(held.Stamp(a));
+        ASSERT_TRUE(heldAgain.Stamp(b));
+        EXPECT_EQ(a, b);
+
         memory.Close();
         EXPECT_FALSE(memory.IsOpen());
     }
