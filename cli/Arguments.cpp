@@ -162,7 +162,7 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args)
         }
 
         const bool takesValue = name == "--degree" || name == "--words" || name == "--length" || name == "--seed" ||
-                                name == "--texts" || name == "--encoding" || name == "--origin" ||
+                                name == "--texts" || name == "--encoding" || name == "--origin" || name == "--output" ||
                                 name == "--own-texts-limit";
         // One file or folder after it at least, and every further argument up to the next option.
         if (name == "--own-texts") {
@@ -219,6 +219,9 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args)
         } else if (name == "--origin") {
             if (value.empty()) error = "--origin needs a file name";
             o.OriginFile = value;
+        } else if (name == "--output") {
+            if (value.empty()) error = "--output needs a file name";
+            o.OutputFile = value;
         } else if (name == "--all-degrees") {
             o.AllDegrees = true;
         } else if (name == "--entropy") {
@@ -248,80 +251,91 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args)
 std::string UsageText()
 {
     const GenOptions defaults;
-    return "Usage: quillor-gen [--degree N | --words N] [--length N] [--seed N] [--period] [--ignore-case]\n"
-           "                   [--texts DIR | --own-texts FILE...] [--encoding utf-8|cp1252]\n"
-           "                   [--stats] [--line-search] [--origin FILE | --all-degrees | --entropy]\n"
+    const std::string top = std::to_string(MaxDegree), words = std::to_string(WordDegreeCount);
+    // The GNU layout, which help2man turns into the manual page: a description
+    // goes on in column 20, on the option's line or the next.
+    return "Usage: quillor-gen [--degree N | --words N] [OPTION]...\n"
+           "  or:  quillor-gen --all-degrees | --entropy [OPTION]...\n"
            "Writes German pseudo-text of the given degree to standard output, as Quillor's\n"
-           "window would generate it.\n"
+           "window would generate it; --all-degrees and --entropy show the method at work\n"
+           "instead.\n"
            "\n"
-           "  --degree N      degree of approximation, 0 to " + std::to_string(MaxDegree) + " (default " +
-           std::to_string(defaults.Degree) +
-           ")\n"
-           "  --words N       word degree 1 to " + std::to_string(WordDegreeCount) +
-           " instead: words as the units, drawn by\n"
-           "                  their frequency (1) or after the last N - 1 words (2 to " +
-           std::to_string(WordDegreeCount) + ")\n"
-           "  --length N      maximum text length, 1 to 2147483647, decimal or hexadecimal\n"
-           "                  after $ or 0x (default " +
-           defaults.Length +
-           ")\n"
-           "  --seed N        seed of the random generator, 0 to 4294967295\n"
-           "                  (default: milliseconds since midnight UTC)\n"
-           "  --period        end the text with a period\n"
-           "  --ignore-case   do not tell upper and lower case apart in the search\n"
-           "  --texts DIR     folder of the base texts Btxt1.bxt to Btxt4.bxt\n"
-           "                  (default: the current directory, or the installed texts\n"
-           "                  when it has none)\n"
+           "Options:\n"
+           "  --degree N        degree of approximation, 0 to " + top + " (default " +
+           std::to_string(defaults.Degree) + ")\n"
+           "  --words N         word degree 1 to " + words + " instead: words as the units, drawn\n"
+           "                    by frequency (1) or after the last N - 1 words (2 to " + words + ")\n"
+           "  --length N        maximum text length, 1 to 2147483647, decimal or\n"
+           "                    hexadecimal after $ or 0x (default " + defaults.Length + ")\n"
+           "  --seed N          seed of the random generator, 0 to 4294967295\n"
+           "                    (default: milliseconds since midnight UTC)\n"
+           "  --period          end the text with a period\n"
+           "  --ignore-case     do not tell upper and lower case apart in the search\n"
+           "  --texts DIR       folder of the base texts Btxt1.bxt to Btxt4.bxt\n"
+           "                    (default: the current directory, or the installed texts\n"
+           "                    when it has none)\n"
            "  --own-texts FILE...\n"
-           "                  the book method over these texts instead (a folder stands for\n"
-           "                  its *.txt files in name order): UTF-8, UTF-16 with its\n"
-           "                  byte-order mark, or Windows-1252 when there is no UTF-8 in\n"
-           "                  them; a line of 65536 characters or more is read in pieces,\n"
-           "                  as in the base texts; no checksum. The texts take turns as the\n"
-           "                  shipped ones do: with three or more, each next one differs\n"
-           "                  from the current and the one before; with two they alternate\n"
+           "                    the book method over these texts instead (a folder stands\n"
+           "                    for its *.txt files in name order): UTF-8, UTF-16 with its\n"
+           "                    byte-order mark, or Windows-1252 when there is no UTF-8 in\n"
+           "                    them; a line of 65536 characters or more is read in\n"
+           "                    pieces, as in the base texts; no checksum. The texts take\n"
+           "                    turns as the shipped ones do: with three or more, each\n"
+           "                    next one differs from the current and the one before; with\n"
+           "                    two they alternate\n"
            "  --own-texts-limit MIB\n"
-           "                  MiB that the own texts' files may come to in all, 1 to " +
-           std::to_string(MaxOwnTextsLimitMiB) + "\n                  (default " + std::to_string(DefaultOwnTextsLimitMiB) +
-           ", each file at most " + std::to_string(OwnTextMaxBytes >> 20) +
-           "); more is refused before any\n"
-           "                  output: a run needs some ten bytes of memory for each byte\n"
-           "  --encoding E    encoding of the output: utf-8 (default) or cp1252\n"
-           "  --stats         write the passes and hits of each base text and the final\n"
-           "                  text length counter to standard error\n"
-           "  --line-search   search the texts line by line, as the book method was first\n"
-           "                  written, instead of through the index; the same text, slower\n"
-           "  --origin FILE   also write where each character came from to FILE, one\n"
-           "                  tab-separated row per character: its offset in the text\n"
-           "                  (from 0), the character, the text's file name, the line (from\n"
-           "                  1, empty lines counted), the column where the context's\n"
-           "                  occurrence begins (from 1), the lines the search read for\n"
-           "                  it, and the file name and line of the next line when the\n"
-           "                  occurrence or the character reach into it; for degrees 0\n"
-           "                  and 1 \"uniform\" or \"frequency\" and the chance of the draw\n"
-           "  --all-degrees   one sample of every degree from 0 to " + std::to_string(MaxDegree) +
-           " instead, each under\n"
-           "                  its name, all from the one seed (shown), each the text that\n"
-           "                  --degree with that seed and length makes (default length " + std::string(SampleLength) + ")\n"
-           "  --entropy       the information per character of the texts instead: one row\n"
-           "                  per n from 0 to " + std::to_string(EntropyTop) +
-           " with F_n in bits (F0: log2 of the number\n"
-           "                  of characters; F_n: a character given the n - 1 before it),\n"
-           "                  the distinct contexts of n - 1 characters and those seen once\n"
-           "  --help          show this help\n"
-           "  --version       show the version\n"
+           "                    MiB that the own texts' files may come to in all, 1 to " +
+           std::to_string(MaxOwnTextsLimitMiB) + "\n"
+           "                    (default " + std::to_string(DefaultOwnTextsLimitMiB) + ", each file at most " +
+           std::to_string(OwnTextMaxBytes >> 20) + "); more is refused\n"
+           "                    before any output: a run needs some ten bytes of memory\n"
+           "                    for each byte\n"
+           "  --encoding E      encoding of the output: utf-8 (default) or cp1252\n"
+           "  --output FILE     write the text to FILE instead of standard output, as\n"
+           "                    Quillor's window saves it: the file is replaced as a whole\n"
+           "                    once the text is done, and stays as it was when the run\n"
+           "                    fails; in cp1252 its line ends are CR LF\n"
+           "  --stats           write the passes and hits of each base text and the final\n"
+           "                    text length counter to standard error\n"
+           "  --line-search     search the texts line by line, as the book method was\n"
+           "                    first written, instead of through the index; the same\n"
+           "                    text, slower\n"
+           "  --origin FILE     also write where each character came from to FILE, one\n"
+           "                    tab-separated row per character: its offset in the text\n"
+           "                    (from 0), the character, the text's file name, the line\n"
+           "                    (from 1, empty lines counted), the column where the\n"
+           "                    context's occurrence begins (from 1), the lines the search\n"
+           "                    read for it, and the file name and line of the next line\n"
+           "                    when the occurrence or the character reach into it; for\n"
+           "                    degrees 0 and 1 \"uniform\" or \"frequency\" and the chance\n"
+           "                    of the draw\n"
+           "  --all-degrees     one sample of every degree from 0 to " + top + " instead, each\n"
+           "                    under its name, all from the one seed (shown), each the\n"
+           "                    text that --degree with that seed and length makes\n"
+           "                    (default length " + std::string(SampleLength) + ")\n"
+           "  --entropy         the information per character of the texts instead: one\n"
+           "                    row per n from 0 to " + std::to_string(EntropyTop) + " with F_n in bits (F0: log2 of the\n"
+           "                    number of characters; F_n: a character given the n - 1\n"
+           "                    before it), the distinct contexts of n - 1 characters and\n"
+           "                    those seen once\n"
+           "  --help            display this help and exit\n"
+           "  --version         output version information and exit\n"
            "\n"
            "A context that occurs nowhere in the texts with a character (a word) after it\n"
            "ends the text early: what was made is written, and one line on standard error\n"
            "says so. So does a run that can only repeat itself from some point on (a phrase\n"
            "twice in one line and nowhere else): the line names its context, text and line.\n"
            "\n"
-           "The text is written as it is made. When standard output does not take it\n"
-           "(closed, a full disk, a pipe nobody reads), one line on standard error names\n"
-           "the error.\n"
+           "The text is written as it is made, at least every 0.1 seconds while it grows,\n"
+           "and to a terminal each line as it ends. When standard output or FILE does\n"
+           "not take it (closed, a full disk, a pipe nobody reads), one line on standard\n"
+           "error names the error.\n"
            "\n"
-           "Exit status: 0 done, 1 the output could not be written, 2 bad arguments,\n"
-           "3 base texts missing or changed.\n";
+           "Exit status:\n"
+           "  0  done\n"
+           "  1  the output could not be written\n"
+           "  2  bad arguments\n"
+           "  3  base texts missing or changed\n";
 }
 
 }  // namespace quillor

@@ -31,6 +31,7 @@ struct GenOptions {
     std::vector<std::string> OwnTexts;  // files or folders, in the order given
     std::uint32_t OwnTextsLimitMiB = DefaultOwnTextsLimitMiB;  // their files' sizes in all
     Encoding OutputEncoding = Encoding::Utf8;
+    std::optional<std::string> OutputFile;  // the text into this file, replaced as a whole, instead of standard output
     bool Stats = false;
     bool LineSearch = false;  // the reference search instead of the index
     // The views of the method instead of the text alone.

@@ -21,6 +21,13 @@ public:
     void ClearText(int) override {}
     void InsertText(const std::string& text) override { out_.Write(text); }
     void SetCaret(int) override {}
+    // The only event here is the output's: text that has waited long enough.
+    // The run options stay as they were given.
+    bool ProcessEvents() override
+    {
+        out_.Turn();
+        return false;
+    }
 
     bool SetGaugeMax(int maximum) override;
 

@@ -120,7 +120,7 @@ void Engine::ForgetForcedHits()
 // context pays for nothing but the row.
 bool Engine::HitClosesCircle(const std::string& context)
 {
-    const bool caseSensitive = host_.CaseSensitive();
+    const bool caseSensitive = CaseSensitive();
     if (caseSensitive != forcedCaseSensitive_) {
         ForgetForcedHits();
         forcedCaseSensitive_ = caseSensitive;

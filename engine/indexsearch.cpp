@@ -76,8 +76,8 @@ bool Engine::IndexSearch::AnyLine()
 void Engine::IndexSearch::Prepare(std::uint32_t n)
 {
     if (n == 0) return;
-    for (bool caseSensitive; !e_.book_.HasTable(n, caseSensitive = e_.host_.CaseSensitive());)
-        e_.book_.Prepare(n, caseSensitive, [this] { e_.host_.ProcessEvents(); });
+    for (bool caseSensitive; !e_.book_.HasTable(n, caseSensitive = e_.CaseSensitive());)
+        e_.book_.Prepare(n, caseSensitive, [this] { e_.Turn(); });
 }
 
 void Engine::IndexSearch::WrapAtEnd() { e_.WrapInMemory(line_); }
@@ -91,7 +91,7 @@ void Engine::WrapInMemory(std::vector<std::uint32_t>& line)
     if (r != book_.Text(cur.Number()).RawCount) return;
     ++passes_[cur.Index()];
     MarkWrapped(cur);
-    host_.ShowPasses(passes_);
+    host_.ShowPass(passes_, cur.Index());
     r = 0;
     NextBaseText();
     if (SearchOpensAtRandomLine()) line[curText_.Index()] = 0;
@@ -153,14 +153,14 @@ std::optional<char> Engine::IndexSearch::Find(const std::string& context)
 
     char result = 0;
     for (;;) {
-        e_.host_.ProcessEvents();
+        e_.Turn();
         Prepare(n);
         const TextNumber cur = e_.curText_;
         const BookText& t = book.Text(cur.Number());
         std::uint32_t& r = line_[cur.Index()];
 
         if (e_.runState_ == rsRunning && B.text == cur.Number() && B.line <= LastRegularLine(t)) {
-            const bool caseSensitive = e_.host_.CaseSensitive();
+            const bool caseSensitive = e_.CaseSensitive();
             if (finderMode != caseSensitive) {
                 finder.Reset(e_.book_, context, caseSensitive);
                 finderMode = caseSensitive;
@@ -191,7 +191,7 @@ std::optional<char> Engine::IndexSearch::Find(const std::string& context)
         WrapAtEnd();
         std::string& window = window_;
         makeWindow(window, stream, B, L);
-        const bool caseSensitive = e_.host_.CaseSensitive();
+        const bool caseSensitive = e_.CaseSensitive();
         if (!caseSensitive) makeWindow(folded_, e_.book_.Stream(false), B, L);
         const std::size_t p = FindFirst(caseSensitive ? window : folded_, caseSensitive ? context : e_.foldedContext_);
         // An occurrence that ends at the window's last character has nothing behind it.
