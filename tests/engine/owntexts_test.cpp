@@ -136,6 +136,21 @@ TEST(OwnTexts, TheReaderOfBytesInMemoryReadsAsTheFileReaderDoes)
         while (!reader.AtEnd()) got.push_back(reader.ReadLine());
         return got;
     };
+    // The lines again after a rewind, and through a reader of the same text.
+    const auto readsAsExpected = [&](BaseTextReader& reader, const std::vector<std::string>& expected) {
+        EXPECT_TRUE(reader.IsOpen());
+        EXPECT_EQ(lines(reader), expected);
+        EXPECT_EQ(reader.LineNumber(), expected.size());
+        reader.Rewind();
+        EXPECT_EQ(lines(reader), expected);
+        BaseTextReader again;
+        ASSERT_TRUE(again.OpenSameFile(reader));
+        EXPECT_EQ(lines(again), expected);
+        FileStamp a, b;
+        ASSERT_TRUE(reader.Stamp(a));
+        ASSERT_TRUE(again.Stamp(b));
+        EXPECT_EQ(a, b);
+    };
     std::uint64_t identity = 0;
     for (const std::string& bytes : cases) {
         SCOPED_TRACE(bytes.substr(0, 20));
@@ -145,18 +160,9 @@ TEST(OwnTexts, TheReaderOfBytesInMemoryReadsAsTheFileReaderDoes)
         const std::vector<std::string> expected = lines(file);
         BaseTextReader memory;
         memory.OpenMemory(bytes, ++identity);
-        EXPECT_TRUE(memory.IsOpen());
-        EXPECT_EQ(lines(memory), expected);
-        EXPECT_EQ(memory.LineNumber(), expected.size());
-        memory.Rewind();
-        EXPECT_EQ(lines(memory), expected);
-        BaseTextReader again;
-        ASSERT_TRUE(again.OpenSameFile(memory));
-        EXPECT_EQ(lines(again), expected);
+        readsAsExpected(memory, expected);
         FileStamp a, b;
         ASSERT_TRUE(memory.Stamp(a));
-        ASSERT_TRUE(again.Stamp(b));
-        EXPECT_EQ(a, b);
         BaseTextReader other;
         other.OpenMemory(bytes, ++identity);
         ASSERT_TRUE(other.Stamp(b));
@@ -173,17 +179,7 @@ TEST(OwnTexts, TheReaderOfBytesInMemoryReadsAsTheFileReaderDoes)
         BaseTextReader held;
         held.OpenLines({book.Stream().data(), t.Start.data(), t.Length.data(), t.Raw.data(), t.Lines(), t.RawCount},
                        ++identity);
-        EXPECT_TRUE(held.IsOpen());
-        EXPECT_EQ(lines(held), expected);
-        EXPECT_EQ(held.LineNumber(), expected.size());
-        held.Rewind();
-        EXPECT_EQ(lines(held), expected);
-        BaseTextReader heldAgain;
-        ASSERT_TRUE(heldAgain.OpenSameFile(held));
-        EXPECT_EQ(lines(heldAgain), expected);
-        ASSERT_TRUE(held.Stamp(a));
-        ASSERT_TRUE(heldAgain.Stamp(b));
-        EXPECT_EQ(a, b);
+        readsAsExpected(held, expected);
 
         memory.Close();
         EXPECT_FALSE(memory.IsOpen());
