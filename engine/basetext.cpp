@@ -118,8 +118,18 @@ bool BaseTextReader::OpenSameFile(const BaseTextReader& other)
         patience_ = other.patience_;
         return true;
     }
-    OpenMemory(other.memory_, other.identity_);
+    if (other.held_.rawCount > 0)
+        OpenLines(other.held_, other.identity_);
+    else
+        OpenMemory(other.memory_, other.identity_);
     return true;
+}
+
+void BaseTextReader::OpenLines(const HeldLines& lines, std::uint64_t identity)
+{
+    OpenMemory({}, identity);
+    held_ = lines;
+    Rewind();
 }
 
 void BaseTextReader::OpenMemory(std::string_view bytes, std::uint64_t identity)
@@ -156,7 +166,7 @@ bool BaseTextReader::Adopt(int fd)
 bool BaseTextReader::Stamp(FileStamp& stamp) const
 {
     if (identity_ != 0) {
-        stamp = {0, identity_, static_cast<long long>(memory_.size()), 0, 0};
+        stamp = {0, identity_, static_cast<long long>(memory_.size() + held_.rawCount), 0, 0};
         return true;
     }
     struct stat st;
@@ -173,6 +183,7 @@ void BaseTextReader::Close()
     fd_ = -1;
     identity_ = 0;
     memory_ = {};
+    held_ = {};
     pos_ = len_ = 0;
     exhausted_ = true;
 }
@@ -188,6 +199,7 @@ void BaseTextReader::Rewind()
         exhausted_ = true;
         lineNumber_ = 0;
         bytesRead_ += len_;
+        nextHeld_ = 0;
         return;
     }
     if (fd_ < 0) return;
@@ -236,11 +248,21 @@ bool BaseTextReader::Fill()
     }
 }
 
-bool BaseTextReader::AtEnd() { return !Fill(); }
+bool BaseTextReader::AtEnd() { return held_.rawCount > 0 ? lineNumber_ >= held_.rawCount : !Fill(); }
 
 void BaseTextReader::ReadLine(std::string& line)
 {
     line.clear();
+    if (held_.rawCount > 0) {
+        if (lineNumber_ >= held_.rawCount) return;
+        if (nextHeld_ < held_.lines && held_.raw[nextHeld_] == lineNumber_) {
+            line.assign(held_.stream + held_.start[nextHeld_], held_.length[nextHeld_]);
+            ++nextHeld_;
+        }
+        ++lineNumber_;
+        bytesRead_ += line.size() + 2;
+        return;
+    }
     if (!Fill()) return;  // the end: no line
     ++lineNumber_;
     do {
