@@ -75,8 +75,11 @@ void TForm1::TextSpeichern1Click()
 
     // The text is the engine's, in Windows-1252 throughout (own texts with any
     // other character are refused when chosen), so either form holds all of it.
+    // One line, ended as a text file's lines are; an empty text has none.
+    const QString text = Memo1->text();
     std::string bytes;
-    AppendInForm(bytes, ToCp1252(Memo1->text()) + '\n', cp1252 ? TextForm::Cp1252CrLf : TextForm::Utf8);
+    AppendInForm(bytes, text.isEmpty() ? std::string() : ToCp1252(text) + '\n',
+                 cp1252 ? TextForm::Cp1252CrLf : TextForm::Utf8);
     const bool existed = QFileInfo::exists(path);
     FileReplacement file(QFile::encodeName(path).toStdString(), FileReplacement::Folders::MustExist);
     if (file.Write(bytes) && file.Commit()) return;
