@@ -22,9 +22,33 @@ constexpr std::uint32_t ScanUpTo = 4;  // context length
 
 }  // namespace
 
-std::uint32_t BookText::FirstAtOrAfter(std::uint32_t r) const
+std::uint32_t BookText::SearchFirstAtOrAfter(std::uint32_t r) const
 {
     return static_cast<std::uint32_t>(std::lower_bound(Raw.begin(), Raw.end(), r) - Raw.begin());
+}
+
+std::uint32_t BookText::SearchLineAt(std::uint32_t q) const
+{
+    return static_cast<std::uint32_t>(std::upper_bound(Start.begin(), Start.end(), q) - Start.begin() - 1);
+}
+
+void BookText::AddLine(std::uint32_t start, std::uint32_t length)
+{
+    const std::uint32_t k = Lines();
+    Before.push_back(k);
+    Start.push_back(start);
+    Length.push_back(length);
+    Raw.push_back(RawCount++);
+    // The blocks that begin in the line or at the blank behind it.
+    while (Begin + (static_cast<std::uint32_t>(BlockLine.size()) << BlockBits) <= start + length)
+        BlockLine.push_back(k);
+    End = start + length;
+}
+
+void BookText::AddEmptyLine()
+{
+    Before.push_back(Lines());
+    ++RawCount;
 }
 
 // Positions ordered by the n bytes at them, then by position: a stable radix
@@ -79,22 +103,55 @@ std::pair<const std::uint32_t*, const std::uint32_t*> ContextTable::Find(const c
     return {lo, hi};
 }
 
+// The run of equal contexts around the rank of `at`: galloping out from it, so
+// a small group costs a comparison or two on each side.
+std::pair<const std::uint32_t*, const std::uint32_t*> ContextTable::GroupAt(std::uint32_t at) const
+{
+    constexpr std::uint32_t None = 0xFFFFFFFFu;
+    if (rank_.empty()) {
+        if (pos_.size() > RankUpTo) return {nullptr, nullptr};
+        const std::vector<std::uint32_t>& all = Positions();
+        rank_.assign(stream_.size(), None);
+        for (std::size_t i = 0; i < all.size(); ++i) rank_[all[i]] = static_cast<std::uint32_t>(i);
+    }
+    const std::vector<std::uint32_t>& all = pos_;
+    if (at >= rank_.size() || rank_[at] == None) return {nullptr, nullptr};
+    const char* s = stream_.data();
+    const auto same = [s, at, n = n_](std::uint32_t p) { return std::memcmp(s + p, s + at, n) == 0; };
+    const std::uint32_t* begin = all.data();
+    const std::uint32_t* end = begin + all.size();
+    const std::uint32_t* lo = begin + rank_[at];
+    const std::uint32_t* hi = lo + 1;
+    std::ptrdiff_t step = 1;
+    while (lo - begin >= step && same(*(lo - step))) {
+        lo -= step;
+        step *= 2;
+    }
+    lo = std::partition_point(lo - std::min(step, lo - begin), lo, [&](std::uint32_t p) { return !same(p); });
+    step = 1;
+    while (end - hi >= step && same(*(hi + step - 1))) {
+        hi += step;
+        step *= 2;
+    }
+    hi = std::partition_point(hi, hi + std::min(step - 1, end - hi), same);
+    return {lo, hi};
+}
+
 std::size_t ContextTable::Bytes() const
 {
-    return (pos_.capacity() + bucket_.capacity()) * sizeof(std::uint32_t);
+    return (pos_.capacity() + bucket_.capacity() + rank_.capacity()) * sizeof(std::uint32_t);
 }
 
 void Book::Collector::Line(const std::string& line)
 {
-    ++text_.RawCount;
-    if (line.empty()) return;
+    if (line.empty()) {
+        text_.AddEmptyLine();
+        return;
+    }
     std::string& s = book_.stream_;
     if (!text_.Start.empty()) s += ' ';
-    text_.Start.push_back(static_cast<std::uint32_t>(s.size()));
-    text_.Length.push_back(static_cast<std::uint32_t>(line.size()));
-    text_.Raw.push_back(text_.RawCount - 1);
+    text_.AddLine(static_cast<std::uint32_t>(s.size()), static_cast<std::uint32_t>(line.size()));
     s += line;
-    text_.End = static_cast<std::uint32_t>(s.size());
 }
 
 void Book::Clear()
@@ -154,6 +211,13 @@ const ContextTable& Book::Table(std::uint32_t n, bool caseSensitive, const std::
 void Book::DropTablesOverBudget(std::size_t spared)
 {
     std::size_t bytes = TableBytes();
+    // Ranks are remade in a moment: they go before any table does.
+    for (auto it = tables_.rbegin(); bytes > TableBudget && it != tables_.rend(); ++it) {
+        if (static_cast<std::size_t>(std::distance(it, tables_.rend())) <= spared) break;
+        bytes -= it->table->Bytes();
+        it->table->DropRank();
+        bytes += it->table->Bytes();
+    }
     while (bytes > TableBudget && tables_.size() > spared) {
         bytes -= tables_.back().table->Bytes();
         tables_.pop_back();
@@ -167,7 +231,7 @@ std::size_t Book::TableBytes() const
     return bytes;
 }
 
-void Book::Finder::Reset(Book& book, const std::string& context, bool caseSensitive)
+void Book::Finder::Reset(Book& book, const std::string& context, bool caseSensitive, std::uint32_t at)
 {
     book_ = &book;
     caseSensitive_ = caseSensitive;
@@ -175,6 +239,11 @@ void Book::Finder::Reset(Book& book, const std::string& context, bool caseSensit
     std::transform(context.begin(), context.end(), key_.begin(), caseSensitive ? [](char c) { return c; } : UpperAscii);
     stream_ = (caseSensitive ? book.stream_ : book.Folded()).data();
     looked_ = false;
+    // Two bytes find their occurrences at once; a longer context is worth its place.
+    const bool there = at != None && context.size() > 2 &&
+                       std::size_t{at} + context.size() <= book.stream_.size() &&
+                       std::memcmp(book.stream_.data() + at, context.data(), context.size()) == 0;
+    at_ = there ? at : None;
 }
 
 std::uint32_t Book::Finder::Next(std::uint32_t x, std::uint32_t limit)
@@ -187,7 +256,9 @@ std::uint32_t Book::Finder::Next(std::uint32_t x, std::uint32_t limit)
     if (q != std::string::npos) return x + static_cast<std::uint32_t>(q);
     if (scanEnd == limit) return None;
     if (!looked_) {
-        std::tie(first_, end_) = book_->Table(n, caseSensitive_).Find(key_.data());
+        const ContextTable& table = book_->Table(n, caseSensitive_);
+        std::tie(first_, end_) = at_ != None ? table.GroupAt(at_) : std::pair<const std::uint32_t*, const std::uint32_t*>{};
+        if (!first_) std::tie(first_, end_) = table.Find(key_.data());
         looked_ = true;
     }
     const std::uint32_t from = scanEnd >= x + n ? scanEnd - n + 1 : x;  // the scan saw every occurrence before it
@@ -198,7 +269,9 @@ std::uint32_t Book::Finder::Next(std::uint32_t x, std::uint32_t limit)
 std::size_t Book::Bytes() const
 {
     std::size_t bytes = stream_.capacity() + folded_.capacity();
-    for (const BookText& t : texts_) bytes += (t.Start.capacity() + t.Length.capacity() + t.Raw.capacity()) * 4;
+    for (const BookText& t : texts_)
+        bytes += (t.Start.capacity() + t.Length.capacity() + t.Raw.capacity() + t.Before.capacity() +
+                  t.BlockLine.capacity()) * 4;
     return bytes + TableBytes();
 }
 

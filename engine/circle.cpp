@@ -76,8 +76,7 @@ bool Engine::HitIsForced(const std::string& context, bool caseSensitive, CircleP
         for (std::uint32_t x = t.Begin;;) {
             const std::uint32_t q = finder.Next(x, t.End);
             if (q == Book::Finder::None) break;
-            const auto k = static_cast<std::uint32_t>(std::upper_bound(t.Start.begin(), t.Start.end(), q) -
-                                                      t.Start.begin() - 1);
+            const std::uint32_t k = t.LineAt(q);
             if (lineText == 0) {
                 lineText = i;
                 line = k;

@@ -163,7 +163,7 @@ private:
     // meet again. Four or more keep the shipped texts' way.
     bool SearchOpensAtRandomLine() const { return texts_.size() < 4; }
     void WrapAtEnd();
-    void WrapInMemory(std::vector<std::uint32_t>& line);  // the same for a search of the texts in memory
+    bool WrapInMemory(std::vector<std::uint32_t>& line);  // the same for a search of the texts in memory; true when it wrapped
     BaseTextReader& Reader(TextNumber text) { return baseFiles_[text.Index()]; }
     bool OpenText(BaseTextReader& reader, TextNumber text) const;
     bool RunGoesOn() const { return runState_ == rsRunning || runState_ == rsPaused; }
