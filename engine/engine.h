@@ -259,8 +259,15 @@ private:
         bool forced;  // known to be
     };
     std::deque<HitInRow> hitRow_;
-    std::unordered_map<std::string, std::size_t> hitRowAt_;  // where each context stands, counted from the run's start
-    std::size_t hitRowBase_ = 0;                            // the count of hitRow_'s first
+    std::size_t hitRowBase_ = 0;  // the count of hitRow_'s first, counted from the run's start
+    // Where each context of the row stands: open addressing by the context's
+    // hash, each slot a count from the run's start plus one (0 empty). A slot
+    // below hitRowBase_ + 1 is left over from hits the row has dropped.
+    std::vector<std::size_t> hitSlots_;
+    std::size_t hitSlotsUsed_ = 0;
+    // The slot of the context, or the free one where it would go.
+    std::size_t& HitSlot(const std::string& context);
+    void RebuildHitSlots(std::size_t size);
     bool forcedCaseSensitive_ = true;
     std::optional<CirclePlace> circle_;
     std::vector<std::string> lineStarts_[2];  // by case mode: each line's first characters, sorted
