@@ -1,6 +1,7 @@
 #include "book.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <tuple>
 
@@ -103,8 +104,9 @@ std::pair<const std::uint32_t*, const std::uint32_t*> ContextTable::Find(const c
     return {lo, hi};
 }
 
-// The run of equal contexts around the rank of `at`: galloping out from it, so
-// a small group costs a comparison or two on each side.
+// The run of equal contexts around the rank of `at`, between the nearest
+// starts of a context on either side: a bit each, so the few words read for
+// the bounds stay in the cache.
 std::pair<const std::uint32_t*, const std::uint32_t*> ContextTable::GroupAt(std::uint32_t at) const
 {
     constexpr std::uint32_t None = 0xFFFFFFFFu;
@@ -112,34 +114,31 @@ std::pair<const std::uint32_t*, const std::uint32_t*> ContextTable::GroupAt(std:
         if (pos_.size() > RankUpTo) return {nullptr, nullptr};
         const std::vector<std::uint32_t>& all = Positions();
         rank_.assign(stream_.size(), None);
-        for (std::size_t i = 0; i < all.size(); ++i) rank_[all[i]] = static_cast<std::uint32_t>(i);
+        starts_.assign(all.size() / 64 + 1, 0);
+        const char* s = stream_.data();
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            rank_[all[i]] = static_cast<std::uint32_t>(i);
+            if (i == 0 || std::memcmp(s + all[i - 1], s + all[i], n_) != 0) starts_[i / 64] |= 1ull << (i % 64);
+        }
+        starts_[all.size() / 64] |= 1ull << (all.size() % 64);
     }
-    const std::vector<std::uint32_t>& all = pos_;
     if (at >= rank_.size() || rank_[at] == None) return {nullptr, nullptr};
-    const char* s = stream_.data();
-    const auto same = [s, at, n = n_](std::uint32_t p) { return std::memcmp(s + p, s + at, n) == 0; };
-    const std::uint32_t* begin = all.data();
-    const std::uint32_t* end = begin + all.size();
-    const std::uint32_t* lo = begin + rank_[at];
-    const std::uint32_t* hi = lo + 1;
-    std::ptrdiff_t step = 1;
-    while (lo - begin >= step && same(*(lo - step))) {
-        lo -= step;
-        step *= 2;
-    }
-    lo = std::partition_point(lo - std::min(step, lo - begin), lo, [&](std::uint32_t p) { return !same(p); });
-    step = 1;
-    while (end - hi >= step && same(*(hi + step - 1))) {
-        hi += step;
-        step *= 2;
-    }
-    hi = std::partition_point(hi, hi + std::min(step - 1, end - hi), same);
-    return {lo, hi};
+    const std::size_t i = rank_[at];
+    std::size_t w = i / 64;
+    std::uint64_t bits = starts_[w] & (~0ull >> (63 - i % 64));  // at or before i
+    while (bits == 0) bits = starts_[--w];
+    const std::size_t lo = w * 64 + 63 - static_cast<std::size_t>(std::countl_zero(bits));
+    w = (i + 1) / 64;
+    bits = starts_[w] & (~0ull << ((i + 1) % 64));  // behind i
+    while (bits == 0) bits = starts_[++w];
+    const std::size_t hi = w * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+    return {pos_.data() + lo, pos_.data() + hi};
 }
 
 std::size_t ContextTable::Bytes() const
 {
-    return (pos_.capacity() + bucket_.capacity() + rank_.capacity()) * sizeof(std::uint32_t);
+    return (pos_.capacity() + bucket_.capacity() + rank_.capacity()) * sizeof(std::uint32_t) +
+           starts_.capacity() * sizeof(std::uint64_t);
 }
 
 void Book::Collector::Line(const std::string& line)
@@ -258,10 +257,15 @@ std::uint32_t Book::Finder::Next(std::uint32_t x, std::uint32_t limit)
     if (!looked_) {
         const ContextTable& table = book_->Table(n, caseSensitive_);
         std::tie(first_, end_) = at_ != None ? table.GroupAt(at_) : std::pair<const std::uint32_t*, const std::uint32_t*>{};
-        if (!first_) std::tie(first_, end_) = table.Find(key_.data());
+        if (!first_) {
+            std::tie(first_, end_) = table.Find(key_.data());
+            at_ = None;
+        }
         looked_ = true;
     }
     const std::uint32_t from = scanEnd >= x + n ? scanEnd - n + 1 : x;  // the scan saw every occurrence before it
+    // A context that occurs once occurs where it was told to stand: nothing to read.
+    if (at_ != None && end_ - first_ == 1) return at_ >= from && at_ + n <= limit ? at_ : None;
     const std::uint32_t* it = std::lower_bound(first_, end_, from);
     return it == end_ || *it + n > limit ? None : *it;
 }

@@ -91,7 +91,11 @@ public:
     // The rank costs four bytes a position: kept only for texts this small,
     // and given up first when tables are over their budget.
     static constexpr std::size_t RankUpTo = std::size_t{1} << 21;
-    void DropRank() const { std::vector<std::uint32_t>().swap(rank_); }
+    void DropRank() const
+    {
+        std::vector<std::uint32_t>().swap(rank_);
+        std::vector<std::uint64_t>().swap(starts_);
+    }
     std::size_t Bytes() const;
 
 private:
@@ -100,6 +104,7 @@ private:
     std::vector<std::uint32_t> pos_;
     std::vector<std::uint32_t> bucket_;  // offsets into pos_ by the first two bytes
     mutable std::vector<std::uint32_t> rank_;  // by stream position: its index in pos_
+    mutable std::vector<std::uint64_t> starts_;  // a bit per index in pos_ (and one past): a context begins there
 };
 
 class Book {
