@@ -1,21 +1,25 @@
-// The book method without a window, both searches side by side: characters per
+// The book method without a window, both searches side by side and beside the
+// floor a walk over the same texts sets: characters per
 // second by degree and case mode, what the index costs to build and to keep,
 // what a run's start costs against one verification of the four texts, and how
 // time and memory grow with the size of the texts, and the same for the word
 // degrees. Prints figures; passes or fails nothing. "bench_engine quick" leaves
-// out the growth measurement, "bench_engine words" runs only the word degrees
+// out the growth measurement, "bench_engine searches" prints only the first
+// table (the searches and the walk), "bench_engine words" runs only the word degrees
 // (also over a large own corpus). "bench_engine origins" measures only what
 // keeping the characters' origins costs, and the information per character.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine.h"
+#include "letters.h"
 #include "null_host.h"
 #include "tests/support/EngineTestPeer.h"
 #include "tests/support/TempDir.h"
@@ -105,37 +109,151 @@ int LineLength(int degree)
     return lengths[degree];
 }
 
+// The floor: the same texts walked with one precomputed successor per position,
+// so a character costs only the reads it needs, the successor and the character
+// itself, whatever the degree. The successor of a context's occurrence is the
+// occurrence that comes next when the texts are visited in rotation: the k-th in
+// one text is followed by the k-th in the next text that has one, the last text's
+// by the (k+1)-th in the first. So where a context stands in several texts the
+// walk goes on in another one, as the book method does, and not along the same
+// text, which the cache would make cheap. The texts are taken as one ring, so
+// every position has a context and a character after it.
+class Walk {
+public:
+    Walk(Book& book, std::uint32_t n, bool caseSensitive) : n_(n)
+    {
+        const std::string& text = book.Stream();
+        const auto size = static_cast<std::uint32_t>(text.size());
+        ring_ = text + text.substr(0, n);
+        std::string key = ring_;
+        if (!caseSensitive) std::transform(key.begin(), key.end(), key.begin(), UpperAscii);
+
+        std::vector<std::uint32_t> textOf(size);
+        for (int i = 1; i <= book.TextCount(); ++i)
+            std::fill(textOf.begin() + book.Text(i).Begin, textOf.begin() + book.Text(i).End,
+                      static_cast<std::uint32_t>(i - 1));
+        const auto texts = static_cast<std::uint64_t>(book.TextCount());
+
+        std::vector<std::uint32_t> order(size);
+        for (std::uint32_t p = 0; p < size; ++p) order[p] = p;
+        const char* k = key.data();
+        std::sort(order.begin(), order.end(), [k, n](std::uint32_t a, std::uint32_t b) {
+            const int c = std::memcmp(k + a, k + b, n);
+            return c < 0 || (c == 0 && a < b);
+        });
+        // Each context's occurrences, in text order, into the order of the rotation.
+        std::vector<std::uint32_t> next(size);
+        std::vector<std::uint32_t> seen(book.TextCount());
+        std::vector<std::pair<std::uint64_t, std::uint32_t>> group;
+        for (std::uint32_t g = 0; g < size;) {
+            std::uint32_t h = g + 1;
+            while (h < size && std::memcmp(k + order[g], k + order[h], n) == 0) ++h;
+            group.clear();
+            for (std::uint32_t i = g; i < h; ++i) {
+                const std::uint32_t t = textOf[order[i]];
+                group.emplace_back(seen[t]++ * texts + t, order[i]);
+            }
+            for (std::uint32_t i = g; i < h; ++i) seen[textOf[order[i]]] = 0;
+            std::sort(group.begin(), group.end());
+            for (std::size_t i = 0; i < group.size(); ++i)
+                next[group[i].second] = group[(i + 1) % group.size()].second;
+            g = h;
+        }
+        // From the occurrence at p the text goes on with the context one further,
+        // and the walk to that context's next occurrence.
+        successor_.resize(size);
+        for (std::uint32_t p = 0; p < size; ++p) successor_[p] = next[p + 1 == size ? 0 : p + 1];
+    }
+
+    // Characters per second of a walk of `chars` characters. Any fixed successor
+    // leads round a cycle in the end, and a short one would stay in the cache:
+    // so the walk starts afresh at a random position every Leg characters.
+    double Run(std::uint32_t chars, Random& random)
+    {
+        constexpr std::uint32_t Leg = 4096;
+        chars -= chars % Leg;
+        text_.resize(chars);
+        starts_.resize(chars / Leg);
+        for (std::uint32_t& s : starts_) s = random.IntBelow(static_cast<std::uint32_t>(successor_.size()));
+        const std::uint32_t* successor = successor_.data();
+        const char* ring = ring_.data() + n_;
+        std::uint32_t p = 0;
+        const auto t0 = Clock::now();
+        for (std::uint32_t i = 0; i < chars; ++i) {
+            if (i % Leg == 0) p = starts_[i / Leg];
+            p = successor[p];
+            text_[i] = ring[p];
+        }
+        const double seconds = Seconds(Clock::now() - t0);
+        // Read, so the walk cannot be left out.
+        checksum_ += static_cast<unsigned char>(text_[chars / 2]) + p;
+        return chars / seconds;
+    }
+
+    std::uint64_t Checksum() const { return checksum_; }
+
+private:
+    std::uint32_t n_;
+    std::string ring_;
+    std::vector<std::uint32_t> successor_;
+    std::vector<std::uint32_t> starts_;
+    std::string text_;
+    std::uint64_t checksum_ = 0;
+};
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
 void CompareSearches(const std::string& folder)
 {
+    constexpr int Rounds = 5;
+    constexpr std::uint32_t WalkChars = 2'000'000;
     std::printf("Characters per second from the first generated character on. The index engine is\n"
                 "warmed (its table built by an earlier run; the build is measured below) and runs %d\n"
                 "seeds of %d characters, the first of them the line search's seed; \"same text\"\n"
-                "compares the two on that seed.\n\n",
-                IndexSeeds, IndexLength);
-    std::printf("degree  case  line chars  line chars/s  index chars  index chars/s  index/line  same text\n");
+                "compares the two on that seed. The walk does only the reads a character needs over\n"
+                "the same texts (one successor per position, precomputed): the floor, not the method.\n"
+                "Index and walk: the median of %d rounds, one of each in turn.\n\n",
+                IndexSeeds, IndexLength, Rounds);
+    std::printf("degree  case  line chars/s  index chars/s  walk chars/s  index/line  walk/index  same text\n");
+    std::uint64_t checksum = 0;
+    Random random;
+    random.SetSeed(1);
     for (const bool caseSensitive : {true, false}) {
         Bench line(folder, true, caseSensitive);
         Bench index(folder, false, caseSensitive);
         for (int degree = 2; degree <= 12; ++degree) {
             const std::uint32_t seed = 1000 + degree;
             const Result l = line.Run(degree, LineLength(degree), seed);
-            index.Run(degree, 50, seed);  // builds the table for this degree
-            Result x;
+            index.Run(degree, 50, seed);  // builds the table for this degree, and the book the walk reads
+            Walk walk(Peer(index.engine()).TheBook(), static_cast<std::uint32_t>(degree - 1), caseSensitive);
             bool same = true;
-            for (int k = 0; k < IndexSeeds; ++k) {
-                const Result r = index.Run(degree, IndexLength, seed + 100 * k);
-                if (k == 0) {
-                    const std::size_t common = std::min(l.text.size(), r.text.size());
-                    same = r.text.compare(0, common, l.text, 0, common) == 0;
+            std::vector<double> indexRates, walkRates;
+            for (int round = 0; round < Rounds; ++round) {
+                Result x;
+                for (int k = 0; k < IndexSeeds; ++k) {
+                    const Result r = index.Run(degree, IndexLength, seed + 100 * k + 7919 * round);
+                    if (k == 0 && round == 0) {
+                        const std::size_t common = std::min(l.text.size(), r.text.size());
+                        same = r.text.compare(0, common, l.text, 0, common) == 0;
+                    }
+                    x.seconds += r.seconds;
+                    x.chars += r.chars;
                 }
-                x.seconds += r.seconds;
-                x.chars += r.chars;
+                indexRates.push_back(x.PerSecond());
+                walkRates.push_back(walk.Run(WalkChars, random));
             }
-            std::printf("%6d  %4s  %10d  %12.0f  %11d  %13.0f  %10.0f  %s\n", degree, caseSensitive ? "on" : "off",
-                        l.chars, l.PerSecond(), x.chars, x.PerSecond(), x.PerSecond() / l.PerSecond(),
-                        same ? "yes" : "NO");
+            checksum += walk.Checksum();
+            const double x = Median(indexRates);
+            const double w = Median(walkRates);
+            std::printf("%6d  %4s  %12.0f  %13.0f  %12.0f  %10.0f  %10.1f  %s\n", degree, caseSensitive ? "on" : "off",
+                        l.PerSecond(), x, w, x / l.PerSecond(), w / x, same ? "yes" : "NO");
         }
     }
+    std::printf("(walk checksum %llu)\n", static_cast<unsigned long long>(checksum));
 }
 
 // Word degrees: words per second against degree 12's characters per second, both
@@ -412,6 +530,10 @@ int main(int argc, char** argv)
         CompareWordSearches(folder);
         const std::vector<OwnText> own = LargeOwnTexts(folder);
         CompareWordSearches(folder, &own);
+        return 0;
+    }
+    if (argc > 1 && std::string(argv[1]) == "searches") {
+        CompareSearches(folder);
         return 0;
     }
     if (argc > 1 && std::string(argv[1]) == "origins") {

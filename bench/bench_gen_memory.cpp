@@ -1,11 +1,13 @@
 // quillor-gen's peak memory against the length of its text: the text goes out
 // as it is made, so the figure should not grow with the length. Then against
-// own texts: per byte of one large text, and per text of many small ones.
+// own texts: per byte of one large text, and per text of many small ones, and
+// for a large own corpus the first character and the cost of each further one.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -103,10 +105,128 @@ void OwnTexts()
     fs::remove_all(dir);
 }
 
+// A run's time and peak over own texts, the best of `tries`.
+struct Figures {
+    double seconds = 0;
+    long peakKiB = 0;
+    bool ok = false;
+};
+
+Figures Best(std::vector<std::string> args, int tries)
+{
+    Figures best{1e300, 0, true};
+    for (int i = 0; i < tries; ++i) {
+        long peak = 0;
+        double seconds = 0;
+        best.ok = Measure(args, peak, seconds) && best.ok;
+        best.seconds = std::min(best.seconds, seconds);
+        best.peakKiB = std::max(best.peakKiB, peak);
+    }
+    return best;
+}
+
+// The four shipped texts, each repeated `times` times, as four own texts.
+std::vector<std::string> RepeatedTexts(const fs::path& dir, int times)
+{
+    std::vector<std::string> files;
+    for (int i = 1; i <= 4; ++i) {
+        std::ifstream in(fs::path(QUILLOR_DATA_DIR) / ("Btxt" + std::to_string(i) + ".bxt"), std::ios::binary);
+        std::string text(std::istreambuf_iterator<char>(in), {});
+        std::erase(text, '\x1A');
+        const fs::path file = dir / ("text" + std::to_string(i) + ".txt");
+        std::ofstream out(file, std::ios::binary);
+        for (int k = 0; k < times; ++k) out << text;
+        files.push_back(file.string());
+    }
+    return files;
+}
+
+double Bytes(const std::vector<std::string>& files)
+{
+    double bytes = 0;
+    for (const std::string& f : files) bytes += static_cast<double>(fs::file_size(f));
+    return bytes;
+}
+
+// A large own corpus: the first character of every degree (a run of the degree
+// plus one characters: the opening and one search), the texts' reading alone
+// (degree 1 reads them and searches nothing), and the cost of each further
+// character against the shipped texts, from runs of `length` characters. Those
+// include the index groups ordered on the way.
+void LargeCorpus()
+{
+    char pattern[] = "/tmp/bench_gen_memory-XXXXXX";
+    if (!::mkdtemp(pattern)) return;
+    const fs::path dir = pattern;
+    const std::vector<std::string> files = RepeatedTexts(dir, 66);
+    const double bytes = Bytes(files);
+    const auto own = [&](const std::string& degree, long length, bool caseSensitive) {
+        std::vector<std::string> args{"--degree", degree, "--length", std::to_string(length), "--seed", "1"};
+        if (!caseSensitive) args.push_back("--ignore-case");
+        args.push_back("--own-texts");
+        args.insert(args.end(), files.begin(), files.end());
+        return args;
+    };
+    const auto shipped = [&](const std::string& degree, long length, bool caseSensitive) {
+        std::vector<std::string> args{"--degree", degree, "--length", std::to_string(length), "--seed", "1",
+                                      "--texts", QUILLOR_DATA_DIR};
+        if (!caseSensitive) args.push_back("--ignore-case");
+        return args;
+    };
+    const long tiny = Best({"--degree", "1", "--length", "1", "--texts", QUILLOR_DATA_DIR}, 1).peakKiB;
+    constexpr long Length = 100000;
+    for (const bool caseSensitive : {true, false}) {
+        const Figures read = Best(own("1", 1, caseSensitive), 3);
+        std::printf("\nown texts: the four texts repeated 66 times as four own texts, %.1f MB, case %s\n"
+                    "reading them alone: %.2f s; per character from runs of %ld, the index groups ordered on the way\n",
+                    bytes / 1e6, caseSensitive ? "on" : "off", read.seconds, Length);
+        std::printf("%-7s %10s %14s %12s %12s %7s %12s %10s\n", "degree", "first s", "after reading", "us/char own",
+                    "us/char 1x", "ratio", "peak KiB", "bytes/byte");
+        for (int d = 2; d <= 12; ++d) {
+            const std::string degree = std::to_string(d);
+            const Figures first = Best(own(degree, d + 1, caseSensitive), 3);
+            const Figures longRun = Best(own(degree, Length, caseSensitive), 1);
+            const Figures shippedFirst = Best(shipped(degree, d + 1, caseSensitive), 3);
+            const Figures shippedRun = Best(shipped(degree, Length, caseSensitive), 1);
+            const double ownPer = (longRun.seconds - first.seconds) / (Length - d - 1) * 1e6;
+            const double shippedPer = (shippedRun.seconds - shippedFirst.seconds) / (Length - d - 1) * 1e6;
+            const long peak = std::max(first.peakKiB, longRun.peakKiB);
+            std::printf("%-7d %10.3f %14.3f %12.2f %12.2f %7.2f %12ld %10.2f%s\n", d, first.seconds,
+                        first.seconds - read.seconds, ownPer, shippedPer, ownPer / shippedPer, peak,
+                        (peak - tiny) * 1024.0 / bytes,
+                        first.ok && longRun.ok && shippedFirst.ok && shippedRun.ok ? "" : "  (failed)");
+        }
+    }
+
+    // About 100 MB: what the whole run holds at its peak.
+    fs::remove_all(dir);
+    fs::create_directory(dir);
+    const std::vector<std::string> large = RepeatedTexts(dir, 186);
+    const double largeBytes = Bytes(large);
+    std::printf("\nown texts: the four texts repeated 186 times, %.1f MB, 3000 characters\n", largeBytes / 1e6);
+    std::printf("%-7s %-6s %12s %10s %10s\n", "degree", "case", "peak KiB", "bytes/byte", "seconds");
+    for (const char* degree : {"3", "8", "12"})
+        for (const bool caseSensitive : {true, false}) {
+            std::vector<std::string> args{"--degree", degree, "--length", "3000", "--seed", "1"};
+            if (!caseSensitive) args.push_back("--ignore-case");
+            args.push_back("--own-texts");
+            args.insert(args.end(), large.begin(), large.end());
+            const Figures f = Best(args, 1);
+            std::printf("%-7s %-6s %12ld %10.2f %10.2f%s\n", degree, caseSensitive ? "on" : "off", f.peakKiB,
+                        (f.peakKiB - tiny) * 1024.0 / largeBytes, f.seconds, f.ok ? "" : "  (failed)");
+        }
+    fs::remove_all(dir);
+}
+
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    // "large" runs only the large own corpus.
+    if (argc > 1 && std::string(argv[1]) == "large") {
+        LargeCorpus();
+        return 0;
+    }
     struct Run {
         const char* degree;
         std::vector<const char*> lengths;
@@ -127,5 +247,6 @@ int main()
             std::printf("%-7s %-11s %12ld %10.2f%s\n", run.degree, length, peak, seconds, ok ? "" : "  (failed)");
         }
     OwnTexts();
+    LargeCorpus();
     return 0;
 }

@@ -162,7 +162,7 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args)
         }
 
         const bool takesValue = name == "--degree" || name == "--words" || name == "--length" || name == "--seed" ||
-                                name == "--texts" || name == "--encoding" || name == "--origin" ||
+                                name == "--texts" || name == "--encoding" || name == "--origin" || name == "--output" ||
                                 name == "--own-texts-limit";
         // One file or folder after it at least, and every further argument up to the next option.
         if (name == "--own-texts") {
@@ -176,7 +176,8 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args)
             continue;
         }
         const bool isSwitch = name == "--period" || name == "--ignore-case" || name == "--stats" || name == "--line-search" ||
-                              name == "--all-degrees" || name == "--entropy" || name == "--help";
+                              name == "--all-degrees" || name == "--entropy" || name == "--help" ||
+                              name == "--version";
         if (!takesValue && !isSwitch) return fail("unknown option " + Quoted(name) + " (see --help)");
         if (isSwitch && inlineValue) return fail("option " + name + " takes no value");
 
@@ -218,12 +219,18 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args)
         } else if (name == "--origin") {
             if (value.empty()) error = "--origin needs a file name";
             o.OriginFile = value;
+        } else if (name == "--output") {
+            if (value.empty()) error = "--output needs a file name";
+            o.OutputFile = value;
         } else if (name == "--all-degrees") {
             o.AllDegrees = true;
         } else if (name == "--entropy") {
             o.Entropy = true;
         } else if (name == "--help") {
             parsed.Result = ParsedArguments::Outcome::Help;
+            return parsed;
+        } else if (name == "--version") {
+            parsed.Result = ParsedArguments::Outcome::Version;
             return parsed;
         }
         if (!error.empty()) return fail(error);
@@ -245,7 +252,7 @@ std::string UsageText()
 {
     const GenOptions defaults;
     return "Usage: quillor-gen [--degree N | --words N] [--length N] [--seed N] [--period] [--ignore-case]\n"
-           "                   [--texts DIR | --own-texts FILE...] [--encoding utf-8|cp1252]\n"
+           "                   [--texts DIR | --own-texts FILE...] [--encoding utf-8|cp1252] [--output FILE]\n"
            "                   [--stats] [--line-search] [--origin FILE | --all-degrees | --entropy]\n"
            "Writes German pseudo-text of the given degree to standard output, as Quillor's\n"
            "window would generate it.\n"
@@ -283,6 +290,10 @@ std::string UsageText()
            "); more is refused before any\n"
            "                  output: a run needs some ten bytes of memory for each byte\n"
            "  --encoding E    encoding of the output: utf-8 (default) or cp1252\n"
+           "  --output FILE   write the text to FILE instead of standard output, as\n"
+           "                  Quillor's window saves it: the file is replaced as a whole\n"
+           "                  once the text is done, and stays as it was when the run\n"
+           "                  fails; in cp1252 its line ends are CR LF\n"
            "  --stats         write the passes and hits of each base text and the final\n"
            "                  text length counter to standard error\n"
            "  --line-search   search the texts line by line, as the book method was first\n"
@@ -305,15 +316,17 @@ std::string UsageText()
            "                  of characters; F_n: a character given the n - 1 before it),\n"
            "                  the distinct contexts of n - 1 characters and those seen once\n"
            "  --help          show this help\n"
+           "  --version       show the version\n"
            "\n"
            "A context that occurs nowhere in the texts with a character (a word) after it\n"
            "ends the text early: what was made is written, and one line on standard error\n"
            "says so. So does a run that can only repeat itself from some point on (a phrase\n"
            "twice in one line and nowhere else): the line names its context, text and line.\n"
            "\n"
-           "The text is written as it is made. When standard output does not take it\n"
-           "(closed, a full disk, a pipe nobody reads), one line on standard error names\n"
-           "the error.\n"
+           "The text is written as it is made, at least every 0.1 seconds while it grows,\n"
+           "and to a terminal each line as it ends. When standard output or FILE does\n"
+           "not take it (closed, a full disk, a pipe nobody reads), one line on standard\n"
+           "error names the error.\n"
            "\n"
            "Exit status: 0 done, 1 the output could not be written, 2 bad arguments,\n"
            "3 base texts missing or changed.\n";

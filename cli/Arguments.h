@@ -31,6 +31,7 @@ struct GenOptions {
     std::vector<std::string> OwnTexts;  // files or folders, in the order given
     std::uint32_t OwnTextsLimitMiB = DefaultOwnTextsLimitMiB;  // their files' sizes in all
     Encoding OutputEncoding = Encoding::Utf8;
+    std::optional<std::string> OutputFile;  // the text into this file, replaced as a whole, instead of standard output
     bool Stats = false;
     bool LineSearch = false;  // the reference search instead of the index
     // The views of the method instead of the text alone.
@@ -41,7 +42,7 @@ struct GenOptions {
 };
 
 struct ParsedArguments {
-    enum class Outcome { Run, Help, Error };
+    enum class Outcome { Run, Help, Version, Error };
     Outcome Result = Outcome::Run;
     GenOptions Options;
     std::string Error;  // English, one line, for Outcome::Error

@@ -1,5 +1,7 @@
 #include "Cp1252Utf8.h"
 
+#include <algorithm>
+
 #include "codepage.h"
 
 namespace quillor {
@@ -33,6 +35,21 @@ std::string Cp1252ToUtf8(std::string_view bytes)
     out.reserve(bytes.size() + bytes.size() / 8);
     AppendCp1252AsUtf8(out, bytes);
     return out;
+}
+
+void AppendInForm(std::string& out, std::string_view cp1252, TextForm form)
+{
+    switch (form) {
+    case TextForm::Utf8: AppendCp1252AsUtf8(out, cp1252); return;
+    case TextForm::Cp1252: out += cp1252; return;
+    case TextForm::Cp1252CrLf: break;
+    }
+    for (std::size_t at = 0; at < cp1252.size();) {
+        const std::size_t end = std::min(cp1252.find('\n', at), cp1252.size());
+        out.append(cp1252, at, end - at);
+        if (end < cp1252.size()) out += "\r\n";
+        at = end + 1;
+    }
 }
 
 }  // namespace quillor

@@ -1,5 +1,6 @@
-// The engine's text is Windows-1252; a terminal wants UTF-8. Plain C++, so that
-// quillor-gen needs no Qt for it.
+// The engine's text is Windows-1252; a terminal wants UTF-8, and a text file
+// of its own either. Plain C++, so that quillor-gen needs no Qt for it; the
+// window saves its text through it too.
 #pragma once
 
 #include <string>
@@ -11,5 +12,10 @@ namespace quillor {
 // become the C1 control of the same number, as in the window.
 std::string Cp1252ToUtf8(std::string_view bytes);
 void AppendCp1252AsUtf8(std::string& out, std::string_view bytes);
+
+// How the engine's text goes out: as UTF-8, or as its own bytes; a text file in
+// Windows-1252 ends its lines with CR LF, as the editors of that code page expect.
+enum class TextForm { Utf8, Cp1252, Cp1252CrLf };
+void AppendInForm(std::string& out, std::string_view cp1252, TextForm form);
 
 }  // namespace quillor

@@ -12,12 +12,14 @@
 #include "TextOutput.h"
 #include "TextFolder.h"
 #include "Views.h"
+#include "settings/FileReplace.h"
 #include "basetext.h"
 #include "engine.h"
 #include "OwnTextFiles.h"
 #include "owntexts.h"
 #include "degrees.h"
 #include "samples.h"
+#include "texts.h"
 
 namespace quillor {
 
@@ -33,6 +35,9 @@ void WriteStats(std::ostream& err, const std::string& folder, const TerminalHost
             << shown(host.ShownHits(), text.Index()) << '\n';
     err << "CharCount: " << engine.CharCount() << '\n';
 }
+
+// What FileReplacement says of a path that names no regular file, in words.
+std::string ReplaceError(int error) { return error == EINVAL ? "not a regular file" : std::strerror(error); }
 
 std::string TooSmallMessage(const OwnText& text, int degree)
 {
@@ -62,11 +67,15 @@ int RunQuillorGen(const std::vector<std::string>& args, int out, std::ostream& e
         return ExitUsage;
     }
     const GenOptions& o = parsed.Options;
-    TextOutput output(out, o.OutputEncoding == Encoding::Utf8);
+    TextOutput standardOutput(out, o.OutputEncoding == Encoding::Utf8);
+    std::optional<FileReplacement> file;
+    std::optional<TextOutput> fileOutput;
+    TextOutput* destination = &standardOutput;  // standard output or the file
+    const std::string textName = o.OutputFile ? Quoted(*o.OutputFile) : "to standard output";
     try {
-        if (parsed.Result == ParsedArguments::Outcome::Help) {
-            output.Write(UsageText());
-            output.Finish();
+        if (parsed.Result == ParsedArguments::Outcome::Help || parsed.Result == ParsedArguments::Outcome::Version) {
+            standardOutput.Write(parsed.Result == ParsedArguments::Outcome::Help ? UsageText() : text::VersionText("quillor-gen"));
+            standardOutput.Finish();
             return ExitDone;
         }
         if (o.Texts) {
@@ -105,6 +114,18 @@ int RunQuillorGen(const std::vector<std::string>& args, int out, std::ostream& e
                 own.push_back(std::move(text));
             }
         }
+
+        // Begun before the run, so that a file that cannot be written costs no run.
+        if (o.OutputFile) {
+            file.emplace(*o.OutputFile, FileReplacement::Folders::MustExist);
+            if (file->Descriptor() < 0) {
+                err << "quillor-gen: cannot write " << textName << ": " << ReplaceError(file->Error()) << '\n';
+                return ExitWriteFailed;
+            }
+            fileOutput.emplace(*file, o.OutputEncoding == Encoding::Utf8 ? TextForm::Utf8 : TextForm::Cp1252CrLf);
+            destination = &*fileOutput;
+        }
+        TextOutput& output = *destination;
 
         // The views that are no single run keep their texts to write them out whole.
         const RunOptions options{o.Degree, o.Length, o.CaseSensitive, o.Period};
@@ -196,7 +217,8 @@ int RunQuillorGen(const std::vector<std::string>& args, int out, std::ostream& e
         }
         return ExitDone;
     } catch (const OutputFailed& failure) {
-        err << "quillor-gen: cannot write to standard output: " << failure.what() << '\n';
+        err << "quillor-gen: cannot write " << textName << ": "
+            << (o.OutputFile ? ReplaceError(failure.Error) : failure.what()) << '\n';
         return ExitWriteFailed;
     }
 }

@@ -21,6 +21,8 @@ public:
     void ClearText(int) override {}
     void InsertText(const std::string& text) override { out_.Write(text); }
     void SetCaret(int) override {}
+    // The only event here is the output's: text that has waited long enough.
+    void ProcessEvents() override { out_.Turn(); }
 
     bool SetGaugeMax(int maximum) override;
 

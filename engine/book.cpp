@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 #include <tuple>
+#include <utility>
 
 #include "letters.h"
 #include "window.h"
@@ -52,47 +53,198 @@ void BookText::AddEmptyLine()
     ++RawCount;
 }
 
-// Positions ordered by the n bytes at them, then by position: a stable radix
-// sort over two bytes at a time, from the last pair to the first. The first
-// pair's counts are kept as the buckets a lookup starts from.
+namespace {
+
+// Orders positions, ascending among themselves, by the bytes [k, n) at them,
+// keeping that order among equal ones: a range too large for the scratch is
+// first split by its next byte, and a range that fits is sorted by a radix sort
+// on eight bytes of its key at a time, fetched once per position. Each step
+// keeps the positions of a group ascending, so the text is read front to back.
+class RangeSorter {
+public:
+    RangeSorter(const std::string& stream, std::uint32_t n)
+        : s_(reinterpret_cast<const unsigned char*>(stream.data())), size_(stream.size()), n_(n)
+    {
+    }
+
+    void Sort(std::uint32_t* first, std::uint32_t* last, std::uint32_t k)
+    {
+        const std::size_t m = static_cast<std::size_t>(last - first);
+        if (m < 2 || k >= n_) return;
+        if (m > ScratchSize) {
+            Split(first, last, k);
+            return;
+        }
+        const std::uint32_t bytes = std::min<std::uint32_t>(8, n_ - k);
+        keyed_.resize(m);
+        for (std::size_t i = 0; i < m; ++i) {
+            if (i + Ahead < m) __builtin_prefetch(s_ + first[i + Ahead] + k);
+            keyed_[i] = {Key(first[i], k), first[i]};
+        }
+        if (m < SmallRange)
+            std::stable_sort(keyed_.begin(), keyed_.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+        else
+            RadixSort(bytes);
+        for (std::size_t i = 0; i < m; ++i) first[i] = keyed_[i].pos;
+        if (n_ - k <= 8) return;
+        // Ties on these eight bytes go on with the next eight; the scratch is
+        // reused below, so the runs are found again from the positions.
+        for (std::uint32_t* run = first; run != last;) {
+            const std::uint64_t key = Key(*run, k);
+            std::uint32_t* end = run + 1;
+            while (end != last && Key(*end, k) == key) ++end;
+            Sort(run, end, k + 8);
+            run = end;
+        }
+    }
+
+private:
+    static constexpr std::size_t ScratchSize = 1u << 16;
+    static constexpr std::size_t SmallRange = 64;
+    static constexpr std::size_t Ahead = 16;  // positions whose bytes are asked for before they are read
+    struct Keyed {
+        std::uint64_t key;
+        std::uint32_t pos;
+    };
+
+    // Bytes [k, min(n, k + 8)) at p, the first one highest.
+    std::uint64_t Key(std::uint32_t p, std::uint32_t k) const
+    {
+        const std::size_t at = static_cast<std::size_t>(p) + k;
+        const std::uint32_t bytes = std::min<std::uint32_t>(8, n_ - k);
+        std::uint64_t key = 0;
+        if (at + 8 <= size_) {
+            std::memcpy(&key, s_ + at, 8);
+            key = __builtin_bswap64(key);
+        } else {
+            for (std::uint32_t i = 0; i < bytes; ++i) key |= static_cast<std::uint64_t>(s_[at + i]) << (56 - 8 * i);
+        }
+        return bytes == 8 ? key : key & ~(~0ull >> (8 * bytes));
+    }
+
+    // A stable sort of keyed_ by the first `bytes` bytes of the key, the last byte first.
+    void RadixSort(std::uint32_t bytes)
+    {
+        const std::size_t m = keyed_.size();
+        std::vector<std::array<std::uint32_t, 256>> count(bytes);
+        for (auto& c : count) c.fill(0);
+        for (const Keyed& e : keyed_)
+            for (std::uint32_t j = 0; j < bytes; ++j) ++count[j][(e.key >> (56 - 8 * j)) & 0xFF];
+        other_.resize(m);
+        for (std::uint32_t j = bytes; j-- > 0;) {
+            std::array<std::uint32_t, 256>& c = count[j];
+            if (*std::max_element(c.begin(), c.end()) == m) continue;  // one digit: nothing moves
+            std::uint32_t sum = 0;
+            for (std::uint32_t& x : c) sum += std::exchange(x, sum);
+            const int shift = 56 - 8 * static_cast<int>(j);
+            for (const Keyed& e : keyed_) other_[c[(e.key >> shift) & 0xFF]++] = e;
+            keyed_.swap(other_);
+        }
+    }
+
+    // Groups the range by byte k, stably, then sorts each group from byte k + 1.
+    void Split(std::uint32_t* first, std::uint32_t* last, std::uint32_t k)
+    {
+        const std::size_t m = static_cast<std::size_t>(last - first);
+        std::vector<unsigned char> digit(m);
+        std::array<std::size_t, 257> start{};
+        for (std::size_t i = 0; i < m; ++i) {
+            if (i + Ahead < m) __builtin_prefetch(s_ + first[i + Ahead] + k);
+            ++start[(digit[i] = s_[first[i] + k]) + 1u];
+        }
+        for (std::size_t b = 0; b < 256; ++b) start[b + 1] += start[b];
+        {
+            std::vector<std::uint32_t> moved(m);
+            std::array<std::size_t, 256> fill;
+            std::copy(start.begin(), start.end() - 1, fill.begin());
+            for (std::size_t i = 0; i < m; ++i) moved[fill[digit[i]]++] = first[i];
+            std::copy(moved.begin(), moved.end(), first);
+        }
+        digit = {};
+        for (std::size_t b = 0; b < 256; ++b) Sort(first + start[b], first + start[b + 1], k + 1);
+    }
+
+    const unsigned char* s_;
+    std::size_t size_;
+    std::uint32_t n_;
+    std::vector<Keyed> keyed_;
+    std::vector<Keyed> other_;
+};
+
+}  // namespace
+
+// Positions grouped by the first two bytes at them, in ascending order within
+// each group: a count and one pass that writes each position to its group, with
+// no second buffer. A group is ordered by the rest of its bytes only when a
+// lookup first asks for it, so a run starts after these two passes and sorts
+// only the groups its contexts need.
 ContextTable::ContextTable(const std::string& stream, const std::vector<BookText>& texts, std::uint32_t n,
-                           const std::function<void()>& turn)
+                           const std::function<void()>& turn, std::size_t orderedAtOnce)
     : stream_(stream), n_(n)
 {
-    const auto inPieces = [&](auto&& body) { ForEachInPieces(pos_, turn, body); };
     if (n == 0) return;
     const auto* s = reinterpret_cast<const unsigned char*>(stream.data());
-    std::size_t total = 0;
-    for (const BookText& t : texts)
-        if (t.End - t.Begin >= n) total += t.End - t.Begin - n + 1;
-    pos_.reserve(total);
-    for (const BookText& t : texts)
-        for (std::uint32_t p = t.Begin; p + n <= t.End; ++p) pos_.push_back(p);
-
-    const auto digit = [s, n](std::uint32_t p, std::uint32_t k) {
-        return (static_cast<std::uint32_t>(s[p + k]) << 8) | (k + 1 < n ? s[p + k + 1] : 0u);
+    const auto group = [s, n](std::uint32_t p) {
+        return (static_cast<std::uint32_t>(s[p]) << 8) | (n > 1 ? s[p + 1] : 0u);
     };
-    std::vector<std::uint32_t> other(pos_.size());
-    std::vector<std::uint32_t> count(Buckets + 1);
-    for (std::uint32_t k = (n - 1) & ~1u;; k -= 2) {
-        std::fill(count.begin(), count.end(), 0);
-        inPieces([&](std::uint32_t p) { ++count[digit(p, k) + 1]; });
-        for (std::uint32_t b = 0; b < Buckets; ++b) count[b + 1] += count[b];
-        if (k == 0) bucket_ = count;
-        inPieces([&](std::uint32_t p) { other[count[digit(p, k)]++] = p; });
-        pos_.swap(other);
-        if (k == 0) break;
+    // Every position of every text, with a turn between pieces.
+    const auto eachPosition = [&](auto&& body) {
+        constexpr std::uint32_t Piece = 1u << 16;
+        for (const BookText& t : texts) {
+            if (t.End - t.Begin < n) continue;
+            const std::uint32_t end = t.End - n + 1;
+            for (std::uint32_t from = t.Begin; from < end;) {
+                const std::uint32_t to = end - from > Piece ? from + Piece : end;
+                for (std::uint32_t p = from; p < to; ++p) body(p);
+                from = to;
+                if (turn) turn();
+            }
+        }
+    };
+    bucket_.assign(Buckets + 1, 0);
+    eachPosition([&](std::uint32_t p) { ++bucket_[group(p) + 1]; });
+    for (std::uint32_t b = 0; b < Buckets; ++b) bucket_[b + 1] += bucket_[b];
+    size_ = bucket_[Buckets];
+    pos_.reset(new std::uint32_t[size_]);  // left uninitialized: every entry is written below
+    std::vector<std::uint32_t> fill(bucket_.begin(), bucket_.end() - 1);
+    eachPosition([&](std::uint32_t p) { pos_[fill[group(p)]++] = p; });
+    if (n <= 2) return;
+    sorted_.assign(Buckets, 0);
+    // A small table is ordered whole at once, with a turn now and then.
+    if (size_ > orderedAtOnce) return;
+    std::size_t sinceTurn = 0;
+    for (std::uint32_t b = 0; b < Buckets; ++b) {
+        SortGroup(b);
+        sinceTurn += bucket_[b + 1] - bucket_[b];
+        if (sinceTurn >= (1u << 14) && turn) {
+            turn();
+            sinceTurn = 0;
+        }
     }
+}
+
+void ContextTable::SortGroup(std::uint32_t b) const
+{
+    RangeSorter(stream_, n_).Sort(pos_.get() + bucket_[b], pos_.get() + bucket_[b + 1], 2);
+    sorted_[b] = 1;
+}
+
+std::span<const std::uint32_t> ContextTable::Positions() const
+{
+    for (std::uint32_t b = 0; b < sorted_.size(); ++b)
+        if (!sorted_[b]) SortGroup(b);
+    return {pos_.get(), size_};
 }
 
 std::pair<const std::uint32_t*, const std::uint32_t*> ContextTable::Find(const char* key) const
 {
-    if (pos_.empty()) return {nullptr, nullptr};
+    if (size_ == 0) return {nullptr, nullptr};
     const auto* k = reinterpret_cast<const unsigned char*>(key);
     const std::uint32_t b = (static_cast<std::uint32_t>(k[0]) << 8) | (n_ > 1 ? k[1] : 0u);
-    const std::uint32_t* lo = pos_.data() + bucket_[b];
-    const std::uint32_t* hi = pos_.data() + bucket_[b + 1];
-    if (n_ > 2) {
+    const std::uint32_t* lo = pos_.get() + bucket_[b];
+    const std::uint32_t* hi = pos_.get() + bucket_[b + 1];
+    if (n_ > 2 && lo != hi) {
+        if (!sorted_[b]) SortGroup(b);
         const char* s = stream_.data() + 2;
         const char* rest = key + 2;
         const std::size_t m = n_ - 2;
@@ -111,8 +263,8 @@ std::pair<const std::uint32_t*, const std::uint32_t*> ContextTable::GroupAt(std:
 {
     constexpr std::uint32_t None = 0xFFFFFFFFu;
     if (rank_.empty()) {
-        if (pos_.size() > RankUpTo) return {nullptr, nullptr};
-        const std::vector<std::uint32_t>& all = Positions();
+        if (size_ > RankUpTo) return {nullptr, nullptr};
+        const std::span<const std::uint32_t> all = Positions();
         rank_.assign(stream_.size(), None);
         starts_.assign(all.size() / 64 + 1, 0);
         const char* s = stream_.data();
@@ -132,12 +284,12 @@ std::pair<const std::uint32_t*, const std::uint32_t*> ContextTable::GroupAt(std:
     bits = starts_[w] & (~0ull << ((i + 1) % 64));  // behind i
     while (bits == 0) bits = starts_[++w];
     const std::size_t hi = w * 64 + static_cast<std::size_t>(std::countr_zero(bits));
-    return {pos_.data() + lo, pos_.data() + hi};
+    return {pos_.get() + lo, pos_.get() + hi};
 }
 
 std::size_t ContextTable::Bytes() const
 {
-    return (pos_.capacity() + bucket_.capacity() + rank_.capacity()) * sizeof(std::uint32_t) +
+    return (size_ + bucket_.capacity() + rank_.capacity()) * sizeof(std::uint32_t) + sorted_.capacity() +
            starts_.capacity() * sizeof(std::uint64_t);
 }
 

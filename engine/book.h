@@ -9,6 +9,7 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -74,16 +75,22 @@ private:
     std::uint32_t SearchLineAt(std::uint32_t q) const;
 };
 
-// Sorted positions of every context of one length in one case mode.
+// Sorted positions of every context of one length in one case mode. The
+// positions of contexts that share their first two bytes are ordered when the
+// first lookup asks for them: the table costs its four bytes per position and
+// no sort buffer, and a run's first character waits for no more than it needs.
 class ContextTable {
 public:
+    // Tables up to this many positions are ordered whole when they are built
+    // (the shipped texts' in some 20 ms); larger ones group by group.
+    static constexpr std::size_t OrderedAtOnce = std::size_t{1} << 22;
     // turn, when given, is called every few milliseconds of the build.
     ContextTable(const std::string& stream, const std::vector<BookText>& texts, std::uint32_t n,
-                 const std::function<void()>& turn = {});
+                 const std::function<void()>& turn = {}, std::size_t orderedAtOnce = OrderedAtOnce);
     // The occurrences of key (n bytes, folded when the stream is), ascending.
     std::pair<const std::uint32_t*, const std::uint32_t*> Find(const char* key) const;
     // Every position, ordered by the context there and then by position.
-    const std::vector<std::uint32_t>& Positions() const { return pos_; }
+    std::span<const std::uint32_t> Positions() const;
     // The occurrences of the context at stream position `at`, found from where
     // `at` stands among them (its rank, made at the first call) instead of by
     // a search; none when the table keeps no rank or `at` has no context here.
@@ -99,12 +106,17 @@ public:
     std::size_t Bytes() const;
 
 private:
+    void SortGroup(std::uint32_t b) const;
+
     const std::string& stream_;
     std::uint32_t n_;
-    std::vector<std::uint32_t> pos_;
+    // Ordered group by group as lookups come: what the table holds stays the same.
+    std::unique_ptr<std::uint32_t[]> pos_;
+    std::size_t size_ = 0;
     std::vector<std::uint32_t> bucket_;  // offsets into pos_ by the first two bytes
     mutable std::vector<std::uint32_t> rank_;  // by stream position: its index in pos_
     mutable std::vector<std::uint64_t> starts_;  // a bit per index in pos_ (and one past): a context begins there
+    mutable std::vector<std::uint8_t> sorted_;  // per group; empty when the two bytes are the whole context
 };
 
 class Book {

@@ -31,7 +31,7 @@ std::vector<EntropyRow> MeasureEntropy(Book& book, bool caseSensitive)
     std::array<std::uint64_t, 256> count{};
     std::vector<unsigned char> met;
     for (std::uint32_t n = 1; n <= EntropyTop; ++n) {
-        const std::vector<std::uint32_t>& pos = book.Index(n, caseSensitive).Positions();
+        const std::span<const std::uint32_t> pos = book.Index(n, caseSensitive).Positions();
         const char* key = book.Stream(caseSensitive).data();
         const std::size_t k = n - 1;  // the context's length
         EntropyRow row{static_cast<int>(n)};

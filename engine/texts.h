@@ -18,6 +18,13 @@ namespace quillor::text {
 // The product and its version, as every title shows them.
 inline constexpr const char* ProductTitle = QUILLOR_TITLE;
 
+// What a program's --version prints, in the GNU form: the program, the
+// package and its version on the first line (help2man takes it from there).
+inline std::string VersionText(std::string_view program)
+{
+    return std::string(program) + " (Quillor) " QUILLOR_VERSION "\nCopyright (C) 2026 Quillor-Projekt\n";
+}
+
 // The window's caption in each state of the run control.
 inline constexpr const char* CaptionReady = QUILLOR_TITLE " - [bereit]";
 inline constexpr const char* CaptionRunning = QUILLOR_TITLE " - [l\xE4uft]";

@@ -58,6 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     }
     case ParsedArguments::Outcome::Help:
+    case ParsedArguments::Outcome::Version:
         break;
     }
     return 0;

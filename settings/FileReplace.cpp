@@ -28,10 +28,10 @@ std::string BaseName(const std::string& path) { return path.substr(path.rfind('/
 // XDG_CONFIG_HOME left as it was, as sudo -E does) is theirs, as if they had
 // made it: else they could not write their own settings again. Only root can
 // give a file away; anyone else keeps it, and nothing is lost.
-void OwnedLikeItsFolder(int fd, const struct stat& folder)
+void OwnedLikeItsFolder(int fd, uid_t uid, gid_t gid)
 {
-    if (folder.st_uid != geteuid() || folder.st_gid != getegid())
-        if (fchown(fd, folder.st_uid, folder.st_gid) != 0) fchown(fd, uid_t(-1), folder.st_gid);
+    if (uid != geteuid() || gid != getegid())
+        if (fchown(fd, uid, gid) != 0) fchown(fd, uid_t(-1), gid);
 }
 
 // Like "mkdir -p", new folders private to the user as for any config folder.
@@ -47,7 +47,7 @@ bool MakeDirs(const std::string& dir)
     // is never given away in its stead.
     struct stat above;
     const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd >= 0 && stat(parent.c_str(), &above) == 0) OwnedLikeItsFolder(fd, above);
+    if (fd >= 0 && stat(parent.c_str(), &above) == 0) OwnedLikeItsFolder(fd, above.st_uid, above.st_gid);
     if (fd >= 0) close(fd);
     return true;
 }
@@ -114,11 +114,12 @@ struct Temporary {
 };
 
 // Locked, and as far as the file system allows without a name, so that a
-// replace that dies while it writes leaves nothing behind.
+// replace that dies while it writes leaves nothing behind. Open for reading
+// too: where it cannot be given a name, its contents are copied to one that has.
 Temporary MakeTemporary(const std::string& dir, const std::string& prefix, bool anonymous = true)
 {
     Temporary t;
-    t.fd = anonymous ? open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666) : -1;
+    t.fd = anonymous ? open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666) : -1;
     if (t.fd >= 0) {
         if (flock(t.fd, LOCK_EX) == 0) {
             t.anonymous = true;
@@ -139,85 +140,176 @@ Temporary MakeTemporary(const std::string& dir, const std::string& prefix, bool 
             SameFile(held, now))
             return t;
         close(t.fd);
+        errno = EEXIST;
     }
     return {};
 }
 
 // A name for an anonymous temporary file, beside the file it is to replace.
 // Through /proc: where there is none, the replace takes a named one instead.
-bool NameTemporary(Temporary& t, const std::string& dir, const std::string& prefix)
+bool NameTemporary(int fd, std::string& name, const std::string& dir, const std::string& prefix)
 {
-    const std::string self = "/proc/self/fd/" + std::to_string(t.fd);
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        t.name = dir + "/" + prefix + std::to_string(getpid()) + "-" + std::to_string(attempt);
-        if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, t.name.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+        name = dir + "/" + prefix + std::to_string(getpid()) + "-" + std::to_string(attempt);
+        if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
         if (errno != EEXIST) break;
     }
-    t.name.clear();
+    name.clear();
     return false;
+}
+
+bool CopyAll(int from, int to)
+{
+    char buffer[64 * 1024];
+    for (off_t at = 0;;) {
+        const ssize_t n = pread(from, buffer, sizeof buffer, at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        if (!WriteAll(to, std::string_view(buffer, std::size_t(n)))) return false;
+        at += n;
+    }
 }
 
 // The old file's owner and group, as far as we may give them away (root may,
 // anyone may keep a group of their own), and its mode.
-bool TakeOver(int fd, const struct stat& old)
+bool TakeOver(int fd, uid_t uid, gid_t gid, mode_t mode)
 {
-    if (old.st_uid != geteuid() || old.st_gid != getegid()) {
-        if (fchown(fd, old.st_uid, old.st_gid) != 0) fchown(fd, uid_t(-1), old.st_gid);
+    if (uid != geteuid() || gid != getegid()) {
+        if (fchown(fd, uid, gid) != 0) fchown(fd, uid_t(-1), gid);
     }
-    return fchmod(fd, old.st_mode & 07777) == 0;
+    return fchmod(fd, mode & 07777) == 0;
 }
 
 }  // namespace
 
 std::string TemporaryPrefix(const std::string& fileName) { return "." + fileName + ".tmp-"; }
 
-bool ReplaceFile(const std::string& path, std::string_view data)
+FileReplacement::FileReplacement(const std::string& path, Folders folders)
 {
-    if (path.empty() || path.back() == '/') return false;
-    const std::string target = FollowLinks(path);
-    if (target.empty()) return false;
-    const std::string dir = ParentDir(target);
-    if (!MakeDirs(dir)) return false;
+    if (path.empty()) {
+        Fail(ENOENT);
+        return;
+    }
+    if (path.back() == '/') {
+        Fail(EISDIR);
+        return;
+    }
+    target_ = FollowLinks(path);
+    if (target_.empty()) {
+        Fail(ELOOP);
+        return;
+    }
+    dir_ = ParentDir(target_);
+    struct stat st;
+    if (folders == Folders::Make ? !MakeDirs(dir_) : stat(dir_.c_str(), &st) != 0) {
+        Fail(errno);
+        return;
+    }
+    if (folders == Folders::MustExist && !S_ISDIR(st.st_mode)) {
+        Fail(ENOTDIR);
+        return;
+    }
 
-    struct stat old;
-    const bool hadFile = stat(target.c_str(), &old) == 0;
-    if (hadFile && !S_ISREG(old.st_mode)) return false;
+    hadFile_ = stat(target_.c_str(), &st) == 0;
+    if (hadFile_ && !S_ISREG(st.st_mode)) {
+        Fail(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+        return;
+    }
     // A file that may not be written keeps its contents, as the profile
     // functions leave a read-only file alone; the rename would not ask.
-    if (hadFile && (access(target.c_str(), W_OK) != 0 || (old.st_mode & 0222) == 0)) return false;
-
-    struct stat folder;
-    if (!hadFile && stat(dir.c_str(), &folder) != 0) return false;
-
-    const std::string prefix = TemporaryPrefix(BaseName(target));
-    RemoveDeadTemporaries(dir, prefix);
-    const auto write = [&](const Temporary& t) {
-        if (!WriteAll(t.fd, data)) return false;
-        if (hadFile && !TakeOver(t.fd, old)) return false;
-        if (!hadFile) OwnedLikeItsFolder(t.fd, folder);
-        return fsync(t.fd) == 0;
-    };
-    Temporary t = MakeTemporary(dir, prefix);
-    if (t.fd < 0) return false;
-    bool ok = write(t);
-    if (ok && t.anonymous && !NameTemporary(t, dir, prefix)) {
-        close(t.fd);
-        t = MakeTemporary(dir, prefix, false);
-        if (t.fd < 0) return false;
-        ok = write(t);
+    if (hadFile_ && access(target_.c_str(), W_OK) != 0) {
+        Fail(errno);
+        return;
     }
-    if (ok) ok = rename(t.name.c_str(), target.c_str()) == 0;
-    if (!ok && !t.name.empty()) unlink(t.name.c_str());
-    close(t.fd);  // the data was synced before: no late error can be ours
-    if (!ok) return false;
+    if (hadFile_ && (st.st_mode & 0222) == 0) {
+        Fail(EACCES);
+        return;
+    }
+    if (hadFile_) old_ = {st.st_uid, st.st_gid, st.st_mode};
+    if (!hadFile_) {
+        if (stat(dir_.c_str(), &st) != 0) {
+            Fail(errno);
+            return;
+        }
+        folder_ = {st.st_uid, st.st_gid, st.st_mode};
+    }
+
+    prefix_ = TemporaryPrefix(BaseName(target_));
+    RemoveDeadTemporaries(dir_, prefix_);
+    Temporary t = MakeTemporary(dir_, prefix_);
+    if (t.fd < 0) {
+        Fail(errno);
+        return;
+    }
+    fd_ = t.fd;
+    anonymous_ = t.anonymous;
+    name_ = t.name;
+}
+
+FileReplacement::~FileReplacement()
+{
+    if (!committed_ && !name_.empty()) unlink(name_.c_str());
+    if (fd_ >= 0) close(fd_);
+}
+
+bool FileReplacement::Fail(int error)
+{
+    if (error_ == 0) error_ = error != 0 ? error : EIO;
+    return false;
+}
+
+bool FileReplacement::Write(std::string_view data)
+{
+    if (fd_ < 0 || error_ != 0) return Fail(EBADF);
+    return WriteAll(fd_, data) || Fail(errno);
+}
+
+bool FileReplacement::Settle(int fd)
+{
+    if (hadFile_ && !TakeOver(fd, old_.uid, old_.gid, old_.mode)) return false;
+    if (!hadFile_) OwnedLikeItsFolder(fd, folder_.uid, folder_.gid);
+    return fsync(fd) == 0;
+}
+
+bool FileReplacement::Name()
+{
+    if (!anonymous_) return true;
+    if (NameTemporary(fd_, name_, dir_, prefix_)) return true;
+    Temporary named = MakeTemporary(dir_, prefix_, false);
+    if (named.fd < 0) return false;
+    const bool copied = CopyAll(fd_, named.fd) && Settle(named.fd);
+    const int error = errno;
+    close(fd_);
+    fd_ = named.fd;
+    anonymous_ = false;
+    name_ = named.name;
+    errno = error;
+    return copied;
+}
+
+bool FileReplacement::Commit()
+{
+    if (fd_ < 0 || error_ != 0 || committed_) return Fail(EBADF);
+    if (!Settle(fd_) || !Name() || rename(name_.c_str(), target_.c_str()) != 0) return Fail(errno);
+    committed_ = true;
+    close(fd_);  // the data was synced before: no late error can be ours
+    fd_ = -1;
 
     // Make the rename itself survive a crash; the data is already safe either way.
-    const int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dirFd = open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
         fsync(dirFd);
         close(dirFd);
     }
     return true;
+}
+
+bool ReplaceFile(const std::string& path, std::string_view data)
+{
+    FileReplacement file(path);
+    return file.Write(data) && file.Commit();
 }
 
 }  // namespace quillor

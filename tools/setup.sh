@@ -14,7 +14,7 @@ packages=(
   python3
   at-spi2-core python3-pyatspi dbus-x11
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
-  desktop-file-utils file appstream dpkg-dev
+  desktop-file-utils file appstream dpkg-dev libglib2.0-bin xdg-utils
   emscripten chromium
 )
 # node and npm for the web page's tests, unless a node is there already (one

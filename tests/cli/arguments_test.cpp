@@ -176,11 +176,23 @@ TEST(ParseArguments, DegreeRangesFollowTheEngine)
         EXPECT_NE(help.find(said), std::string::npos) << said;
 }
 
-TEST(ParseArguments, HelpStopsTheParse)
+TEST(ParseArguments, HelpAndVersionStopTheParse)
 {
-    EXPECT_EQ(ParseArguments({"--help"}).Result, Outcome::Help);
-    EXPECT_EQ(ParseArguments({"--degree", "4", "--help", "--bogus"}).Result, Outcome::Help);
-    EXPECT_EQ(ParseArguments({"--bogus", "--help"}).Result, Outcome::Error);
+    struct Case {
+        std::vector<std::string> args;
+        Outcome result;
+    };
+    const Case cases[] = {
+        {{"--help"}, Outcome::Help},
+        {{"--degree", "4", "--help", "--bogus"}, Outcome::Help},
+        {{"--bogus", "--help"}, Outcome::Error},
+        {{"--version"}, Outcome::Version},
+        {{"--words", "2", "--version", "--degree", "99"}, Outcome::Version},
+        {{"--version", "--help"}, Outcome::Version},
+        {{"--version=1"}, Outcome::Error},
+        {{"--degree", "13", "--version"}, Outcome::Error},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ParseArguments(c.args).Result, c.result) << ::testing::PrintToString(c.args);
 }
 
 TEST(ParseArguments, OwnTextsTakeEveryNameUpToTheNextOption)

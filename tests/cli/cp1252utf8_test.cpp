@@ -26,5 +26,24 @@ TEST(Cp1252ToUtf8, ConvertsEveryKindOfByte)
     for (const Case& c : cases) EXPECT_EQ(Cp1252ToUtf8(c.cp1252), c.utf8) << c.name;
 }
 
+TEST(AppendInForm, EachFormWithItsCharactersAndLineEnds)
+{
+    const std::string text = "\x84Gr\xFC\xDF\x93 \x80\nzwei\n\n";
+    struct Case {
+        TextForm form;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {TextForm::Utf8, "\xE2\x80\x9EGr\xC3\xBC\xC3\x9F\xE2\x80\x9C \xE2\x82\xAC\nzwei\n\n"},
+        {TextForm::Cp1252, text},
+        {TextForm::Cp1252CrLf, "\x84Gr\xFC\xDF\x93 \x80\r\nzwei\r\n\r\n"},
+    };
+    for (const Case& c : cases) {
+        std::string out = "vorher ";
+        AppendInForm(out, text, c.form);
+        EXPECT_EQ(out, "vorher " + c.bytes) << static_cast<int>(c.form);
+    }
+}
+
 }  // namespace
 }  // namespace quillor

@@ -7,11 +7,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <thread>
 
 #include "cli/ClockSeed.h"
@@ -161,6 +163,15 @@ TEST(QuillorGenProcess, HelpPrintsTheUsage)
     EXPECT_EQ(got.ExitCode, 0);
     EXPECT_EQ(got.Out.rfind("Usage: quillor-gen [--degree N | --words N] [--length N] [--seed N]", 0), 0u) << got.Out;
     EXPECT_NE(got.Out.find("--encoding"), std::string::npos);
+    EXPECT_EQ(got.Err, "");
+}
+
+// The GNU form that help2man reads: program, package and the project's version first.
+TEST(QuillorGenProcess, VersionPrintsTheProjectVersion)
+{
+    const ProcessResult got = RunProgram({"--version"});
+    EXPECT_EQ(got.ExitCode, 0);
+    EXPECT_EQ(got.Out, "quillor-gen (Quillor) " QUILLOR_VERSION "\nCopyright (C) 2026 Quillor-Projekt\n");
     EXPECT_EQ(got.Err, "");
 }
 
@@ -523,6 +534,178 @@ TEST(QuillorGenProcess, TheTextComesOutWhileItIsMadeWhateverTheLength)
     // The run with a shorter length makes the same text up to its end.
     const std::string text = Cp1252ToUtf8(RunEngineDirectly({1, 3, "300000", false, true, DataDir}).Text);
     EXPECT_TRUE(out.compare(0, wanted, text, 0, wanted) == 0);
+}
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string WithCrLf(const std::string& text)
+{
+    std::string out;
+    for (const char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return out;
+}
+
+// --output: the text that standard output would get, into the file in one
+// replace; in cp1252 with the line ends of Windows, as the window saves it.
+TEST(QuillorGenProcess, OutputPutsTheTextIntoTheFileInOneReplace)
+{
+    const std::vector<std::string> run = {"--seed", "8", "--degree", "6", "--texts", DataDir};
+    const std::vector<std::string> samples = {"--all-degrees", "--seed", "3", "--length", "60", "--texts", DataDir};
+    const auto with = [](std::vector<std::string> args, const char* more) {
+        if (more) args.push_back(more);
+        return args;
+    };
+    const std::string text = RunEngineDirectly({8, 6, "250", false, true, DataDir}).Text;
+    const std::string sampleLines = RunProgram(samples).Out;
+    ASSERT_GT(std::count(sampleLines.begin(), sampleLines.end(), '\n'), 12);
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string file;
+    };
+    const Case cases[] = {
+        {"UTF-8 with LF", run, Cp1252ToUtf8(text) + "\n"},
+        {"Windows-1252 with CR LF", with(run, "--encoding=cp1252"), text + "\r\n"},
+        {"every degree, UTF-8", samples, sampleLines},
+        {"every degree, Windows-1252", with(samples, "--encoding=cp1252"),
+         WithCrLf(RunProgram(with(samples, "--encoding=cp1252")).Out)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path file = dir / "text.txt";
+        std::ofstream(file) << "the old text, longer than some new ones could be";
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--output", file.string()});
+        const ProcessResult got = RunProgram(args);
+        EXPECT_EQ(got.ExitCode, 0) << got.Err;
+        EXPECT_EQ(got.Out, "");
+        EXPECT_EQ(got.Err, "");
+        EXPECT_TRUE(ReadFile(file) == c.file) << ReadFile(file);
+        EXPECT_EQ(dir.Entries(), std::vector<std::string>{"text.txt"});
+    }
+}
+
+// A file that cannot be written is said in one line, exit 1; a run that fails on
+// the way leaves the old file as it was, and nothing beside it.
+TEST(QuillorGenProcess, AnOutputThatCannotBeWrittenLeavesTheOldFile)
+{
+    TempDir dir;
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);  // for the runs without rights to reach in
+    fs::create_directory(dir / "folder");
+    fs::create_directory(dir / "readonly");
+    const fs::path old = dir / "readonly" / "text.txt";
+    std::ofstream(old) << "old";
+    ASSERT_EQ(::chmod(old.c_str(), 0666), 0);
+    ASSERT_EQ(::chmod((dir / "readonly").c_str(), 0555), 0);
+    const std::vector<std::string> shortRun = {"--seed", "1", "--degree", "2", "--length", "50", "--texts", DataDir};
+    const std::vector<std::string> longRun = {"--seed", "1", "--degree", "0", "--length", "1000000"};
+    const auto asNobody = [] {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(126);
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        fs::path file;
+        std::function<void()> setup;
+        int exitCode;
+        std::string errorHas;
+    };
+    const Case cases[] = {
+        {"a folder that is not there", shortRun, dir / "missing" / "text.txt", {}, 1,
+         ": " + std::string(std::strerror(ENOENT))},
+        {"a folder in the file's place", shortRun, dir / "folder", {}, 1, ": " + std::string(std::strerror(EISDIR))},
+        {"a device", shortRun, "/dev/null", {}, 1, ": not a regular file"},
+        {"a folder that may not be written", shortRun, old, asNobody, 1, ": " + std::string(std::strerror(EACCES))},
+        // As a disk that fills up after the first 20,000 bytes.
+        {"a file-size limit", longRun, dir / "folder" / "big.txt",
+         [] {
+             const rlimit limit{20000, 20000};
+             ::setrlimit(RLIMIT_FSIZE, &limit);
+         },
+         1, ": " + std::string(std::strerror(EFBIG))},
+        {"texts missing", {"--degree", "3", "--texts", (dir / "folder").string()}, dir / "folder" / "big.txt", {}, 3,
+         "base texts not found"},
+    };
+    std::ofstream(dir / "folder" / "big.txt") << "old";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--output", c.file.string()});
+        ProcessSetup setup;
+        setup.BeforeStart = c.setup;
+        const ProcessResult got = RunProgram(args, setup);
+        EXPECT_EQ(got.ExitCode, c.exitCode);
+        EXPECT_EQ(got.Out, "");
+        if (c.exitCode == 1) {
+            EXPECT_EQ(got.Err.rfind("quillor-gen: cannot write '" + c.file.string() + "'", 0), 0u);
+        }
+        EXPECT_NE(got.Err.find(c.errorHas), std::string::npos) << got.Err;
+        EXPECT_EQ(got.Err.find('\n'), got.Err.size() - 1) << got.Err;
+    }
+    EXPECT_EQ(ReadFile(old), "old");
+    EXPECT_EQ(ReadFile(dir / "folder" / "big.txt"), "old");
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"folder", "readonly"}));
+    EXPECT_EQ(fs::directory_iterator(dir / "folder")->path().filename(), "big.txt");
+    ::chmod((dir / "readonly").c_str(), 0755);
+}
+
+// A slow run's text reaches a pipe or a terminal while the run goes on, long
+// before a buffer's worth is made.
+TEST(QuillorGenProcess, ASlowRunsTextComesOutBeforeABufferIsFull)
+{
+    for (const bool terminal : {false, true}) {
+        SCOPED_TRACE(terminal ? "a terminal" : "a pipe");
+        int reader = -1, writer = -1;
+        if (terminal) {
+            reader = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+            ASSERT_GE(reader, 0);
+            ASSERT_EQ(::grantpt(reader), 0);
+            ASSERT_EQ(::unlockpt(reader), 0);
+            writer = ::open(::ptsname(reader), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        } else {
+            int ends[2];
+            ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+            reader = ends[0];
+            writer = ends[1];
+        }
+        ASSERT_GE(writer, 0);
+        ProcessSetup setup;
+        setup.BeforeStart = [writer] {
+            if (::dup2(writer, 1) < 0) ::_exit(126);
+        };
+        setup.Limit = std::chrono::seconds(60);
+        ProcessResult got;
+        // Degree 12 searched line by line: minutes for 64 KiB.
+        std::thread run([&] {
+            got = RunProgram({"--seed", "1", "--degree", "12", "--line-search", "--length", "2147483647", "--texts",
+                              DataDir},
+                             setup);
+        });
+        std::string first;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (first.empty() && std::chrono::steady_clock::now() < deadline) {
+            pollfd p{reader, POLLIN, 0};
+            if (::poll(&p, 1, 100) <= 0) continue;
+            char block[65536];
+            const ssize_t n = ::read(reader, block, sizeof block);
+            if (n > 0) first.assign(block, static_cast<std::size_t>(n));
+        }
+        ::close(reader);  // the reader goes away: the run ends (SIGPIPE, or a hang-up)
+        run.join();
+        ::close(writer);
+        EXPECT_FALSE(got.TimedOut);
+        ASSERT_FALSE(first.empty()) << "no text while the run went on";
+        EXPECT_LT(first.size(), 65536u);
+        const std::string text = Cp1252ToUtf8(RunEngineDirectly({1, 12, "40", false, true, DataDir}).Text);
+        EXPECT_EQ(first.substr(0, 12), text.substr(0, 12));
+    }
 }
 
 }  // namespace

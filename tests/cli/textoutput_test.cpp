@@ -8,10 +8,16 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <thread>
+#include <poll.h>
+#include <sstream>
 
 #include "TestSupport.h"
 #include "cli/TextOutput.h"
+#include "settings/FileReplace.h"
 
 namespace quillor {
 namespace {
@@ -110,6 +116,107 @@ TEST(TextOutput, AFailedWriteIsReportedWithItsError)
         }
     }
     std::signal(SIGPIPE, previous);
+}
+
+// What a reader of fd gets within ten seconds (a guard against a hang, not a
+// measure), calling turn between its looks, as a run's event turns would.
+std::string ReadSoon(int fd, const std::function<void()>& turn = [] {})
+{
+    std::string got;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (got.empty() && std::chrono::steady_clock::now() < deadline) {
+        turn();
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 10) <= 0) continue;
+        char block[4096];
+        const ssize_t n = ::read(fd, block, sizeof block);
+        if (n > 0) got.assign(block, static_cast<std::size_t>(n));
+    }
+    return got;
+}
+
+bool Readable(int fd)
+{
+    pollfd p{fd, POLLIN, 0};
+    return ::poll(&p, 1, 0) == 1;
+}
+
+constexpr std::chrono::hours Never{24};
+
+// A slow run's text comes out within the delay, not when a buffer's worth is made;
+// until then it is kept for fewer writes.
+TEST(TextOutput, TextThatWaitedGoesOutAtTheNextWriteOrTurn)
+{
+    int ends[2];
+    ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+    {
+        TextOutput kept(::dup(ends[1]), false, Never);
+        kept.Write("abc");
+        kept.Turn();
+        EXPECT_FALSE(Readable(ends[0])) << "went out before it was due";
+    }
+    EXPECT_FALSE(Readable(ends[0])) << "dropped unfinished, it says nothing";
+
+    TextOutput out(::dup(ends[1]), false, std::chrono::milliseconds(10));
+    out.Write("Anfang");
+    EXPECT_EQ(ReadSoon(ends[0], [&out] { out.Turn(); }), "Anfang") << "at an event turn";
+    // After a pause the first character goes out with the write that makes it.
+    const auto since = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - since < std::chrono::milliseconds(30)) std::this_thread::yield();
+    out.Write("x");
+    EXPECT_EQ(ReadSoon(ends[0]), "x") << "at the write";
+    out.Finish();
+    ::close(ends[0]);
+    ::close(ends[1]);
+}
+
+// A terminal is written to line by line, however long the delay.
+TEST(TextOutput, ToATerminalEachLineGoesOutAsItEnds)
+{
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const int terminal = ::open(::ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(terminal, 0);
+    TextOutput out(terminal, true, Never);
+    out.Write("Erste Zeile");
+    EXPECT_FALSE(Readable(master));
+    out.Write(" zu Ende\nund die n\xE4" "chste");
+    EXPECT_EQ(ReadSoon(master), "Erste Zeile zu Ende\r\nund die n\xC3\xA4" "chste");  // the terminal's own CR
+    out.Finish();
+    ::close(master);
+}
+
+// A file in one replace: nothing of it is in the file's place before the end,
+// however much is written, and a run that fails leaves the old file.
+TEST(TextOutput, AReplacedFileIsSeenOnlyWhenFinished)
+{
+    const test::TempDir dir;
+    const std::string path = dir.File("text.txt");
+    const auto contents = [&path] {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    };
+    std::ofstream(path, std::ios::binary) << "alt";
+    std::string expected;
+    for (const bool finish : {false, true}) {
+        FileReplacement file(path, FileReplacement::Folders::MustExist);
+        TextOutput out(file, TextForm::Cp1252CrLf);
+        for (int i = 0; i < 10000; ++i) {
+            out.Write("Zeile \x84" + std::to_string(i) + "\x93\n");
+            if (finish) expected += "Zeile \x84" + std::to_string(i) + "\x93\r\n";
+        }
+        if (finish) {
+            ASSERT_GT(expected.size(), 2 * TextOutput::BufferSize);
+        }
+        EXPECT_EQ(contents(), "alt");
+        if (finish) out.Finish();
+    }
+    EXPECT_EQ(contents(), expected);
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"text.txt"});
 }
 
 }  // namespace

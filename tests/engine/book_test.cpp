@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "book.h"
@@ -161,6 +162,54 @@ TEST(Book, LineTablesAgreeWithTheLineLists)
             ASSERT_EQ(t.LineAt(q), static_cast<std::uint32_t>(std::upper_bound(t.Start.begin(), t.Start.end(), q) -
                                                                 t.Start.begin() - 1))
                 << "text " << i << ", position " << q;
+    }
+}
+
+// A table against a plain stable sort of every position by its context, over
+// texts of few distinct bytes, so that groups hold far more positions than a
+// lookup sorts at once: ordered whole as it is built, and ordered group by group
+// as lookups come here and there, then read whole.
+TEST(Book, TableOrdersEveryPositionByItsContextThenByPosition)
+{
+    std::mt19937 rng(11);
+    std::vector<std::string> files;
+    for (const std::size_t size : {90000u, 3u, 120000u}) {
+        std::string bytes;
+        for (std::size_t k = 0; k < size; ++k) bytes += "aab\xE4"[std::uniform_int_distribution<int>(0, 3)(rng)];
+        files.push_back(bytes + "\r\n");
+    }
+    Book book = Collect(files);
+    for (std::uint32_t n : {1u, 2u, 3u, 5u, 10u, 11u, 12u}) {
+        for (const bool caseSensitive : {true, false}) {
+            const std::string& s = book.Stream(caseSensitive);
+            std::vector<std::uint32_t> expected;
+            for (int i = 1; i <= book.TextCount(); ++i)
+                for (std::uint32_t p = book.Text(i).Begin; p + n <= book.Text(i).End; ++p) expected.push_back(p);
+            std::stable_sort(expected.begin(), expected.end(),
+                             [&](std::uint32_t a, std::uint32_t b) { return s.compare(a, n, s, b, n) < 0; });
+
+            std::vector<BookText> texts;
+            for (int i = 1; i <= book.TextCount(); ++i) texts.push_back(book.Text(i));
+            const ContextTable whole(s, texts, n);
+            const ContextTable byGroup(s, texts, n, {}, 0);
+            for (const ContextTable* table : {&whole, &byGroup}) {
+                for (int round = 0; round < 20; ++round) {
+                    const std::string key = s.substr(std::uniform_int_distribution<std::size_t>(0, s.size() - n)(rng), n);
+                    const auto [first, end] = table->Find(key.data());
+                    const auto [lo, hi] = std::equal_range(expected.begin(), expected.end(), key, [&](auto a, auto b) {
+                        if constexpr (std::is_same_v<decltype(a), std::string>) return a.compare(0, n, s, b, n) < 0;
+                        else return s.compare(a, n, b) < 0;
+                    });
+                    ASSERT_EQ(std::vector<std::uint32_t>(first, end), std::vector<std::uint32_t>(lo, hi))
+                        << "n " << n << ", case " << caseSensitive << ", key " << key;
+                }
+            }
+            for (const ContextTable* table : {&whole, &byGroup}) {
+                const auto all = table->Positions();
+                ASSERT_EQ(std::vector<std::uint32_t>(all.begin(), all.end()), expected)
+                    << "n " << n << ", case " << caseSensitive;
+            }
+        }
     }
 }
 

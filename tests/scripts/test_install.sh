@@ -53,7 +53,8 @@ $files"
   local desktop=$root/share/applications/quillor.desktop
   desktop-file-validate "$desktop" || fail "desktop-file-validate"
   [ "$(entry "$desktop" Path)" = "$prefix/share/quillor" ] || fail "Path= is '$(entry "$desktop" Path)'"
-  [ "$(entry "$desktop" Exec)" = "\"$prefix/libexec/quillor/quillor\"" ] || fail "Exec= is '$(entry "$desktop" Exec)'"
+  [ "$(entry "$desktop" Exec)" = "\"$prefix/libexec/quillor/quillor\" %F" ] || fail "Exec= is '$(entry "$desktop" Exec)'"
+  [ "$(entry "$desktop" MimeType)" = "text/plain;" ] || fail "MimeType= is '$(entry "$desktop" MimeType)'"
   [ "$(entry "$desktop" Icon)" = quillor ] || fail "Icon= is '$(entry "$desktop" Icon)'"
   [ "$(entry "$desktop" Categories)" = "Education;Languages;" ] || fail "Categories= is '$(entry "$desktop" Categories)'"
   [ "$(entry "$desktop" Name)" = Quillor ] || fail "Name= is '$(entry "$desktop" Name)'"
@@ -116,11 +117,19 @@ cmake --install "$bin" --prefix "$prefix" >"$work/install.txt" 2>&1 || fail "cma
 check_tree "$prefix" "$prefix"
 check_gen "$prefix"
 desktop=$prefix/share/applications/quillor.desktop
-eval "exec_cmd=($(entry "$desktop" Exec))"
+exec_line=$(entry "$desktop" Exec)
+eval "exec_cmd=(${exec_line% %F})"  # started without files
 check_window "$(entry "$desktop" Path)" "${exec_cmd[@]}"
 check_window "$(mktemp -d "$work/elsewhere.XXXX")" "$prefix/bin/quillor"
-"$prefix/bin/quillor" --help 2>"$work/launcher.err" && fail "the launcher took an argument"
-grep -q '^usage: quillor' "$work/launcher.err" || fail "launcher with an argument said: $(cat "$work/launcher.err")"
+# The launcher passes its arguments on: --help and --version answer without a display.
+env -u DISPLAY "$prefix/bin/quillor" --help >"$work/help.txt" || fail "the launcher's --help failed"
+[ "$(head -n 1 "$work/help.txt")" = "Usage: quillor [OPTION]... [FILE]..." ] || fail "--help said: $(cat "$work/help.txt")"
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$bin/CMakeCache.txt")
+[ "$(env -u DISPLAY "$prefix/bin/quillor" --version)" = "quillor (Quillor) $version" ] \
+  || fail "--version said: $(env -u DISPLAY "$prefix/bin/quillor" --version)"
+rc=0; env -u DISPLAY "$prefix/bin/quillor" --bogus 2>"$work/launcher.err" || rc=$?
+[ "$rc" = 2 ] && [ "$(cat "$work/launcher.err")" = "quillor: unknown option '--bogus' (see --help)" ] \
+  || fail "an unknown option gave $rc: $(cat "$work/launcher.err")"
 
 # 2. The Debian package (built, looked into and unpacked, never installed here).
 if ! command -v dpkg-deb >/dev/null || ! command -v dpkg-shlibdeps >/dev/null; then

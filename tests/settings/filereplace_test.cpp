@@ -2,6 +2,7 @@
 // replaces that died, and replaces killed at any moment.
 #include "settings/FileReplace.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <sstream>
 #include <thread>
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using quillor::FileReplacement;
 using quillor::ReplaceFile;
 using quillor::test::TempDir;
 
@@ -152,6 +155,74 @@ TEST(FileReplace, WhatItMakesTakesTheOwnerOfTheFolderItIsMadeIn)
     struct stat st;
     ASSERT_EQ(::stat(own.c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, 0u);
+}
+
+// Written piece by piece, the file stays as it was until the commit; given up,
+// the replace leaves nothing behind.
+TEST(FileReplace, WrittenInPiecesTheFileChangesOnlyAtTheCommit)
+{
+    TempDir dir;
+    const fs::path file = dir / "text.txt";
+    WriteBytes(file, "old");
+    {
+        FileReplacement given(file.string(), FileReplacement::Folders::MustExist);
+        ASSERT_GE(given.Descriptor(), 0);
+        ASSERT_TRUE(given.Write("half"));
+    }
+    EXPECT_EQ(ReadBytes(file), "old");
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"text.txt"});
+
+    FileReplacement replace(file.string(), FileReplacement::Folders::MustExist);
+    std::string all;
+    for (int i = 0; i < 40; ++i) {
+        const std::string piece(50000, char('a' + i % 26));
+        ASSERT_TRUE(replace.Write(piece));
+        all += piece;
+        ASSERT_EQ(ReadBytes(file), "old") << "after " << all.size() << " bytes";
+    }
+    ASSERT_TRUE(replace.Commit()) << std::strerror(replace.Error());
+    EXPECT_EQ(replace.Error(), 0);
+    EXPECT_EQ(ReadBytes(file), all);
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"text.txt"});
+}
+
+// What cannot be replaced says why, and nothing changes.
+TEST(FileReplace, AReplaceThatCannotBeginSaysWhy)
+{
+    TempDir dir;
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);  // for "nobody" to reach what is in it
+    fs::create_directory(dir / "folder");
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
+    fs::create_directory(dir / "readonly");
+    WriteBytes(dir / "readonly" / "text.txt", "old");
+    ASSERT_EQ(::chmod((dir / "readonly" / "text.txt").c_str(), 0666), 0);
+    ASSERT_EQ(::chmod((dir / "readonly").c_str(), 0555), 0);
+    const struct {
+        const char* name;
+        std::string path;
+        int error;
+    } cases[] = {
+        {"a folder in the file's place", dir.File("folder"), EISDIR},
+        {"a name ending in a slash", dir.File("new") + "/", EISDIR},
+        {"a FIFO in the file's place", dir.File("fifo"), EINVAL},
+        {"a folder that is not there", dir.File("missing/text.txt"), ENOENT},
+        {"a file in place of the folder", dir.File("fifo/text.txt"), ENOTDIR},
+        {"a folder that may not be written", dir.File("readonly/text.txt"), EACCES},
+    };
+    const std::vector<std::string> before = dir.Entries();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const quillor::test::Unprivileged asNobody;
+        FileReplacement replace(c.path, FileReplacement::Folders::MustExist);
+        EXPECT_LT(replace.Descriptor(), 0);
+        EXPECT_FALSE(replace.Write("new"));
+        EXPECT_FALSE(replace.Commit());
+        EXPECT_EQ(replace.Error(), c.error) << std::strerror(replace.Error());
+    }
+    EXPECT_EQ(dir.Entries(), before);
+    EXPECT_EQ(ReadBytes(dir / "readonly" / "text.txt"), "old");
+    EXPECT_EQ(fs::directory_iterator(dir / "readonly")->path().filename(), "text.txt");
+    ::chmod((dir / "readonly").c_str(), 0755);
 }
 
 // A child replaces the file over and over and is killed at random moments: the

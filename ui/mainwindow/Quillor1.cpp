@@ -191,8 +191,10 @@ void TForm1::Timer1Timer()
 {
     Timer1->stop();
     AboutBox_.exec();
-    if (!startupNotice_.isEmpty())
-        ShowOkBox(this, QMessageBox::Information, InformationTitle, std::exchange(startupNotice_, QString()));
+    const StartupNotice notice = std::exchange(startupNotice_, {});
+    if (!notice.text.isEmpty())
+        ShowOkBox(this, notice.refusal ? QMessageBox::Warning : QMessageBox::Information,
+                  notice.refusal ? ErrorTitle : InformationTitle, notice.text);
 }
 
 // F1 belongs to the menu's help contents; Shift+F1 asks for help on the control

@@ -67,6 +67,10 @@ public:
     // The own texts at these paths, one to four, instead of the texts in use;
     // when they cannot serve, the German reason, and the texts stay as they were.
     QString UseOwnTextFiles(const QStringList& paths);
+    // Own texts named on the command line (absolute, the file system's bytes):
+    // at the first showing they take the stored ones' place, as a choice in the
+    // file dialog would, with its refusals.
+    void UseTextsAtStart(std::vector<std::string> paths) { startTexts_ = std::move(paths); }
     const std::vector<ChosenText>& OwnTexts() const { return ownTexts_; }
 
 signals:
@@ -109,6 +113,7 @@ private:
     void ShowTextSet();
     void EnableTextChoice();
     bool TextsServeTheDegree();
+    void UseStartOrStoredTexts(const std::vector<std::string>& stored);
     void UseStoredOwnTexts(const std::vector<std::string>& paths);
     QString UseOwnTextPaths(const std::vector<std::string>& paths);  // the file system's bytes
 
@@ -145,7 +150,12 @@ private:
     bool closeConfirmed_ = false;  // the close went through; the run is unwinding
     int slowMotion_ = 0;           // Zeitlupe= as stored: 0 off; a pace of the file's own stays until another is chosen
     std::vector<ChosenText> ownTexts_;  // empty: the shipped texts
-    QString startupNotice_;        // shown after the about box: why the stored own texts are not used
+    std::vector<std::string> startTexts_;  // from the command line, until the first showing
+    // Shown after the about box: why the texts named or stored are not used.
+    struct StartupNotice {
+        QString text;
+        bool refusal = false;  // of texts named on the command line: a warning, as the file dialog's
+    } startupNotice_;
     OriginPanel* originPanel_ = nullptr;
     std::array<QColor, 4> originColours_;  // for the text colour they were made for
     QColor originColoursFor_;

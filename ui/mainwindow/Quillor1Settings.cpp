@@ -56,7 +56,7 @@ void TForm1::LoadSettings()
     Memo1->setFont(font);
     Memo1->setTextColor(color);
     loaded_ = {s.FontColor, color, s.FontSize, SizeOf(font)};
-    UseStoredOwnTexts(s.OwnTexts);
+    UseStartOrStoredTexts(s.OwnTexts);
 }
 
 bool TForm1::SaveSettings()

@@ -99,9 +99,25 @@ void TForm1::UseStoredOwnTexts(const std::vector<std::string>& paths)
     const QString problem = there.empty() ? QString() : UseOwnTextPaths(there);
     if (!problem.isEmpty()) gone << problem;
     if (gone.isEmpty()) return;
-    startupNotice_ = gone.join(u'\n') + (ownTexts_.empty()
-                                             ? QStringLiteral("\n\nQuillor verwendet die mitgelieferten Texte.")
-                                             : QStringLiteral("\n\nQuillor verwendet die übrigen eigenen Texte."));
+    startupNotice_ = {gone.join(u'\n') + (ownTexts_.empty()
+                                              ? QStringLiteral("\n\nQuillor verwendet die mitgelieferten Texte.")
+                                              : QStringLiteral("\n\nQuillor verwendet die übrigen eigenen Texte.")),
+                      false};
+}
+
+// Texts named on the command line are read instead of the stored ones; when
+// they cannot serve, the stored ones (or the shipped) stay in use, and the
+// refusal comes after the about box, saying which texts are in use.
+void TForm1::UseStartOrStoredTexts(const std::vector<std::string>& stored)
+{
+    if (startTexts_.empty()) return UseStoredOwnTexts(stored);
+    const QString problem = UseOwnTextPaths(std::exchange(startTexts_, {}));
+    if (problem.isEmpty()) return;
+    UseStoredOwnTexts(stored);
+    const QString inUse = !startupNotice_.text.isEmpty() ? startupNotice_.text
+                          : ownTexts_.empty()            ? QStringLiteral("Quillor verwendet die mitgelieferten Texte.")
+                                              : QStringLiteral("Quillor verwendet die zuletzt gewählten eigenen Texte.");
+    startupNotice_ = {problem + QStringLiteral("\n\n") + inUse, true};
 }
 
 void TForm1::ShowTextSet()

@@ -186,7 +186,8 @@ private slots:
             QVERIFY2(topic2.contains(QString::fromUtf8(said)), said);
     }
 
-    // The main window's topic tells how own texts are chosen, read, rotated and kept.
+    // The main window's topic tells how own texts are chosen (also by opening
+    // files with Quillor), read, rotated and kept.
     void topicTwoDescribesOwnTexts()
     {
         const QString topic2 = TopicTwo();
@@ -194,7 +195,8 @@ private slots:
                                  "Bei drei oder vier Texten ist er stets ein anderer als der aktuelle und der vorige",
                                  "zwei Texte wechseln sich ab", "ein einzelner Text folgt auf sich selbst",
                                  "mindestens eine Zeile mit mehr als n Zeichen", "EigeneTexte=",
-                                 "Windows-1252", "gedicht.txt :"})
+                                 "Windows-1252", "gedicht.txt :", "Öffnen mit > Quillor",
+                                 "quillor gedicht.txt aufsatz.txt"})
             QVERIFY2(topic2.contains(QString::fromUtf8(said)), said);
     }
 

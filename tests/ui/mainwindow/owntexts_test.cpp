@@ -59,13 +59,15 @@ class OwnTextsTest : public QObject {
     TForm1& Form() { return program_->form; }
     QString IniPath() const { return config_.filePath("Quillor.ini"); }
 
-    // Starts the program; returns once the about box (and whatever came after it)
-    // has gone, the robot having seen them.
-    void Show()
+    // Starts the program (with these texts named on its command line); returns
+    // once the about box (and whatever came after it) has gone, the robot having
+    // seen them.
+    void Show(const QStringList& named = {})
     {
         program_.reset();
         robot_ = std::make_unique<ModalRobot>();
         program_ = std::make_unique<ProgramUnderTest>(config_.path());
+        Form().UseTextsAtStart(FileSystemPaths(named));
         Form().show();
         QVERIFY(QTest::qWaitForWindowExposed(&Form()));
         QTRY_VERIFY(!robot_->seen().empty());
@@ -581,6 +583,93 @@ private slots:
         QCOMPARE(ReadFile(IniPath()), QByteArray("[Data]\r\nApproximationsgrad=3\r\nTextlaenge=250\r\nMitPunkt=0\r\n"
                                                  "Grossbuchstaben=1\r\nDrucktitel=\r\nSchriftArt=Arial\r\n"
                                                  "SchriftFarbe=0\r\nSchriftGroesse=14\r\n"));
+    }
+
+    // Texts named on the command line are taken as a choice in the file dialog
+    // is: in place of the stored ones (which are not read), shown, run, and kept
+    // in the settings file for the next start.
+    void textsNamedAtStartTakeTheStoredOnesPlace()
+    {
+        const TwoOwnTexts own(texts_);
+        QTemporaryDir other;
+        const QString stored = other.filePath("gespeichert.txt");
+        WriteFile(stored, "Ein gespeicherter Text.\n");
+        Use({stored});
+        Close();
+        QVERIFY(QFile::remove(stored));  // read, it would be named as gone
+
+        Show(own.paths);
+        QCOMPARE(robot_->seen().size(), size_t(1));  // the about box alone
+        TForm1& f = Form();
+        ExpectRows(f, {"tiere.txt :", "leute.txt :"});
+        QCOMPARE(Controls(f).CaptionLabels[0]->toolTip(), own.paths[0]);
+        Run(4, QStringLiteral("600"));
+        QCOMPARE(robot_->Count(EndMessage), 1);
+        QString stranger;
+        QVERIFY2(TwoOwnTexts::MadeOfTheirWords(Controls(f).Memo1->text(), &stranger), qPrintable(stranger));
+        Close();
+        QVERIFY(ReadFile(IniPath()).endsWith("EigeneTexte=" + QFile::encodeName(own.paths.join(u'|')) + "\r\n"));
+
+        Show();  // the next start without names: the choice came back from the file
+        QCOMPARE(robot_->seen().size(), size_t(1));
+        ExpectRows(Form(), {"tiere.txt :", "leute.txt :"});
+    }
+
+    // Named texts that cannot serve are refused as in the file dialog, in its
+    // words, after the about box; the texts of the last start stay in use and
+    // stay stored, and the box says which are in use.
+    void textsNamedAtStartThatCannotServeLeaveTheStoredOnes_data()
+    {
+        QTest::addColumn<bool>("storedBefore");
+        QTest::addColumn<bool>("storedGone");
+        QTest::addColumn<QString>("inUse");
+        QTest::newRow("stored texts") << true << false << QStringLiteral("Quillor verwendet die zuletzt gewählten "
+                                                                         "eigenen Texte.");
+        QTest::newRow("none stored") << false << false << QStringLiteral("Quillor verwendet die mitgelieferten Texte.");
+        QTest::newRow("the stored one gone as well")
+            << true << true << QStringLiteral("Die Datei „%1“ gibt es nicht.\n\nQuillor verwendet die mitgelieferten Texte.");
+    }
+    void textsNamedAtStartThatCannotServeLeaveTheStoredOnes()
+    {
+        QFETCH(bool, storedBefore);
+        QFETCH(bool, storedGone);
+        QFETCH(QString, inUse);
+        const TwoOwnTexts own(texts_);
+        QTemporaryDir dir;
+        const QString stored = dir.filePath("bisher.txt");
+        if (storedBefore) {
+            WriteFile(stored, "Die bisherigen Texte bleiben.\n");
+            Use({stored});
+        }
+        Close();
+        if (storedGone) QVERIFY(QFile::remove(stored));
+        const QByteArray before = ReadFile(IniPath());
+
+        const QString missing = dir.filePath("fehlt.txt");
+        Show({own.paths[0], missing});
+        QCOMPARE(robot_->seen().size(), size_t(2));
+        QCOMPARE(robot_->seen()[1].title, QStringLiteral("Fehler"));
+        QCOMPARE(robot_->seen()[1].text,
+                 QStringLiteral("Die Datei „%1“ gibt es nicht.\n\n").arg(missing) +
+                     (storedGone ? inUse.arg(stored) : inUse));
+        TForm1& f = Form();
+        if (storedBefore && !storedGone) {
+            ExpectRows(f, {"bisher.txt :"});
+        } else {
+            ExpectRows(f, ShippedCaptions);
+            QVERIFY(!f.Engine().OwnTextsInUse());
+        }
+        Close();
+        if (!storedGone) QCOMPARE(ReadFile(IniPath()), before);
+
+        // Five at once: the file dialog's count, the same texts still in use.
+        QStringList five;
+        for (int i = 0; i < 5; ++i) five << own.paths[i % 2];
+        Show(five);
+        QCOMPARE(robot_->seen().size(), size_t(2));
+        QVERIFY(robot_->seen()[1].text.startsWith(
+            QStringLiteral("Quillor kann einen bis vier eigene Texte verwenden; gewählt waren 5.\n\n")));
+        QCOMPARE(Form().OwnTexts().size(), size_t(storedBefore && !storedGone ? 1 : 0));
     }
 
     // A file name that is not UTF-8 (a Latin-1 "ä", as an old archive leaves it)
