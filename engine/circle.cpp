@@ -5,8 +5,6 @@
 // some point was forced and a context comes again, the text from there on is
 // the stretch between, over and over.
 #include <algorithm>
-#include <bit>
-#include <functional>
 
 #include "engine.h"
 
@@ -101,37 +99,7 @@ bool Engine::HitIsForced(const std::string& context, bool caseSensitive, CircleP
     return true;
 }
 
-void Engine::ForgetForcedHits()
-{
-    hitRow_.clear();
-    hitRowBase_ = 0;
-    RebuildHitSlots(1024);
-}
-
-void Engine::RebuildHitSlots(std::size_t size)
-{
-    hitSlots_.assign(size, 0);
-    hitSlotsUsed_ = 0;
-    for (std::size_t d = 0; d < hitRow_.size(); ++d) {
-        HitSlot(hitRow_[d].context) = hitRowBase_ + d + 1;
-        ++hitSlotsUsed_;
-    }
-}
-
-std::size_t& Engine::HitSlot(const std::string& context)
-{
-    const std::size_t mask = hitSlots_.size() - 1;
-    std::size_t* left = nullptr;  // the first slot left over, to take when the context is not there
-    for (std::size_t i = std::hash<std::string>()(context) & mask;; i = (i + 1) & mask) {
-        std::size_t& slot = hitSlots_[i];
-        if (slot == 0) return left ? *left : slot;
-        if (slot <= hitRowBase_) {
-            if (!left) left = &slot;
-        } else if (hitRow_[slot - 1 - hitRowBase_].context == context) {
-            return slot;
-        }
-    }
-}
+void Engine::ForgetForcedHits() { hitRow_.Clear(); }
 
 // The contexts of the hits are kept in a row since the last hit known not to be
 // forced; whether a hit was forced is asked only when its context comes again,
@@ -144,17 +112,13 @@ bool Engine::HitClosesCircle(const std::string& context)
         ForgetForcedHits();
         forcedCaseSensitive_ = caseSensitive;
     }
-    if (hitRow_.size() >= MaxForcedHits) ForgetForcedHits();
-    // Kept at most half full, left-over slots counted.
-    if (2 * (hitSlotsUsed_ + 1) > hitSlots_.size())
-        RebuildHitSlots(std::bit_ceil(std::max<std::size_t>(1024, 4 * (hitRow_.size() + 1))));
-    std::size_t* slot = &HitSlot(context);
-    if (*slot != 0) {
-        const std::size_t from = *slot - 1 - hitRowBase_;
+    if (hitRow_.Size() >= MaxForcedHits) ForgetForcedHits();
+    const std::size_t from = hitRow_.Find(context);
+    if (from != HitRow::None) {
         CirclePlace place;
-        std::size_t k = hitRow_.size();
+        std::size_t k = hitRow_.Size();
         while (k > from) {
-            HitInRow& hit = hitRow_[k - 1];
+            HitRow::Hit& hit = hitRow_[k - 1];
             if (!hit.forced && !HitIsForced(hit.context, caseSensitive, place)) break;
             hit.forced = true;
             --k;
@@ -164,15 +128,10 @@ bool Engine::HitClosesCircle(const std::string& context)
             circle_ = std::move(place);
             return true;
         }
-        // Hit k - 1 left a choice: the row starts behind it, and the slots of
-        // the hits before are left over.
-        hitRow_.erase(hitRow_.begin(), hitRow_.begin() + static_cast<std::ptrdiff_t>(k));
-        hitRowBase_ += k;
-        slot = &HitSlot(context);
+        // Hit k - 1 left a choice: the row starts behind it.
+        hitRow_.DropFront(k);
     }
-    if (*slot == 0) ++hitSlotsUsed_;
-    *slot = hitRowBase_ + hitRow_.size() + 1;
-    hitRow_.push_back({context, false});
+    hitRow_.Push(context);
     return false;
 }
 

@@ -10,13 +10,12 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <deque>
-#include <unordered_map>
 
 #include "basetext.h"
 #include "book.h"
 #include "degrees.h"
 #include "entropy.h"
+#include "hitrow.h"
 #include "host.h"
 #include "maxlength.h"
 #include "origin.h"
@@ -254,20 +253,7 @@ private:
     void ForgetForcedHits();
     void PrepareLineStarts(bool caseSensitive);
     bool JoinCanMake(const std::string& key, bool caseSensitive);
-    struct HitInRow {
-        std::string context;
-        bool forced;  // known to be
-    };
-    std::deque<HitInRow> hitRow_;
-    std::size_t hitRowBase_ = 0;  // the count of hitRow_'s first, counted from the run's start
-    // Where each context of the row stands: open addressing by the context's
-    // hash, each slot a count from the run's start plus one (0 empty). A slot
-    // below hitRowBase_ + 1 is left over from hits the row has dropped.
-    std::vector<std::size_t> hitSlots_;
-    std::size_t hitSlotsUsed_ = 0;
-    // The slot of the context, or the free one where it would go.
-    std::size_t& HitSlot(const std::string& context);
-    void RebuildHitSlots(std::size_t size);
+    HitRow hitRow_;
     bool forcedCaseSensitive_ = true;
     std::optional<CirclePlace> circle_;
     std::vector<std::string> lineStarts_[2];  // by case mode: each line's first characters, sorted
