@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "engine.h"
+#include "window.h"
 
 namespace quillor {
 
@@ -66,7 +67,9 @@ bool Engine::HitIsForced(const std::string& context, bool caseSensitive, CircleP
     const auto n = static_cast<std::uint32_t>(context.size());
     if (n == 0) return false;
     PrepareLineStarts(caseSensitive);
-    if (JoinCanMake(caseSensitive ? context : foldedContext_, caseSensitive)) return false;
+    std::string key;
+    if (!caseSensitive) FoldInto(key, context);
+    if (JoinCanMake(caseSensitive ? context : key, caseSensitive)) return false;
     Book::Finder& finder = circleFinder_;
     finder.Reset(book_, context, caseSensitive);
     int lineText = 0;

@@ -10,6 +10,7 @@
 // what every step of it would have seen; a Stop in a turn ends the search after
 // the one step that follows, as it does in the line search.
 #include <algorithm>
+#include <cstring>
 
 #include "jump.h"
 #include "search.h"
@@ -74,8 +75,10 @@ bool Engine::IndexSearch::ContextOccurs(const std::string& context, bool caseSen
         else
             ends.push_back({line(t, m - 1, t.Length[m - 1]), line(t, 0, n + 1), t.Raw[m - 1] + 1 < t.RawCount});
     }
+    std::string folded;
+    FoldInto(folded, context);
     const bool occurs = AnyEndWindow(ends, reach, [&](const std::string& window) {
-        return MatchInWindow(window, context, e_.foldedContext_, caseSensitive, folded_) != std::string::npos;
+        return MatchInWindow(window, context, folded, caseSensitive, folded_) != std::string::npos;
     });
     // Bounded, however long the run: a context asked again after this is asked afresh.
     if (endsOccur_.size() >= (1u << 16)) endsOccur_.clear();
@@ -159,15 +162,19 @@ Engine::IndexSearch::StepMatch Engine::IndexSearch::MatchStep(const Buffer& b, c
         if (q != None) return hit(q - bs);
         if (!l.text) return {};
     }
-    // The rest begin in b's last n - 1 characters, at the blank, or in l's start.
-    const char* compared = e_.book_.Stream(finder_.CaseSensitive()).data();
-    const std::uint32_t k = std::min(bl, n - 1);
-    tail_.assign(compared + bs + bl - k, k);
-    tail_ += ' ';
-    tail_.append(compared + ls, ll);
-    const std::size_t p = FindFirst(tail_, finder_.Key());
-    if (p == std::string::npos || p + n >= tail_.size()) return {};
-    return hit(bl - k + static_cast<std::uint32_t>(p));
+    // The rest hold the blank, at the context's j-th character when they begin
+    // j before it (the larger j, the earlier), or lie in l's start.
+    const char* c = e_.book_.Stream(finder_.CaseSensitive()).data();
+    const char* key = finder_.Key().data();
+    for (std::uint32_t j = std::min(n - 1, bl);; --j) {
+        // What follows the blank, and the character behind it, must be in l's start.
+        if (key[j] == ' ' && n - 1 - j < ll && std::memcmp(c + bs + bl - j, key, j) == 0 &&
+            std::memcmp(c + ls, key + j + 1, n - 1 - j) == 0)
+            return hit(bl - j);
+        if (j == 0) break;
+    }
+    if (ll > n && std::memcmp(c + ls, key, n) == 0) return hit(bl + 1);
+    return {};
 }
 
 std::optional<char> Engine::IndexSearch::Find(const std::string& context)

@@ -80,7 +80,6 @@ private:
     Engine& e_;
     std::string window_;
     std::string folded_;
-    std::string tail_;
     Book::Finder finder_;
     int mode_ = -1;  // the case mode finder_ is set for in the current search; -1 none
     // The stream position just behind the last hit's occurrence: the next context

@@ -5,7 +5,10 @@
 #include <random>
 #include <string>
 
+#include "headlesshost.h"
 #include "hitrow.h"
+#include "owntexts.h"
+#include "tests/support/EngineTestPeer.h"
 
 namespace quillor::testing {
 namespace {
@@ -14,7 +17,7 @@ namespace {
 // a few contexts, so that contexts come again, rows are cut at any place, the
 // table fills with slots of dropped hits and is made again, and is cleared now
 // and then: every question gets the model's answer.
-TEST(HitRow, FindsEachContextWhereThePlainModelHasIt)
+TEST(Circle, FindsEachContextWhereThePlainModelHasIt)
 {
     std::mt19937 rng(3);
     for (const int contexts : {3, 40, 5000}) {
@@ -50,6 +53,36 @@ TEST(HitRow, FindsEachContextWhereThePlainModelHasIt)
                 at.clear();
                 base = 0;
             }
+        }
+    }
+}
+
+// A hit is forced only when no join of a text's end to a line can make its
+// context: asked of an earlier hit while another context is searched, the
+// join is looked for with the earlier one, folded when case is ignored.
+TEST(Circle, AHitIsForcedOnlyWhenNoJoinCanMakeItsContext)
+{
+    for (const bool joinable : {true, false}) {
+        for (const bool caseSensitive : {true, false}) {
+            SCOPED_TRACE(std::string(joinable ? "a line begins with cd" : "none does") + ", case " +
+                         (caseSensitive ? "on" : "off"));
+            // "b cd" stands in one line only, with a character behind it; the
+            // text's last line ends with "b", so a join to a line that begins
+            // with "cd" makes it too.
+            std::string raw = "xb cdy\nqqqq\n";
+            if (joinable) raw += "cdz\n";
+            raw += "das Ende ab\n";
+            std::vector<OwnText> own(1);
+            std::string error;
+            ASSERT_TRUE(ConvertOwnText("own.txt", raw, own[0], error)) << error;
+            HeadlessHost host({3, "300", caseSensitive, false});
+            Engine engine(host);
+            ASSERT_TRUE(engine.UseOwnTexts(own, error)) << error;
+            EngineTestPeer peer(engine);
+            ASSERT_EQ(peer.OpenBaseTexts(), Installation::Intact);
+            peer.FoldedContext() = "QQQQ";  // as the search of another context leaves it
+            EXPECT_EQ(peer.HitIsForced("b cd", caseSensitive), !joinable);
+            peer.CloseBaseTexts();
         }
     }
 }
