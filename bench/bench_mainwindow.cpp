@@ -1,7 +1,9 @@
 // Runs through the real main window (offscreen) and prints, measured in the
 // same run: whether the cost per character stays flat as the text grows, what
 // the window adds per character against one idle event turn, and characters per
-// second by degree against the engine alone with the same seed.
+// second by degree against the engine alone with the same seed, and degree 12's
+// 9,999 characters from Start to end ("bench_mainwindow start-to-end" prints only
+// that).
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -30,6 +32,7 @@ namespace {
 class TimedHost : public quillor::WindowHost {
 public:
     using WindowHost::WindowHost;
+    bool timing = true;  // off: the window's host as it is, with no clock read of the bench's own
     std::vector<Clock::time_point> stamps;
     // The longest the engine went without asking for an event turn.
     Clock::duration longestWithoutTurn{};
@@ -38,14 +41,16 @@ public:
     void InsertText(const std::string& text) override
     {
         WindowHost::InsertText(text);
-        stamps.push_back(Clock::now());
+        if (timing) stamps.push_back(Clock::now());
     }
-    void ProcessEvents() override
+    bool ProcessEvents() override
     {
+        if (!timing) return WindowHost::ProcessEvents();
         const auto now = Clock::now();
         if (lastTurn != Clock::time_point{}) longestWithoutTurn = std::max(longestWithoutTurn, now - lastTurn);
-        WindowHost::ProcessEvents();
+        const bool handled = WindowHost::ProcessEvents();
         lastTurn = Clock::now();  // the turn's own work does not count
+        return handled;
     }
 };
 
@@ -76,9 +81,10 @@ double RunWindow(quillor::Program& program, TimedHost& host, int degree, int len
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-double RunEngine(int degree, int length, std::uint32_t seed, bool lineSearch = false)
+double RunEngine(int degree, int length, std::uint32_t seed, bool lineSearch = false, bool caseSensitive = true)
 {
     quillor::NullHost host;
+    host.Options().CaseSensitive = caseSensitive;
     host.Options().Degree = degree;
     host.Options().MaxLengthText = std::to_string(length);
     quillor::Engine engine(host);
@@ -92,6 +98,35 @@ double RunEngine(int degree, int length, std::uint32_t seed, bool lineSearch = f
     const auto start = Clock::now();
     if (engine.StartGeneration() != quillor::Installation::Intact) std::exit(3);
     return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Degree 12 at the longest length the field takes, from the click on Start to the
+// end message answered, as a user waits for it: the median of several runs after
+// one that builds the index table, in each case mode.
+void StartToEnd(quillor::Program& program, TimedHost& host)
+{
+    constexpr int Rounds = 11;
+    host.timing = false;
+    std::printf("\nDegree 12, 9999 characters, Start to end through the window, and the engine alone on the same\n"
+                "seeds (median, fastest and slowest of %d runs, one of each in turn)\n",
+                Rounds);
+    for (const bool caseSensitive : {true, false}) {
+        program.BtnBottomDlg().SetCaseSensitive(caseSensitive);
+        RunWindow(program, host, 12, 200, 999);
+        std::vector<double> window, alone;
+        for (int round = 0; round < Rounds; ++round) {
+            const auto seed = 12345 + static_cast<std::uint32_t>(round);
+            window.push_back(RunWindow(program, host, 12, 9999, seed) * 1e3);
+            alone.push_back(getenv("NOALONE") ? 0 : RunEngine(12, 9999, seed, false, caseSensitive) * 1e3);
+        }
+        std::sort(window.begin(), window.end());
+        std::sort(alone.begin(), alone.end());
+        std::printf("  case %-3s  window %.1f ms (%.1f to %.1f)  engine alone %.1f ms (%.1f to %.1f)\n",
+                    caseSensitive ? "on" : "off", window[Rounds / 2], window.front(), window.back(), alone[Rounds / 2],
+                    alone.front(), alone.back());
+    }
+    program.BtnBottomDlg().SetCaseSensitive(true);
+    host.timing = true;
 }
 
 }  // namespace
@@ -115,6 +150,11 @@ int main(int argc, char* argv[])
     QTimer* answering = AnswerModals(&app);
     form.show();
     for (int i = 0; i < 50; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+
+    if (argc > 1 && std::string(argv[1]) == "start-to-end") {
+        StartToEnd(program, *timed);
+        return 0;
+    }
 
     // One idle event turn: nothing pending.
     const int turns = 200000;
@@ -203,5 +243,6 @@ int main(int argc, char* argv[])
     }
     const double line = RunEngine(12, 300, 12345, true);
     std::printf("degree 12 by the line search, engine alone: %.0f chars/s\n", (300 - 12) / line);
+    StartToEnd(program, *timed);
     return 0;
 }

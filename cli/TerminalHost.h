@@ -22,7 +22,12 @@ public:
     void InsertText(const std::string& text) override { out_.Write(text); }
     void SetCaret(int) override {}
     // The only event here is the output's: text that has waited long enough.
-    void ProcessEvents() override { out_.Turn(); }
+    // The run options stay as they were given.
+    bool ProcessEvents() override
+    {
+        out_.Turn();
+        return false;
+    }
 
     bool SetGaugeMax(int maximum) override;
 

@@ -110,7 +110,7 @@ void Engine::ForgetForcedHits() { hitRow_.Clear(); }
 // context pays for nothing but the row.
 bool Engine::HitClosesCircle(const std::string& context)
 {
-    const bool caseSensitive = host_.CaseSensitive();
+    const bool caseSensitive = CaseSensitive();
     if (caseSensitive != forcedCaseSensitive_) {
         ForgetForcedHits();
         forcedCaseSensitive_ = caseSensitive;

@@ -44,7 +44,7 @@ Installation Engine::GenerateFromContext()
             continue;  // nothing found this time: search again
         }
         char next = *found;
-        if (host_.EndWithPoint()) {
+        if (EndWithPoint()) {
             // 64 bits, so that an absurd negative maximum cannot wrap around.
             if ((next == ' ' || next == ',' || next == '.') &&
                 static_cast<long long>(MaxLength()) - 5 < charCount_) {
@@ -91,7 +91,7 @@ std::string Engine::PickSeedLine(int skipRange, const std::function<bool(const s
     for (int i = 0; i < k; ++i) {
         reader.ReadLine(line);
         ++linesRead;
-        host_.ProcessEvents();
+        Turn();
     }
 
     // The shipped texts always have a long enough line before their end. Should

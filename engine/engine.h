@@ -139,7 +139,18 @@ private:
     bool BeginRun();  // false when the gauge refused the maximum
     void EndRun();
     void CheckPause();
-    int MaxLength() { return ReadMaxLength(host_.MaxLengthText()); }
+    // An event turn, and the run options read again when it handled events (the
+    // only time they can change); the pause wait the same. Every turn of a run
+    // goes through these, so the options seen are always the window's.
+    void Turn()
+    {
+        if (host_.ProcessEvents()) ReadRunOptions();
+    }
+    void WaitTurn();
+    void ReadRunOptions();
+    int MaxLength() const { return options_.maxLength; }
+    bool CaseSensitive() const { return options_.caseSensitive; }
+    bool EndWithPoint() const { return options_.endWithPoint; }
     void ShowAppearance(std::span<const ControlLook> row);
     void ShowPausedAppearance();
     void ShowResumedAppearance();
@@ -220,6 +231,11 @@ private:
 
     Host& host_;
     std::string textFolder_;
+    struct OptionsRead {
+        int maxLength = 0;
+        bool caseSensitive = true;
+        bool endWithPoint = false;
+    } options_;
 
     // The state of the runs (plain, as the window has always seen it).
     TRunState runState_ = rsReady;

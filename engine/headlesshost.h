@@ -50,15 +50,25 @@ public:
     void ShowProgress(int, const std::string&) override {}
     void ShowHits(const Counters& hits) override { shownHits_ = hits; }
     void ShowPasses(const Counters& passes) override { shownPasses_ = passes; }
+    void ShowHit(const Counters& hits, std::size_t changed) override { ShowOne(shownHits_, hits, changed); }
+    void ShowPass(const Counters& passes, std::size_t changed) override { ShowOne(shownPasses_, passes, changed); }
 
     void ShowEndMessage() override {}
     bool ConfirmClose() override { return true; }
 
     // Nobody can press Stop here, so there is never an event to handle.
-    void ProcessEvents() override {}
+    bool ProcessEvents() override { return false; }
     void WaitForEvents() override {}
 
 private:
+    static void ShowOne(Counters& shown, const Counters& values, std::size_t changed)
+    {
+        if (shown.size() == values.size())
+            shown[changed] = values[changed];
+        else
+            shown = values;
+    }
+
     RunOptions options_;
     std::string text_;
     std::size_t caret_ = 0;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -55,7 +56,9 @@ public:
     virtual void InsertText(const std::string& text) = 0;  // at the caret
     virtual void SetCaret(int position) = 0;               // past the end means the end
 
-    // Degree box and run options, read at the moment of use.
+    // Degree box and run options. The options can change only in an event turn:
+    // the engine reads them at a run's start and after each turn that handled
+    // events, so a change takes effect at its next test as if read there.
     virtual int DegreeIndex() = 0;  // -1 when no item is selected
     virtual std::string MaxLengthText() = 0;  // Edit2
     virtual bool CaseSensitive() = 0;         // CaseSensFlag
@@ -70,6 +73,18 @@ public:
     virtual void ShowProgress(int charCount, const std::string& context) = 0;
     virtual void ShowHits(const Counters& hits) = 0;
     virtual void ShowPasses(const Counters& passes) = 0;
+    // The same after one text's counter changed (index 0 is text 1), the others
+    // being as last shown: a host that keeps what it shows changes only that one.
+    virtual void ShowHit(const Counters& hits, std::size_t changed)
+    {
+        (void)changed;
+        ShowHits(hits);
+    }
+    virtual void ShowPass(const Counters& passes, std::size_t changed)
+    {
+        (void)changed;
+        ShowPasses(passes);
+    }
 
     virtual void ShowEndMessage() = 0;      // "Die Textgenerierung ist beendet."
     // The end of a run that could only repeat itself from there on; `circle`
@@ -81,8 +96,9 @@ public:
     }
     virtual bool ConfirmClose() = 0;        // true for "OK"
 
-    // Handle all pending events once and return when none is left.
-    virtual void ProcessEvents() = 0;
+    // Handle all pending events once and return when none is left. False when
+    // the host let the turn pass without handling any (nothing can have changed).
+    virtual bool ProcessEvents() = 0;
     // Handle events, blocking until at least one has arrived (the pause wait).
     virtual void WaitForEvents() = 0;
 

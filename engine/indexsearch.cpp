@@ -98,11 +98,11 @@ bool Engine::IndexSearch::AnyLine()
 // change in one of them, the other mode's table follows.
 bool Engine::IndexSearch::Prepare(std::uint32_t n)
 {
-    bool caseSensitive = e_.host_.CaseSensitive();
+    bool caseSensitive = e_.CaseSensitive();
     if (n == 0) return caseSensitive;
     while (!e_.book_.HasTable(n, caseSensitive)) {
-        e_.book_.Prepare(n, caseSensitive, [this] { e_.host_.ProcessEvents(); });
-        caseSensitive = e_.host_.CaseSensitive();
+        e_.book_.Prepare(n, caseSensitive, [this] { e_.Turn(); });
+        caseSensitive = e_.CaseSensitive();
     }
     return caseSensitive;
 }
@@ -118,7 +118,7 @@ bool Engine::WrapInMemory(std::vector<std::uint32_t>& line)
     if (r != book_.Text(cur.Number()).RawCount) return false;
     ++passes_[cur.Index()];
     MarkWrapped(cur);
-    host_.ShowPasses(passes_);
+    host_.ShowPass(passes_, cur.Index());
     r = 0;
     NextBaseText();
     if (SearchOpensAtRandomLine()) line[curText_.Index()] = 0;
@@ -213,9 +213,9 @@ std::optional<char> Engine::IndexSearch::Find(const std::string& context)
         readTo(r, t.RawCount);  // only empty lines were left
     }
 
-    // The context's occurrences, set up again only when the case switch changes,
-    // which it can only in a call to the window. The first set-up takes them
-    // from where the last hit leaves this context, when it stands there.
+    // The context's occurrences, set up again only when the case switch changes
+    // in an event turn. The first set-up takes them from where the last hit
+    // leaves this context, when it stands there.
     const std::uint32_t at = next_;
     next_ = Book::Finder::None;
     mode_ = -1;
@@ -227,8 +227,8 @@ std::optional<char> Engine::IndexSearch::Find(const std::string& context)
 
     char result = 0;
     for (;;) {
-        e_.host_.ProcessEvents();
-        if (e_.host_.CaseSensitive() != mode_) follow(Prepare(n));
+        e_.Turn();
+        if (e_.CaseSensitive() != mode_) follow(Prepare(n));
         const TextNumber cur = e_.curText_;
         const BookText& t = book.Text(cur.Number());
         std::uint32_t& r = line_[cur.Index()];
@@ -258,7 +258,7 @@ std::optional<char> Engine::IndexSearch::Find(const std::string& context)
         } else {
             readTo(r, t.RawCount);
         }
-        if (WrapAtEnd()) follow(e_.host_.CaseSensitive());
+        WrapAtEnd();
         const StepMatch match = MatchStep(B, L, n);
         if (match.found) {
             result = match.c;

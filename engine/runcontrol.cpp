@@ -116,10 +116,24 @@ Installation Engine::StartGeneration()
     return Installation::Intact;
 }
 
+void Engine::ReadRunOptions()
+{
+    options_.maxLength = ReadMaxLength(host_.MaxLengthText());
+    options_.caseSensitive = host_.CaseSensitive();
+    options_.endWithPoint = host_.EndWithPoint();
+}
+
+void Engine::WaitTurn()
+{
+    host_.WaitForEvents();
+    ReadRunOptions();
+}
+
 bool Engine::BeginRun()
 {
     runState_ = rsRunning;
     host_.ProcessEvents();
+    ReadRunOptions();  // whatever was changed since the last run
     host_.SetWindowCaption(text::CaptionRunning);
     ShowAppearance(RunBegins);
     host_.FocusStopButton();
@@ -164,10 +178,10 @@ void Engine::EndRun()
 
 void Engine::CheckPause()
 {
-    host_.ProcessEvents();
+    Turn();
     if (runState_ != rsPaused) return;
     ShowPausedAppearance();
-    while (runState_ == rsPaused) host_.WaitForEvents();
+    while (runState_ == rsPaused) WaitTurn();
     if (runState_ != rsRunning) return;
     ShowResumedAppearance();
 }

@@ -46,7 +46,7 @@ void Engine::SetTextCount(std::size_t count)
     // the read up.
     for (BaseTextReader& reader : baseFiles_)
         reader.SetPatience([this] {
-            host_.ProcessEvents();
+            Turn();
             return RunGoesOn();
         });
     texts_.clear();
@@ -286,7 +286,7 @@ void Engine::WrapAtEnd()
     if (!Reader(curText_).AtEnd()) return;
     ++passes_[curText_.Index()];
     MarkWrapped(curText_);
-    host_.ShowPasses(passes_);
+    host_.ShowPass(passes_, curText_.Index());
     Reader(curText_).Rewind();
     NextBaseText();
     if (SearchOpensAtRandomLine()) Reader(curText_).Rewind();

@@ -32,7 +32,7 @@ bool Engine::ContextOccursNowhere(const std::string& context)
     // The round ended with a wrap: the text just ended and the one rotated to
     // say where the rotation can still go.
     const RotationReach reach(texts_.size(), prevText_.Index(), curText_.Index());
-    if (context.empty() || search_->ContextOccurs(context, host_.CaseSensitive(), reach)) return false;
+    if (context.empty() || search_->ContextOccurs(context, CaseSensitive(), reach)) return false;
     deadEnd_ = true;
     return true;
 }
@@ -43,7 +43,7 @@ void Engine::CountHit(const Origin& origin)
     hitOrigin_ = origin;
     hitOrigin_.linesRead = linesRead_;
     ++hits_[curText_.Index()];
-    host_.ShowHits(hits_);
+    host_.ShowHit(hits_, curText_.Index());
 }
 
 // A reader's next line, counted among the lines the search read.
@@ -97,7 +97,7 @@ std::optional<char> Engine::LineSearch::Find(const std::string& context)
 
     char result = 0;
     for (;;) {
-        e_.host_.ProcessEvents();
+        e_.Turn();
 
         const TextNumber read = e_.curText_;
         WindowLine lLine;
@@ -112,7 +112,7 @@ std::optional<char> Engine::LineSearch::Find(const std::string& context)
             lLine = {};
         }
 
-        const std::size_t p = MatchInWindow(B, context, e_.foldedContext_, e_.host_.CaseSensitive(), folded_);
+        const std::size_t p = MatchInWindow(B, context, e_.foldedContext_, e_.CaseSensitive(), folded_);
         const bool found = p != std::string::npos;
         if (found) {
             result = B[p + n];

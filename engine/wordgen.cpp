@@ -18,7 +18,7 @@ bool EndsWithPeriod(const std::string& word) { return !word.empty() && word.back
 bool Engine::WordFits(const std::string& word, long long length)
 {
     const long long blank = length > 0 ? 1 : 0;
-    const long long period = host_.EndWithPoint() && !EndsWithPeriod(word) ? 1 : 0;
+    const long long period = EndWithPoint() && !EndsWithPeriod(word) ? 1 : 0;
     return length + blank + static_cast<long long>(word.size()) + period <= MaxLength();
 }
 
@@ -82,8 +82,9 @@ Installation Engine::GenerateFromWords()
         const std::string& word = *found;
         if (!WordFits(word, charCount_)) {
             // Not written, so its text supplied nothing.
-            --hits_[(n == 1 ? words_.drawnText : curText_).Index()];
-            host_.ShowHits(hits_);
+            const std::size_t text = (n == 1 ? words_.drawnText : curText_).Index();
+            --hits_[text];
+            host_.ShowHit(hits_, text);
             atLength = true;
             break;
         }
@@ -100,7 +101,7 @@ Installation Engine::GenerateFromWords()
 
     // With the period switch the text ends after a word ending in ".": the last
     // one gets it when it lacks it (its room was kept for it).
-    if (atLength && host_.EndWithPoint() && !context.empty() && !EndsWithPeriod(context.back()) &&
+    if (atLength && EndWithPoint() && !context.empty() && !EndsWithPeriod(context.back()) &&
         static_cast<long long>(charCount_) + 1 <= MaxLength()) {
         context.back() += '.';
         context_ = JoinWords(context);

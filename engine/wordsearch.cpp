@@ -48,14 +48,14 @@ bool Engine::WordSearchCannotEnd(const Words* context)
     WordSearch& search = search_ == indexSearch_.get() ? static_cast<WordSearch&>(*wordIndexSearch_) : *wordLineSearch_;
     // As for characters: the text just ended and the one rotated to say where the rotation can still go.
     const RotationReach reach(texts_.size(), prevText_.Index(), curText_.Index());
-    if (context ? search.ContextOccurs(*context, host_.CaseSensitive(), reach) : search.AnyLine()) return false;
+    if (context ? search.ContextOccurs(*context, CaseSensitive(), reach) : search.AnyLine()) return false;
     deadEnd_ = true;
     return true;
 }
 
 WordBook& Engine::WordIndex()
 {
-    if (!words_.book.Built()) words_.book.Build(book_, [this] { host_.ProcessEvents(); });
+    if (!words_.book.Built()) words_.book.Build(book_, [this] { Turn(); });
     return words_.book;
 }
 
@@ -121,12 +121,12 @@ std::optional<std::string> Engine::WordLineSearch::Find(const Words& context)
 
     std::string result;
     for (;;) {
-        e_.host_.ProcessEvents();
+        e_.Turn();
         ReadWordLine(e_.Reader(e_.curText_), m, L, line_);
         e_.WrapAtEnd();
         AppendLookAhead(B, L, m);
 
-        const std::size_t p = MatchWords(B, context, e_.host_.CaseSensitive());
+        const std::size_t p = MatchWords(B, context, e_.CaseSensitive());
         const bool found = p != std::string::npos;
         if (found) {
             result = B[p + m];
@@ -293,16 +293,16 @@ std::optional<std::string> Engine::WordIndexSearch::Find(const Words& context)
     int finderMode = -1;
     std::string result;
     for (;;) {
-        e_.host_.ProcessEvents();
+        e_.Turn();
         // The first search of a number of words in a case mode builds its table.
-        for (bool caseSensitive; m > 0 && !book.HasTable(m, caseSensitive = e_.host_.CaseSensitive());)
-            book.Prepare(m, caseSensitive, [this] { e_.host_.ProcessEvents(); });
+        for (bool caseSensitive; m > 0 && !book.HasTable(m, caseSensitive = e_.CaseSensitive());)
+            book.Prepare(m, caseSensitive, [this] { e_.Turn(); });
         const TextNumber cur = e_.curText_;
         const BookText& t = book.Lines(m, cur.Number());
         std::uint32_t& r = line_[cur.Index()];
 
         if (e_.runState_ == rsRunning && B.text == cur.Number() && B.line <= LastRegularLine(t)) {
-            const bool caseSensitive = e_.host_.CaseSensitive();
+            const bool caseSensitive = e_.CaseSensitive();
             if (finderMode != caseSensitive) {
                 finder_.Reset(book, Key(context, caseSensitive), caseSensitive);
                 finderMode = caseSensitive;
@@ -330,7 +330,7 @@ std::optional<std::string> Engine::WordIndexSearch::Find(const Words& context)
         }
         WrapAtEnd();
         makeWindow(B, L);
-        const bool caseSensitive = e_.host_.CaseSensitive();
+        const bool caseSensitive = e_.CaseSensitive();
         const std::vector<std::uint32_t>& stream = book.Stream(caseSensitive);
         const std::vector<std::uint32_t>& key = Key(context, caseSensitive);
         const auto occursAt = [&](std::size_t p) {

@@ -15,6 +15,7 @@ packages=(
   at-spi2-core python3-pyatspi dbus-x11
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
   desktop-file-utils file appstream dpkg-dev libglib2.0-bin xdg-utils
+  lintian help2man man-db bash-completion python3-debian
   emscripten chromium
 )
 # node and npm for the web page's tests, unless a node is there already (one

@@ -71,30 +71,45 @@ std::string Utf8ToCp1252(const std::string& utf8)
     return out;
 }
 
-void WebHost::SetWindowCaption(const std::string& caption) { page_caption(Utf8(caption).c_str()); }
+void WebHost::SetWindowCaption(const std::string& caption)
+{
+    ShowPending();
+    page_caption(Utf8(caption).c_str());
+}
 
 void WebHost::SetControlCaption(Control control, const std::string& caption)
 {
+    ShowPending();
     page_control_caption(ControlName(control), Utf8(caption).c_str());
 }
 
-void WebHost::SetControlEnabled(Control control, bool enabled) { page_control_enabled(ControlName(control), enabled); }
+void WebHost::SetControlEnabled(Control control, bool enabled)
+{
+    ShowPending();
+    page_control_enabled(ControlName(control), enabled);
+}
 
-void WebHost::FocusStopButton() { page_focus_stop(); }
+void WebHost::FocusStopButton()
+{
+    ShowPending();
+    page_focus_stop();
+}
 
 void WebHost::ClearText(int)
 {
+    ShowPending();
     // The run has begun and drawn nothing yet: its seed reproduces it.
     if (engine_) runSeed_ = engine_->Seed();
     page_clear_text();
     owed_ = false;
+    slowMotion_ = SlowMotionOn();
     lastShown_ = emscripten_get_now();
 }
 
 void WebHost::InsertText(const std::string& text)
 {
-    page_insert_text(Utf8(text).c_str());
-    if (SlowMotionOn()) owed_ = true;
+    held_.Text(text);
+    if (slowMotion_) owed_ = true;
 }
 
 // The page's text is not edited: new text always goes to its end.
@@ -115,19 +130,35 @@ bool WebHost::EndWithPoint() { return page_end_with_point() != 0; }
 // window's error box added.
 bool WebHost::SetGaugeMax(int maximum)
 {
+    ShowPending();
     return page_gauge_max(maximum, Utf8(std::string(text::GaugeRange) + ".").c_str()) != 0;
 }
-void WebHost::FillGauge() { page_fill_gauge(); }
+void WebHost::FillGauge()
+{
+    ShowPending();
+    page_fill_gauge();
+}
 
-void WebHost::ShowProgress(int charCount, const std::string& context) { page_progress(charCount, Utf8(context).c_str()); }
+void WebHost::ShowProgress(int charCount, const std::string& context) { held_.Progress(charCount, context); }
+
 // A page's numbers are doubles, whole up to 2^53: more than any run can count.
 void WebHost::ShowCounters(bool passes, const Counters& values)
 {
     shownCounters_.assign(values.begin(), values.end());
     page_counters(passes, shownCounters_.data(), static_cast<int>(shownCounters_.size()));
 }
-void WebHost::ShowHits(const Counters& hits) { ShowCounters(false, hits); }
-void WebHost::ShowPasses(const Counters& passes) { ShowCounters(true, passes); }
+
+void WebHost::ShowHits(const Counters& hits) { held_.Hits(hits); }
+void WebHost::ShowPasses(const Counters& passes) { held_.Passes(passes); }
+void WebHost::ShowHit(const Counters& hits, std::size_t changed) { held_.Hit(hits, changed); }
+void WebHost::ShowPass(const Counters& passes, std::size_t changed) { held_.Pass(passes, changed); }
+
+void WebHost::ShowPending()
+{
+    held_.Release([](const std::string& text) { page_insert_text(Utf8(text).c_str()); },
+                  [](int count, const std::string& context) { page_progress(count, Utf8(context).c_str()); },
+                  [this](bool passes, const Counters& values) { ShowCounters(passes, values); });
+}
 
 void WebHost::ShowEndMessage() { ShowEnd(text::EndMessage); }
 
@@ -136,7 +167,9 @@ void WebHost::ShowCircleEndMessage(const std::string& circle) { ShowEnd(text::Ci
 
 void WebHost::ShowEnd(const std::string& message)
 {
+    ShowPending();
     page_end_message(Utf8(message).c_str());
+    slowMotion_ = SlowMotionOn();
     owed_ = false;  // the last character owes no wait to the next run
     lastShown_ = emscripten_get_now();
 }
@@ -146,18 +179,21 @@ bool WebHost::ConfirmClose() { return true; }
 
 bool WebHost::SlowMotionOn() { return page_zeitlupe() > 0; }
 
-void WebHost::ProcessEvents()
+bool WebHost::ProcessEvents()
 {
     if (owed_) {
         SlowMotionWait();
         lastTurn_ = emscripten_get_now();
-        return;
+        return true;
     }
-    if (++turnCalls_ % TurnCheckEvery != 0) return;
+    if (++turnCalls_ % TurnCheckEvery != 0) return false;
     const double now = emscripten_get_now();
-    if (now - lastTurn_ < TurnInterval) return;
+    if (now - lastTurn_ < TurnInterval) return false;
+    ShowPending();
     page_turn();
+    slowMotion_ = SlowMotionOn();
     lastTurn_ = emscripten_get_now();
+    return true;
 }
 
 // The character and its counters are shown at once; the next one waits for its
@@ -166,6 +202,7 @@ void WebHost::ProcessEvents()
 void WebHost::SlowMotionWait()
 {
     owed_ = false;
+    ShowPending();
     page_turn();
     const double period = 1000.0 / SlowMotionPace(page_zeitlupe());
     const double due = std::max(lastShown_ + period, emscripten_get_now());
@@ -173,11 +210,14 @@ void WebHost::SlowMotionWait()
     for (double now = emscripten_get_now(); going() && now < due; now = emscripten_get_now()) page_sleep(due - now);
     const double now = emscripten_get_now();
     lastShown_ = now >= due && now - due < period ? due : now;
+    slowMotion_ = SlowMotionOn();
 }
 
 void WebHost::WaitForEvents()
 {
+    ShowPending();
     page_wait();
+    slowMotion_ = SlowMotionOn();
     lastTurn_ = emscripten_get_now();
 }
 

@@ -1,14 +1,17 @@
 // The engine's host in the web page: what the window shows goes to the page's
 // script, which draws it when the engine gives the browser a turn; the run
-// options are read from the page at the moment of use. The engine runs on the
+// options are read from the page when the engine asks. The engine runs on the
 // page's one thread, and an event turn is an await (Asyncify) in which the
-// browser handles clicks, keys and painting.
+// browser handles clicks, keys and painting. As nothing is drawn before such a
+// turn, the characters and numbers of a run are held (HeldShow) and handed to
+// the script once before it.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "heldshow.h"
 #include "host.h"
 
 namespace quillor {
@@ -39,11 +42,16 @@ public:
     void ShowProgress(int charCount, const std::string& context) override;
     void ShowHits(const Counters& hits) override;
     void ShowPasses(const Counters& passes) override;
+    void ShowHit(const Counters& hits, std::size_t changed) override;
+    void ShowPass(const Counters& passes, std::size_t changed) override;
     void ShowEndMessage() override;
     void ShowCircleEndMessage(const std::string& circle) override;
     bool ConfirmClose() override;
-    void ProcessEvents() override;
+    bool ProcessEvents() override;
     void WaitForEvents() override;
+
+    // Hands what is held to the page's script now.
+    void ShowPending();
 
 private:
     void ShowEnd(const std::string& message);
@@ -58,7 +66,9 @@ private:
     // Zeitlupe: the first turn after a character waits for that character's time.
     bool owed_ = false;
     double lastShown_ = 0;
+    bool slowMotion_ = false;  // Zeitlupe on, as last read: it changes only in a turn
     std::vector<double> shownCounters_;  // the counters as the page takes them
+    HeldShow held_;
 };
 
 // Text between the page and the engine: UTF-8 there, Windows-1252 here; a

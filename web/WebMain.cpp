@@ -81,7 +81,12 @@ EMSCRIPTEN_KEEPALIVE void web_form_show(std::uint32_t seed)
 EMSCRIPTEN_KEEPALIVE void web_options_closed() { host.SetGaugeMax(ReadMaxLength(host.MaxLengthText())); }
 
 // Installation: 0 intact, 1 texts not found, 2 texts changed.
-EMSCRIPTEN_KEEPALIVE int web_start() { return static_cast<int>(engine.StartGeneration()); }
+EMSCRIPTEN_KEEPALIVE int web_start()
+{
+    const Installation installation = engine.StartGeneration();
+    host.ShowPending();  // a run ended by a close or a broken text has shown its last
+    return static_cast<int>(installation);
+}
 EMSCRIPTEN_KEEPALIVE void web_stop_continue() { engine.StopContinue(); }
 EMSCRIPTEN_KEEPALIVE void web_paused_degree_rule() { engine.PausedDegreeRule(); }
 EMSCRIPTEN_KEEPALIVE int web_run_state() { return engine.RunState(); }

@@ -26,9 +26,10 @@ class TurningHost : public HeadlessHost {
 public:
     using HeadlessHost::HeadlessHost;
     bool turn = false;  // never set: the call is there, the wait is not
-    void ProcessEvents() override
+    bool ProcessEvents() override
     {
         if (turn) bench_turn();
+        return turn;
     }
 };
 

@@ -161,7 +161,7 @@ TEST(QuillorGenProcess, HelpPrintsTheUsage)
 {
     const ProcessResult got = RunProgram({"--help"});
     EXPECT_EQ(got.ExitCode, 0);
-    EXPECT_EQ(got.Out.rfind("Usage: quillor-gen [--degree N | --words N] [--length N] [--seed N]", 0), 0u) << got.Out;
+    EXPECT_EQ(got.Out.rfind("Usage: quillor-gen [--degree N | --words N] [OPTION]...\n", 0), 0u) << got.Out;
     EXPECT_NE(got.Out.find("--encoding"), std::string::npos);
     EXPECT_EQ(got.Err, "");
 }

@@ -159,7 +159,9 @@ public:
     void ShowEndMessage() override { trace.push_back("end message"); }
     void ShowCircleEndMessage(const std::string& circle) override { trace.push_back("end in a circle: " + circle); }
     bool ConfirmClose() override { return true; }
-    void ProcessEvents() override {}
+    // The switch flipped by a display routine above takes effect at the next turn,
+    // as one flipped in the options dialog would.
+    bool ProcessEvents() override { return true; }
     void WaitForEvents() override
     {
         if (++waits_ > 3) throw std::runtime_error("the run stays paused");

@@ -140,13 +140,14 @@ public:
     Engine* engine = nullptr;
     int askAt = -1;
     void ShowProgress(int charCount, const std::string&) override { count_ = charCount; }
-    void ProcessEvents() override
+    bool ProcessEvents() override
     {
-        if (count_ != askAt || !engine) return;
+        if (count_ != askAt || !engine) return false;
         std::vector<EntropyRow> rows;
         if (engine->MeasureInformation(!Options().CaseSensitive, rows) != Installation::Intact)
             throw std::runtime_error("texts broken");
         askAt = -1;
+        return true;
     }
 
 private:

@@ -4,16 +4,29 @@
 # the programs started the installed ways (the desktop entry's Exec= in its
 # Path=, the launcher, quillor-gen from an empty folder) find the installed base
 # texts. Then the Debian package: its files, its dependencies, and the same
-# lookups from the unpacked tree. Exit 77 (skipped) when the X tools are missing.
+# lookups from the unpacked tree, with lintian. Both trees' manual pages render
+# and name every option of the programs' --help, --version is the project's,
+# and bash-completion finds the completion of quillor-gen in its place. Exit 77
+# (skipped) when the X tools are missing.
 set -euo pipefail
 src=${1:?source dir}; bin=${2:?binary dir}
 source "$(dirname "$0")/xsession.sh"
 
 appstream_id=invalid.quillor.quillor
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$bin/CMakeCache.txt")
+[ -n "$version" ] || fail "no project version in $bin/CMakeCache.txt"
+for tool in lintian appstreamcli desktop-file-validate man dpkg-parsechangelog; do
+  command -v "$tool" >/dev/null || fail "$tool is missing (tools/setup.sh installs it)"
+done
+[ -r /usr/share/bash-completion/bash_completion ] || fail "bash-completion is missing (tools/setup.sh installs it)"
+manual_pages="quillor quillor-gen"
 expected_files="bin/quillor
 bin/quillor-gen
 libexec/quillor/quillor
 share/applications/quillor.desktop
+share/bash-completion/completions/quillor-gen
+share/doc/quillor/changelog.gz
+share/doc/quillor/copyright
 share/icons/hicolor/256x256/apps/quillor.png
 share/icons/hicolor/64x64/apps/quillor.png
 share/icons/hicolor/scalable/apps/quillor.svg
@@ -23,6 +36,7 @@ share/quillor/Btxt2.bxt
 share/quillor/Btxt3.bxt
 share/quillor/Btxt4.bxt
 share/quillor/QUILLOR.HLP"
+for page in $manual_pages; do expected_files+=$'\n'"share/man/man1/$page.1.gz"; done
 # The web page, where the build made one: the folder as it was built.
 if [ -d "$bin/web" ]; then
   expected_files+=$'\n'$(cd "$bin/web" && find . -type f | sed 's|^\./|share/quillor/web/|')
@@ -61,14 +75,39 @@ $files"
   [ "$(entry "$desktop" Comment)" = "Statistische Näherungen an die deutsche Sprache erzeugen" ] \
     || fail "Comment= is '$(entry "$desktop" Comment)'"
 
-  if command -v appstreamcli >/dev/null; then
-    appstreamcli validate-tree --no-net "$root" >"$work/appstream.txt" 2>&1 \
-      || fail "appstreamcli validate-tree: $(cat "$work/appstream.txt")"
-    grep -q "$appstream_id.metainfo.xml" "$work/appstream.txt" || fail "appstreamcli saw no metainfo: $(cat "$work/appstream.txt")"
-  else
-    echo "note: appstreamcli not installed, AppStream data not validated"
-  fi
-  echo "ok: $root holds every file, and its desktop entry and AppStream data are valid"
+  appstreamcli validate --no-net "$root/share/metainfo/$appstream_id.metainfo.xml" >"$work/appstream.txt" 2>&1 \
+    || fail "appstreamcli validate: $(cat "$work/appstream.txt")"
+  appstreamcli validate-tree --no-net "$root" >"$work/appstream.txt" 2>&1 \
+    || fail "appstreamcli validate-tree: $(cat "$work/appstream.txt")"
+  grep -q "$appstream_id.metainfo.xml" "$work/appstream.txt" || fail "appstreamcli saw no metainfo: $(cat "$work/appstream.txt")"
+  check_manual_pages "$root"
+  cmp -s "$src/packaging/quillor-gen.bash" "$root/share/bash-completion/completions/quillor-gen" \
+    || fail "the installed completion differs from packaging/quillor-gen.bash"
+  [ "$(XDG_DATA_DIRS=$root/share bash -c 'source /usr/share/bash-completion/bash_completion
+      __load_completion quillor-gen && complete -p quillor-gen')" = "complete -F _quillor_gen quillor-gen" ] \
+    || fail "bash-completion does not find the completion of quillor-gen below $root/share"
+  echo "ok: $root holds every file, its desktop entry and AppStream data are valid, its manual pages render"
+}
+
+# Each manual page renders without a warning, carries the project's version and
+# names every option that its program's --help lists; --version is the project's.
+check_manual_pages() {
+  local root=$1 program page option
+  for program in $manual_pages; do
+    page=$root/share/man/man1/$program.1.gz
+    MANWIDTH=80 man -l --warnings "$page" >"$work/page.txt" 2>"$work/page.err" || fail "man -l $page: $(cat "$work/page.err")"
+    [ ! -s "$work/page.err" ] || fail "man -l $page warns: $(cat "$work/page.err")"
+    head -n 1 "$work/page.txt" | grep -q "^${program^^}(1) " || fail "$program.1 begins: $(head -n 1 "$work/page.txt")"
+    tail -n 1 "$work/page.txt" | grep -q "^Quillor $version " || fail "$program.1 ends: $(tail -n 1 "$work/page.txt")"
+    grep -q '^SEE ALSO' "$work/page.txt" || fail "$program.1 has no SEE ALSO"
+    "$bin/$program" --help >"$work/help.txt" || fail "$program --help"
+    grep -qE '^ +--version' "$work/help.txt" || fail "$program --help lists no options: $(cat "$work/help.txt")"
+    for option in $(grep -oE '^ +--[a-z-]+' "$work/help.txt"); do
+      zcat "$page" | grep -qF -- "${option//-/\\-}" || fail "$program.1 lacks $option of --help"
+    done
+    [ "$("$bin/$program" --version | head -n 1)" = "$program (Quillor) $version" ] \
+      || fail "$program --version says: $("$bin/$program" --version)"
+  done
 }
 
 # quillor-gen of the tree $1, from an empty folder: the installed texts, and the
@@ -124,8 +163,7 @@ check_window "$(mktemp -d "$work/elsewhere.XXXX")" "$prefix/bin/quillor"
 # The launcher passes its arguments on: --help and --version answer without a display.
 env -u DISPLAY "$prefix/bin/quillor" --help >"$work/help.txt" || fail "the launcher's --help failed"
 [ "$(head -n 1 "$work/help.txt")" = "Usage: quillor [OPTION]... [FILE]..." ] || fail "--help said: $(cat "$work/help.txt")"
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$bin/CMakeCache.txt")
-[ "$(env -u DISPLAY "$prefix/bin/quillor" --version)" = "quillor (Quillor) $version" ] \
+[ "$(env -u DISPLAY "$prefix/bin/quillor" --version | head -n 1)" = "quillor (Quillor) $version" ] \
   || fail "--version said: $(env -u DISPLAY "$prefix/bin/quillor" --version)"
 rc=0; env -u DISPLAY "$prefix/bin/quillor" --bogus 2>"$work/launcher.err" || rc=$?
 [ "$rc" = 2 ] && [ "$(cat "$work/launcher.err")" = "quillor: unknown option '--bogus' (see --help)" ] \
@@ -150,7 +188,16 @@ grep -qx 'qt6-translations-l10n' <<<"$(field Recommends)" || fail "Recommends: $
 dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '/$' | sed 's|^\./usr/||' | LC_ALL=C sort >"$work/deb-files.txt"
 [ "$(cat "$work/deb-files.txt")" = "$(LC_ALL=C sort <<<"$expected_files")" ] \
   || fail "files in the package: $(cat "$work/deb-files.txt")"
+[ "$(field Version)" = "$version" ] || fail "Version: $(field Version), not the project's $version"
 dpkg-deb -x "$deb" "$work/root"
 check_tree "$work/root/usr" /usr
 check_gen "$work/root/usr"
-echo "ok: the package $(basename "$deb") holds the install for /usr and declares its dependencies"
+zcat "$work/root/usr/share/doc/quillor/changelog.gz" >"$work/changelog"
+[ "$(dpkg-parsechangelog -l "$work/changelog" -S Version)" = "$version" ] || fail "the changelog's newest version is not $version"
+cmp -s "$src/packaging/copyright" "$work/root/usr/share/doc/quillor/copyright" || fail "the copyright file differs"
+# lintian reads a binary package's copyright file as text; the format is checked here.
+/usr/bin/python3 "$src/tests/scripts/check_copyright.py" "$work/root/usr/share/doc/quillor/copyright" "$src" \
+  || fail "the copyright file is not sound DEP-5"
+# No error and no warning: an override, with its reason beside it, would stand in the package.
+lintian --fail-on error,warning "$deb" >"$work/lintian.txt" 2>&1 || fail "lintian: $(cat "$work/lintian.txt")"
+echo "ok: the package $(basename "$deb") holds the install for /usr, declares its dependencies, and lintian finds no error or warning"

@@ -29,20 +29,21 @@ public:
     BaseTextReader& BaseFile(int number) { return e_.Reader(TextNumber(number)); }
     std::size_t TextCount() const { return e_.texts_.size(); }
 
+    // A step run on its own begins, as a run does, with the options as the host holds them.
     bool BeginRun() { return e_.BeginRun(); }
     void EndRun() { e_.EndRun(); }
     void CheckPause() { e_.CheckPause(); }
-    int MaxLength() { return e_.MaxLength(); }
-    void GenerateLetters() { e_.GenerateLetters(); }
+    int MaxLength() { return Read().MaxLength(); }
+    void GenerateLetters() { Read().GenerateLetters(); }
     char PickLetter() { return e_.PickLetter(); }
     Installation OpenBaseTexts() { return e_.OpenBaseTexts(); }
     void CloseBaseTexts() { e_.CloseBaseTexts(); }
     void NextBaseText() { e_.NextBaseText(); }
     void WrapAtEnd() { e_.WrapAtEnd(); }
-    std::optional<char> FindNextChar(const std::string& context) { return e_.FindNextChar(context); }
-    Installation GenerateFromContext() { return e_.GenerateFromContext(); }
+    std::optional<char> FindNextChar(const std::string& context) { return Read().FindNextChar(context); }
+    Installation GenerateFromContext() { return Read().GenerateFromContext(); }
     std::string PickSeed() { return e_.PickSeed(); }
-    std::optional<std::string> FindNextWord(const Words& context) { return e_.FindNextWord(context); }
+    std::optional<std::string> FindNextWord(const Words& context) { return Read().FindNextWord(context); }
     void LoadBook() { e_.LoadBook(); }
     Book& TheBook() { return e_.book_; }
     std::string& FoldedContext() { return e_.foldedContext_; }
@@ -54,6 +55,12 @@ public:
     WordBook& Words() { return e_.WordIndex(); }
 
 private:
+    Engine& Read()
+    {
+        e_.ReadRunOptions();
+        return e_;
+    }
+
     Engine& e_;
 };
 

@@ -246,7 +246,12 @@ public:
         return closeAnswer;
     }
 
-    void ProcessEvents() override { Turn(false); }
+    // Every turn may run a scripted action, which may change an option.
+    bool ProcessEvents() override
+    {
+        Turn(false);
+        return true;
+    }
     void WaitForEvents() override { Turn(true); }
 
 private:

@@ -6,6 +6,7 @@
 
 #include "degrees.h"
 #include "owntexts.h"
+#include "texts.h"
 #include "ui/mainwindow/OwnTextFiles.h"
 
 namespace quillor {
@@ -135,6 +136,7 @@ std::string HelpText()
            " files), a message in the window says why, and the texts chosen before\n"
            "stay in use.\n"
            "\n"
+           "Options:\n"
            "      --help       display this help and exit\n"
            "      --version    output version information and exit\n"
            "\n"
@@ -150,10 +152,12 @@ std::string HelpText()
            "in. Settings are kept in $XDG_CONFIG_HOME/Quillor.ini (~/.config/Quillor.ini).\n"
            "The text on the command line instead: quillor-gen --help.\n"
            "\n"
-           "Exit status: 0 after the window was closed, 2 bad arguments, 3 base texts\n"
-           "missing or changed.\n";
+           "Exit status:\n"
+           "  0  the window was closed\n"
+           "  2  bad arguments\n"
+           "  3  base texts missing or changed\n";
 }
 
-std::string VersionText() { return "quillor (Quillor) " QUILLOR_VERSION "\n"; }
+std::string VersionText() { return text::VersionText("quillor"); }
 
 }  // namespace quillor

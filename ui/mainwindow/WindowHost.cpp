@@ -41,11 +41,16 @@ WindowHost::~WindowHost()
 
 void WindowHost::SetSlowMotionPace(int charactersPerSecond) { slowMotion_.SetPace(charactersPerSecond); }
 
-void WindowHost::SetWindowCaption(const std::string& caption) { panel_.window()->setWindowTitle(FromCp1252(caption)); }
+void WindowHost::SetWindowCaption(const std::string& caption)
+{
+    ShowPending();
+    panel_.window()->setWindowTitle(FromCp1252(caption));
+}
 
 // Only the buttons and their menu items have captions to change.
 void WindowHost::SetControlCaption(Control control, const std::string& caption)
 {
+    ShowPending();
     QObject* object = controls_[static_cast<std::size_t>(control)];
     if (auto* action = qobject_cast<QAction*>(object))
         action->setText(FromCp1252(caption));
@@ -55,6 +60,7 @@ void WindowHost::SetControlCaption(Control control, const std::string& caption)
 
 void WindowHost::SetControlEnabled(Control control, bool enabled)
 {
+    ShowPending();
     QObject* object = controls_[static_cast<std::size_t>(control)];
     if (auto* action = qobject_cast<QAction*>(object))
         action->setEnabled(enabled);
@@ -62,10 +68,15 @@ void WindowHost::SetControlEnabled(Control control, bool enabled)
         static_cast<QWidget*>(object)->setEnabled(enabled);
 }
 
-void WindowHost::FocusStopButton() { panel_.FocusStop(); }
+void WindowHost::FocusStopButton()
+{
+    ShowPending();
+    panel_.FocusStop();
+}
 
 void WindowHost::ClearText(int order)
 {
+    ShowPending();
     text_.clear();
     panel_.TextBegins(order);
     slowMotion_.Restart();
@@ -73,28 +84,81 @@ void WindowHost::ClearText(int order)
 
 void WindowHost::InsertText(const std::string& text)
 {
-    if (text.size() == 1)
-        text_.insertText(QString(FromCp1252(text[0])));
-    else
-        text_.insertText(FromCp1252(text));
+    held_.Text(text);
+    Pend();
     if (slowMotion_.Pace() > 0) slowMotion_.CharacterShown();
 }
 
-void WindowHost::SetCaret(int position) { text_.setCaretPosition(position); }
+void WindowHost::SetCaret(int position)
+{
+    ShowPending();
+    text_.setCaretPosition(position);
+}
 int WindowHost::DegreeIndex() { return panel_.Degree(); }
 std::string WindowHost::MaxLengthText() { return ToCp1252(options_.MaxLengthText()); }
 bool WindowHost::CaseSensitive() { return options_.CaseSensitive(); }
 bool WindowHost::EndWithPoint() { return options_.EndsWithPoint(); }
-bool WindowHost::SetGaugeMax(int maximum) { return panel_.SetGaugeMax(maximum); }
-void WindowHost::FillGauge() { panel_.FillGauge(); }
+bool WindowHost::SetGaugeMax(int maximum)
+{
+    ShowPending();
+    return panel_.SetGaugeMax(maximum);
+}
+
+void WindowHost::FillGauge()
+{
+    ShowPending();
+    panel_.FillGauge();
+}
 
 void WindowHost::ShowProgress(int charCount, const std::string& context)
 {
-    panel_.ShowProgress(charCount, FromCp1252(context));
+    held_.Progress(charCount, context);
+    Pend();
 }
 
-void WindowHost::ShowHits(const Counters& hits) { panel_.ShowHits(hits); }
-void WindowHost::ShowPasses(const Counters& passes) { panel_.ShowPasses(passes); }
+void WindowHost::ShowHits(const Counters& hits)
+{
+    held_.Hits(hits);
+    Pend();
+}
+
+void WindowHost::ShowPasses(const Counters& passes)
+{
+    held_.Passes(passes);
+    Pend();
+}
+
+void WindowHost::ShowHit(const Counters& hits, std::size_t changed)
+{
+    held_.Hit(hits, changed);
+    Pend();
+}
+
+void WindowHost::ShowPass(const Counters& passes, std::size_t changed)
+{
+    held_.Pass(passes, changed);
+    Pend();
+}
+
+void WindowHost::Pend()
+{
+    if (pended_) return;
+    pended_ = true;
+    QMetaObject::invokeMethod(&pending_, [this] { ShowPending(); }, Qt::QueuedConnection);
+}
+
+void WindowHost::ShowPending()
+{
+    pended_ = false;
+    held_.Release([this](const std::string& text) { text_.insertText(FromCp1252(text)); },
+                  [this](int count, const std::string& context) { panel_.ShowProgress(count, FromCp1252(context)); },
+                  [this](bool passes, const Counters& values) {
+                      if (passes)
+                          panel_.ShowPasses(values);
+                      else
+                          panel_.ShowHits(values);
+                  });
+}
 
 void WindowHost::ShowEndMessage() { ShowEnd(FromCp1252(text::EndMessage)); }
 
@@ -106,6 +170,7 @@ void WindowHost::ShowCircleEndMessage(const std::string& circle)
 
 void WindowHost::ShowEnd(const QString& message)
 {
+    ShowPending();
     slowMotion_.Restart();  // the last character owes no wait to the next run
     QMessageBox box(QMessageBox::Information, InformationTitle, message, QMessageBox::NoButton, panel_.window());
     box.addButton(OkButtonText, QMessageBox::AcceptRole);
@@ -114,6 +179,7 @@ void WindowHost::ShowEnd(const QString& message)
 
 bool WindowHost::ConfirmClose()
 {
+    ShowPending();
     QMessageBox box(QMessageBox::Question, ConfirmationTitle, FromCp1252(text::CloseQuestion),
                     QMessageBox::NoButton, panel_.window());
     QPushButton* ok = box.addButton(OkButtonText, QMessageBox::AcceptRole);
@@ -126,32 +192,36 @@ bool WindowHost::ConfirmClose()
     return confirmed;
 }
 
-void WindowHost::ProcessEvents()
+bool WindowHost::ProcessEvents()
 {
     // The first turn after a character in slow motion is the wait for its time;
     // the displays have all followed that character by now.
     if (slowMotion_.Owed()) {
+        ShowPending();
         const int pace = slowMotion_.Pace();
         commanded_ = false;
         // Another pace chosen meanwhile holds from the next character on.
         slowMotion_.Wait([this, pace] { return !commanded_ && pace > 0 && slowMotion_.Pace() == pace; });
         lastTurn_ = std::chrono::steady_clock::now();
-        return;
+        return true;
     }
     // A turn is asked for after every character and every line searched, but a
     // real one repaints what changed, and painting more often than the screen
     // shows a new frame is wasted: events are handled once a frame (16 ms, far
     // below what a user can notice). Even the clock is read only at every 32nd
     // call: thousands of lines are searched per millisecond.
-    if (++turnCalls_ % 32 != 0) return;
+    if (++turnCalls_ % 32 != 0) return false;
     const auto now = std::chrono::steady_clock::now();
-    if (now - lastTurn_ < std::chrono::milliseconds(16)) return;
+    if (now - lastTurn_ < std::chrono::milliseconds(16)) return false;
     lastTurn_ = now;
+    ShowPending();
     QCoreApplication::processEvents();
+    return true;
 }
 
 void WindowHost::WaitForEvents()
 {
+    ShowPending();
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     lastTurn_ = std::chrono::steady_clock::now();
 }

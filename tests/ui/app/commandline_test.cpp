@@ -88,7 +88,7 @@ TEST(CommandLine, HelpAndVersionInTheUsualForm)
         EXPECT_LE(end - start, 80u) << help.substr(start, end - start);
         start = end + 1;
     }
-    EXPECT_EQ(VersionText(), "quillor (Quillor) " QUILLOR_VERSION "\n");
+    EXPECT_EQ(VersionText().rfind("quillor (Quillor) " QUILLOR_VERSION "\n", 0), 0u) << VersionText();
 }
 
 namespace {

@@ -736,12 +736,15 @@ private slots:
             }
         };
 
+        // The host writes what it was given into the window at its next turn.
         program_->program.Host().ShowPasses(counters(passes));
         program_->program.Host().ShowHits(counters(hits));
+        program_->program.Host().ShowPending();
         check(counters(passes), counters(hits), asDesigned);
         // The start of a run shows zeros: everything goes back to its place.
         program_->program.Host().ShowHits(zero);
         program_->program.Host().ShowPasses(zero);
+        program_->program.Host().ShowPending();
         check(zero, zero, true);
     }
 
@@ -750,6 +753,7 @@ private slots:
         TForm1& f = Form();
         for (int count : {0, 300, 9999, -1, 123456, 2147483647, -2147483647 - 1, 250}) {
             program_->program.Host().ShowProgress(count, "");
+            program_->program.Host().ShowPending();
             const QString row = QString::number(count);
             QVERIFY2(Controls(f).Label2->text() == row, qPrintable(row));
             const int textRight = Controls(f).Label2->x() + Controls(f).Label2->fontMetrics().horizontalAdvance(row);
@@ -780,10 +784,11 @@ private slots:
         QFETCH(QString, context);
         QFETCH(QString, shown);
         TForm1& f = Form();
-        Host& host = program_->program.Host();
+        WindowHost& host = program_->program.Host();
         host.ShowPasses(Counters{1234, 1234, 1234, 1234});
         host.ShowHits(Counters{999, 999, 999, 999});
         host.ShowProgress(12, ToCp1252(context));
+        host.ShowPending();
         QCOMPARE(Controls(f).Panel1->text(), shown);
         QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(Controls(f).Panel1);
         QVERIFY(reader && reader->textInterface());
@@ -803,6 +808,7 @@ private slots:
         // Narrower contexts of the same run leave the box as it is: it does not jump.
         const QRect grown = Controls(f).Panel1->geometry();
         host.ShowProgress(13, "ab");
+        host.ShowPending();
         QCOMPARE(Controls(f).Panel1->geometry(), grown);
 
         host.ClearText(3);  // a new run's text

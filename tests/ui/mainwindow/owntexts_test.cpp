@@ -269,6 +269,7 @@ private slots:
         for (const Counters& shown : {Counters(n, 0), Counters(n, 999), Counters(n, max)}) {
             program_->program.Host().ShowPasses(shown);
             program_->program.Host().ShowHits(shown);
+            program_->program.Host().ShowPending();
             for (int i = 0; i < n; ++i) {
                 const QString row = QStringLiteral("row %1 at %2").arg(i).arg(shown[0]);
                 QLabel* caption = Controls(f).CaptionLabels[i];
