@@ -117,7 +117,7 @@ void StartToEnd(quillor::Program& program, TimedHost& host)
         for (int round = 0; round < Rounds; ++round) {
             const auto seed = 12345 + static_cast<std::uint32_t>(round);
             window.push_back(RunWindow(program, host, 12, 9999, seed) * 1e3);
-            alone.push_back(getenv("NOALONE") ? 0 : RunEngine(12, 9999, seed, false, caseSensitive) * 1e3);
+            alone.push_back(RunEngine(12, 9999, seed, false, caseSensitive) * 1e3);
         }
         std::sort(window.begin(), window.end());
         std::sort(alone.begin(), alone.end());

@@ -17,11 +17,11 @@ TextOutput::TextOutput(int fd, bool utf8, std::chrono::milliseconds maxDelay)
     : fd_(fd), form_(utf8 ? TextForm::Utf8 : TextForm::Cp1252), terminal_(fd >= 0 && ::isatty(fd) == 1)
 {
     buffer_.reserve(BufferSize);
+    // What the ticker waits on is made here: a thread that allocates nothing
+    // gets no memory arena of its own.
     ticker_ = std::jthread([this, maxDelay](std::stop_token stop) {
-        std::mutex m;
-        std::condition_variable_any tick;
-        std::unique_lock lock(m);
-        while (!tick.wait_for(lock, stop, maxDelay, [&stop] { return stop.stop_requested(); }))
+        std::unique_lock lock(tickLock_);
+        while (!tick_.wait_for(lock, stop, maxDelay, [&stop] { return stop.stop_requested(); }))
             due_.store(true, std::memory_order_relaxed);
     });
 }

@@ -7,7 +7,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -65,6 +67,8 @@ private:
     // Set every MaxDelay by the ticker, cleared by every flush: a plain load
     // per write, where reading a clock would cost more than the write itself.
     std::atomic<bool> due_{false};
+    std::mutex tickLock_;
+    std::condition_variable_any tick_;
     std::jthread ticker_;  // last: it stops before what it sets is gone
 };
 

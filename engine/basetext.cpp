@@ -31,15 +31,39 @@ constexpr std::array<std::uint8_t, 256> MakeTable()
 
 constexpr auto Table = MakeTable();
 
+// With only its low byte kept, a step moves the low byte of the sum up and puts
+// the table entry below it, so the bytes at even and at odd places make two
+// chains that never meet, and the table is linear (an entry of a ^ b is the
+// entries of a and b xored). Four steps of a chain are so one lookup of the
+// sum's byte in the table applied four times, xored with lookups of the bytes
+// alone: eight bytes cost two dependent lookups instead of eight.
+using Table8 = std::array<std::uint8_t, 256>;
+
+constexpr Table8 Twice(const Table8& t)
+{
+    Table8 r{};
+    for (unsigned b = 0; b < 256; ++b) r[b] = Table[t[b]];
+    return r;
+}
+
+constexpr Table8 Table2 = Twice(Table);
+constexpr Table8 Table3 = Twice(Table2);
+constexpr Table8 Table4 = Twice(Table3);
+
 }  // namespace
 
 std::uint16_t ChecksumUpdate(std::uint16_t c, const char* data, std::size_t size)
 {
-    unsigned v = c;
-    for (std::size_t i = 0; i < size; ++i) {
-        const unsigned x = static_cast<unsigned char>(data[i]);
-        v = ((v << 8) & 0xFFFF) ^ Table[(x ^ (v >> 8)) & 0xFF];
+    const auto* x = reinterpret_cast<const unsigned char*>(data);
+    unsigned high = c >> 8;
+    unsigned low = c & 0xFF;
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        high = Table4[x[i] ^ high] ^ Table3[x[i + 2]] ^ Table2[x[i + 4]] ^ Table[x[i + 6]];
+        low = Table4[x[i + 1] ^ low] ^ Table3[x[i + 3]] ^ Table2[x[i + 5]] ^ Table[x[i + 7]];
     }
+    unsigned v = (high << 8) | low;
+    for (; i < size; ++i) v = ((v << 8) & 0xFFFF) ^ Table[(x[i] ^ (v >> 8)) & 0xFF];
     return static_cast<std::uint16_t>(v);
 }
 
@@ -118,8 +142,18 @@ bool BaseTextReader::OpenSameFile(const BaseTextReader& other)
         patience_ = other.patience_;
         return true;
     }
-    OpenMemory(other.memory_, other.identity_);
+    if (other.held_.rawCount > 0)
+        OpenLines(other.held_, other.identity_);
+    else
+        OpenMemory(other.memory_, other.identity_);
     return true;
+}
+
+void BaseTextReader::OpenLines(const HeldLines& lines, std::uint64_t identity)
+{
+    OpenMemory({}, identity);
+    held_ = lines;
+    Rewind();
 }
 
 void BaseTextReader::OpenMemory(std::string_view bytes, std::uint64_t identity)
@@ -156,7 +190,7 @@ bool BaseTextReader::Adopt(int fd)
 bool BaseTextReader::Stamp(FileStamp& stamp) const
 {
     if (identity_ != 0) {
-        stamp = {0, identity_, static_cast<long long>(memory_.size()), 0, 0};
+        stamp = {0, identity_, static_cast<long long>(memory_.size() + held_.rawCount), 0, 0};
         return true;
     }
     struct stat st;
@@ -173,6 +207,7 @@ void BaseTextReader::Close()
     fd_ = -1;
     identity_ = 0;
     memory_ = {};
+    held_ = {};
     pos_ = len_ = 0;
     exhausted_ = true;
 }
@@ -188,6 +223,7 @@ void BaseTextReader::Rewind()
         exhausted_ = true;
         lineNumber_ = 0;
         bytesRead_ += len_;
+        nextHeld_ = 0;
         return;
     }
     if (fd_ < 0) return;
@@ -236,11 +272,21 @@ bool BaseTextReader::Fill()
     }
 }
 
-bool BaseTextReader::AtEnd() { return !Fill(); }
+bool BaseTextReader::AtEnd() { return held_.rawCount > 0 ? lineNumber_ >= held_.rawCount : !Fill(); }
 
 void BaseTextReader::ReadLine(std::string& line)
 {
     line.clear();
+    if (held_.rawCount > 0) {
+        if (lineNumber_ >= held_.rawCount) return;
+        if (nextHeld_ < held_.lines && held_.raw[nextHeld_] == lineNumber_) {
+            line.assign(held_.stream + held_.start[nextHeld_], held_.length[nextHeld_]);
+            ++nextHeld_;
+        }
+        ++lineNumber_;
+        bytesRead_ += line.size() + 2;
+        return;
+    }
     if (!Fill()) return;  // the end: no line
     ++lineNumber_;
     do {

@@ -91,6 +91,19 @@ public:
     // file: no descriptor and no buffer of its own. `identity` tells one such
     // text from another in a stamp (0 is a file).
     void OpenMemory(std::string_view bytes, std::uint64_t identity);
+    // Lines held in memory, already split: `lines` non-empty ones, line j at
+    // stream + start[j] with length[j] characters and the number raw[j] among
+    // rawCount lines in all, the others empty. They outlive the reader.
+    struct HeldLines {
+        const char* stream = nullptr;
+        const std::uint32_t* start = nullptr;
+        const std::uint32_t* length = nullptr;
+        const std::uint32_t* raw = nullptr;
+        std::uint32_t lines = 0;
+        std::uint32_t rawCount = 0;
+    };
+    // Reads them as OpenMemory reads the bytes that hold these lines.
+    void OpenLines(const HeldLines& lines, std::uint64_t identity);
     // Reads no more than this many bytes from the file's start: the data ends
     // there, and TooLong says so. Kept until the next open.
     void LimitTo(std::uint64_t bytes) { limit_ = bytes; }
@@ -117,6 +130,8 @@ private:
     std::vector<char> buffer_;
     const char* data_ = nullptr;  // the buffer, or the bytes in memory
     std::string_view memory_;
+    HeldLines held_;  // read instead of memory_ when it has lines
+    std::uint32_t nextHeld_ = 0;  // the next non-empty one
     std::uint64_t identity_ = 0;
     std::size_t pos_ = 0;
     std::size_t len_ = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <system_error>
 #include <tuple>
 #include <utility>
 
@@ -173,13 +174,13 @@ private:
 
 }  // namespace
 
-// Positions grouped by the first two bytes at them, in ascending order within
-// each group: a count and one pass that writes each position to its group, with
-// no second buffer. A group is ordered by the rest of its bytes only when a
-// lookup first asks for it, so a run starts after these two passes and sorts
-// only the groups its contexts need.
+// Positions grouped by the first two bytes at them, a large group also by the
+// third, in ascending order within each unit: two counts and one pass that
+// writes each position to its unit, with no second buffer. A unit is ordered
+// by the rest of its bytes when it is built (small tables), by a helper, or by
+// the first lookup that asks for it, whichever comes first.
 ContextTable::ContextTable(const std::string& stream, const std::vector<BookText>& texts, std::uint32_t n,
-                           const std::function<void()>& turn, std::size_t orderedAtOnce)
+                           const std::function<void()>& turn, std::size_t orderedAtOnce, unsigned helpers)
     : stream_(stream), n_(n)
 {
     if (n == 0) return;
@@ -205,17 +206,60 @@ ContextTable::ContextTable(const std::string& stream, const std::vector<BookText
     eachPosition([&](std::uint32_t p) { ++bucket_[group(p) + 1]; });
     for (std::uint32_t b = 0; b < Buckets; ++b) bucket_[b + 1] += bucket_[b];
     size_ = bucket_[Buckets];
-    pos_.reset(new std::uint32_t[size_]);  // left uninitialized: every entry is written below
+
+    // A large group is split by its third byte as it is written.
     std::vector<std::uint32_t> fill(bucket_.begin(), bucket_.end() - 1);
-    eachPosition([&](std::uint32_t p) { pos_[fill[group(p)]++] = p; });
+    if (n > 2) {
+        third_.assign(Buckets, None);
+        std::uint32_t large = 0;
+        for (std::uint32_t b = 0; b < Buckets; ++b)
+            if (bucket_[b + 1] - bucket_[b] > SplitAbove) third_[b] = large++;
+        if (large > 0) {
+            thirdStart_.assign(std::size_t{large} * 257, 0);
+            eachPosition([&](std::uint32_t p) {
+                if (const std::uint32_t t = third_[group(p)]; t != None) ++thirdStart_[t * 257 + s[p + 2] + 1];
+            });
+            for (std::uint32_t b = 0; b < Buckets; ++b) {
+                if (third_[b] == None) continue;
+                std::uint32_t* start = &thirdStart_[third_[b] * 257];
+                start[0] = bucket_[b];
+                for (int c = 0; c < 256; ++c) start[c + 1] += start[c];
+            }
+            fill.resize(Buckets + std::size_t{large} * 256);
+            for (std::uint32_t t = 0; t < large; ++t)
+                std::copy_n(&thirdStart_[t * 257], 256, fill.begin() + Buckets + t * 256);
+        }
+    }
+    pos_.reset(new std::uint32_t[size_]);  // left uninitialized: every entry is written below
+    if (thirdStart_.empty()) {
+        eachPosition([&](std::uint32_t p) { pos_[fill[group(p)]++] = p; });
+    } else {
+        eachPosition([&](std::uint32_t p) {
+            const std::uint32_t g = group(p);
+            const std::uint32_t t = third_[g];
+            pos_[fill[t == None ? g : Buckets + t * 256 + s[p + 2]]++] = p;
+        });
+    }
+    fill = {};
     if (n <= 2) return;
-    sorted_.assign(Buckets, 0);
+
+    // The units: a group of its own, or one of a large group's by the third byte.
+    const std::size_t units = Buckets + thirdStart_.size() / 257 * 256;
+    state_.reset(new std::atomic<std::uint8_t>[units]);
+    for (std::uint32_t u = 0; u < units; ++u) {
+        const Unit unit = UnitRange(u);
+        state_[u].store(unit.last - unit.first < 2 || unit.k >= n ? Ordered : Waiting);
+    }
+    if (size_ > orderedAtOnce) {
+        StartHelpers(helpers, units);
+        return;
+    }
     // A small table is ordered whole at once, with a turn now and then.
-    if (size_ > orderedAtOnce) return;
     std::size_t sinceTurn = 0;
-    for (std::uint32_t b = 0; b < Buckets; ++b) {
-        SortGroup(b);
-        sinceTurn += bucket_[b + 1] - bucket_[b];
+    for (std::uint32_t u = 0; u < units; ++u) {
+        const Unit unit = UnitRange(u);
+        OrderUnit(u);
+        sinceTurn += unit.last - unit.first;
         if (sinceTurn >= (1u << 14) && turn) {
             turn();
             sinceTurn = 0;
@@ -223,16 +267,75 @@ ContextTable::ContextTable(const std::string& stream, const std::vector<BookText
     }
 }
 
-void ContextTable::SortGroup(std::uint32_t b) const
+ContextTable::~ContextTable()
 {
-    RangeSorter(stream_, n_).Sort(pos_.get() + bucket_[b], pos_.get() + bucket_[b + 1], 2);
-    sorted_[b] = 1;
+    stop_.store(true);
+    for (std::thread& helper : helpers_) helper.join();
+}
+
+// Unit u: a group b < Buckets (empty when the group is split), or the part
+// of a split group with one third byte.
+ContextTable::Unit ContextTable::UnitRange(std::uint32_t u) const
+{
+    if (u < Buckets) {
+        if (third_[u] != None) return {0, 0, 2};
+        return {bucket_[u], bucket_[u + 1], 2};
+    }
+    const std::uint32_t t = (u - Buckets) / 256, c = (u - Buckets) % 256;
+    return {thirdStart_[t * 257 + c], thirdStart_[t * 257 + c + 1], 3};
+}
+
+// Helpers order the units, the largest first, while lookups go on; a lookup
+// orders a unit itself unless one of them is at it.
+void ContextTable::StartHelpers([[maybe_unused]] unsigned helpers, [[maybe_unused]] std::size_t units)
+{
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+    if (helpers == 0) return;
+    for (std::uint32_t u = 0; u < units; ++u)
+        if (state_[u].load() == Waiting) work_.push_back(u);
+    std::stable_sort(work_.begin(), work_.end(), [this](std::uint32_t a, std::uint32_t b) {
+        const Unit x = UnitRange(a), y = UnitRange(b);
+        return x.last - x.first > y.last - y.first;
+    });
+    try {
+        for (unsigned i = 0; i < helpers; ++i)
+            helpers_.emplace_back([this] {
+                for (std::size_t w; !stop_.load(std::memory_order_relaxed) && (w = next_.fetch_add(1)) < work_.size();)
+                    OrderUnit(work_[w]);
+            });
+    } catch (const std::system_error&) {
+        // Fewer helpers, or none: lookups order what they need.
+    }
+#endif
+}
+
+unsigned ContextTable::DefaultHelpers()
+{
+    return std::min(3u, std::max(1u, std::thread::hardware_concurrency()) - 1);
+}
+
+void ContextTable::OrderUnit(std::uint32_t u) const
+{
+    std::atomic<std::uint8_t>& state = state_[u];
+    std::uint8_t was = Waiting;
+    if (state.compare_exchange_strong(was, Ordering, std::memory_order_acquire)) {
+        const Unit unit = UnitRange(u);
+        RangeSorter(stream_, n_).Sort(pos_.get() + unit.first, pos_.get() + unit.last, unit.k);
+        state.store(Ordered, std::memory_order_release);
+        state.notify_all();
+        return;
+    }
+    while (was != Ordered) {
+        state.wait(was, std::memory_order_acquire);
+        was = state.load(std::memory_order_acquire);
+    }
 }
 
 std::span<const std::uint32_t> ContextTable::Positions() const
 {
-    for (std::uint32_t b = 0; b < sorted_.size(); ++b)
-        if (!sorted_[b]) SortGroup(b);
+    const std::size_t units = state_ ? Buckets + thirdStart_.size() / 257 * 256 : 0;
+    for (std::uint32_t u = 0; u < units; ++u)
+        if (state_[u].load(std::memory_order_acquire) != Ordered) OrderUnit(u);
     return {pos_.get(), size_};
 }
 
@@ -241,13 +344,17 @@ std::pair<const std::uint32_t*, const std::uint32_t*> ContextTable::Find(const c
     if (size_ == 0) return {nullptr, nullptr};
     const auto* k = reinterpret_cast<const unsigned char*>(key);
     const std::uint32_t b = (static_cast<std::uint32_t>(k[0]) << 8) | (n_ > 1 ? k[1] : 0u);
-    const std::uint32_t* lo = pos_.get() + bucket_[b];
-    const std::uint32_t* hi = pos_.get() + bucket_[b + 1];
-    if (n_ > 2 && lo != hi) {
-        if (!sorted_[b]) SortGroup(b);
-        const char* s = stream_.data() + 2;
-        const char* rest = key + 2;
-        const std::size_t m = n_ - 2;
+    if (n_ <= 2) return {pos_.get() + bucket_[b], pos_.get() + bucket_[b + 1]};
+    std::uint32_t u = b;
+    if (const std::uint32_t t = third_[b]; t != None) u = Buckets + t * 256 + k[2];
+    const Unit unit = UnitRange(u);
+    const std::uint32_t* lo = pos_.get() + unit.first;
+    const std::uint32_t* hi = pos_.get() + unit.last;
+    if (unit.k < n_ && lo != hi) {
+        if (state_[u].load(std::memory_order_acquire) != Ordered) OrderUnit(u);
+        const char* s = stream_.data() + unit.k;
+        const char* rest = key + unit.k;
+        const std::size_t m = n_ - unit.k;
         lo = std::lower_bound(lo, hi, rest,
                               [s, m](std::uint32_t p, const char* r) { return std::memcmp(s + p, r, m) < 0; });
         hi = std::upper_bound(lo, hi, rest,
@@ -289,8 +396,10 @@ std::pair<const std::uint32_t*, const std::uint32_t*> ContextTable::GroupAt(std:
 
 std::size_t ContextTable::Bytes() const
 {
-    return (size_ + bucket_.capacity() + rank_.capacity()) * sizeof(std::uint32_t) + sorted_.capacity() +
-           starts_.capacity() * sizeof(std::uint64_t);
+    const std::size_t units = state_ ? Buckets + thirdStart_.size() / 257 * 256 : 0;
+    return (size_ + bucket_.capacity() + third_.capacity() + thirdStart_.capacity() + work_.capacity() +
+            rank_.capacity()) * sizeof(std::uint32_t) +
+           units + starts_.capacity() * sizeof(std::uint64_t);
 }
 
 void Book::Collector::Line(const std::string& line)

@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <list>
 #include <memory>
 #include <span>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -76,17 +78,24 @@ private:
 };
 
 // Sorted positions of every context of one length in one case mode. The
-// positions of contexts that share their first two bytes are ordered when the
-// first lookup asks for them: the table costs its four bytes per position and
-// no sort buffer, and a run's first character waits for no more than it needs.
+// positions of contexts that share their first two bytes (in a large group,
+// three) form a unit; in a large table the units are ordered by helper threads
+// while the run goes on, and a lookup orders the unit it needs itself unless a
+// helper is at it: the table costs its four bytes per position and no sort
+// buffer, and a run's first character waits for no more than it needs.
 class ContextTable {
 public:
     // Tables up to this many positions are ordered whole when they are built
     // (the shipped texts' in some 20 ms); larger ones group by group.
     static constexpr std::size_t OrderedAtOnce = std::size_t{1} << 22;
+    static unsigned DefaultHelpers();
     // turn, when given, is called every few milliseconds of the build.
     ContextTable(const std::string& stream, const std::vector<BookText>& texts, std::uint32_t n,
-                 const std::function<void()>& turn = {}, std::size_t orderedAtOnce = OrderedAtOnce);
+                 const std::function<void()>& turn = {}, std::size_t orderedAtOnce = OrderedAtOnce,
+                 unsigned helpers = DefaultHelpers());
+    ~ContextTable();
+    ContextTable(const ContextTable&) = delete;
+    ContextTable& operator=(const ContextTable&) = delete;
     // The occurrences of key (n bytes, folded when the stream is), ascending.
     std::pair<const std::uint32_t*, const std::uint32_t*> Find(const char* key) const;
     // Every position, ordered by the context there and then by position.
@@ -106,17 +115,36 @@ public:
     std::size_t Bytes() const;
 
 private:
-    void SortGroup(std::uint32_t b) const;
+    enum : std::uint8_t { Waiting, Ordering, Ordered };
+    static constexpr std::uint32_t None = 0xFFFFFFFFu;
+    // A group larger than this is also split by its third byte.
+    static constexpr std::uint32_t SplitAbove = 1u << 15;
+    struct Unit {
+        std::uint32_t first, last;  // offsets into pos_
+        std::uint32_t k;            // the bytes its positions share
+    };
+    Unit UnitRange(std::uint32_t u) const;
+    void StartHelpers(unsigned helpers, std::size_t units);
+    // Returns once unit u is ordered.
+    void OrderUnit(std::uint32_t u) const;
 
     const std::string& stream_;
     std::uint32_t n_;
-    // Ordered group by group as lookups come: what the table holds stays the same.
-    std::unique_ptr<std::uint32_t[]> pos_;
+    std::unique_ptr<std::uint32_t[]> pos_;  // a unit's part is changed only while it is Ordering
     std::size_t size_ = 0;
     std::vector<std::uint32_t> bucket_;  // offsets into pos_ by the first two bytes
+    // When n > 2: per group, its number among the split ones or None, and per
+    // split group 257 offsets by the third byte.
+    std::vector<std::uint32_t> third_;
+    std::vector<std::uint32_t> thirdStart_;
+    // Per unit, when n > 2: Waiting, Ordering (by one thread), Ordered.
+    std::unique_ptr<std::atomic<std::uint8_t>[]> state_;
+    std::vector<std::uint32_t> work_;  // the units for the helpers, largest first
+    std::atomic<std::size_t> next_{0};
+    std::atomic<bool> stop_{false};
+    std::vector<std::thread> helpers_;
     mutable std::vector<std::uint32_t> rank_;  // by stream position: its index in pos_
     mutable std::vector<std::uint64_t> starts_;  // a bit per index in pos_ (and one past): a context begins there
-    mutable std::vector<std::uint8_t> sorted_;  // per group; empty when the two bytes are the whole context
 };
 
 class Book {

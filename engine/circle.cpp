@@ -26,37 +26,44 @@ bool EndsWith(std::string_view s, std::string_view tail)
 }  // namespace
 
 // The first characters of every line, sorted, to ask whether a context's part
-// could begin the line a join brings (a search rotating into a text at any line).
+// could begin the line a join brings (a search rotating into a text at any line):
+// each as its place in the texts, eight bytes a line whatever its length.
 void Engine::PrepareLineStarts(bool caseSensitive)
 {
-    std::vector<std::string>& starts = lineStarts_[caseSensitive];
+    std::vector<LineStart>& starts = lineStarts_[caseSensitive];
     if (!starts.empty()) return;
-    const std::string& stream = book_.Stream(caseSensitive);
+    const std::string_view stream = book_.Stream(caseSensitive);
+    std::size_t lines = 0;
+    for (int i = 1; i <= book_.TextCount(); ++i) lines += book_.Text(i).Lines();
+    starts.reserve(lines);
     for (int i = 1; i <= book_.TextCount(); ++i) {
         const BookText& t = book_.Text(i);
         for (std::uint32_t j = 0; j < t.Lines(); ++j)
-            starts.push_back(stream.substr(t.Start[j], std::min<std::uint32_t>(t.Length[j], MaxDegree)));
+            starts.push_back({t.Start[j], std::min<std::uint32_t>(t.Length[j], MaxDegree)});
     }
-    std::sort(starts.begin(), starts.end());
+    std::sort(starts.begin(), starts.end(), [stream](LineStart a, LineStart b) {
+        return stream.substr(a.at, a.length) < stream.substr(b.at, b.length);
+    });
 }
 
 // Whether the key, folded when case is ignored, could stand in a window that
 // joins a text's last line, or a blank after it, to a line of a text.
 bool Engine::JoinCanMake(const std::string& key, bool caseSensitive)
 {
-    const std::string& stream = book_.Stream(caseSensitive);
-    const std::vector<std::string>& starts = lineStarts_[caseSensitive];
+    const std::string_view stream = book_.Stream(caseSensitive);
+    const std::vector<LineStart>& starts = lineStarts_[caseSensitive];
     for (std::size_t s = 0; s < key.size(); ++s) {
         if (key[s] != ' ') continue;
         const std::string_view head(key.data(), s), rest(key.data() + s + 1, key.size() - s - 1);
-        const auto at = std::lower_bound(starts.begin(), starts.end(), rest,
-                                         [](const std::string& a, std::string_view b) { return a < b; });
-        if (at == starts.end() || std::string_view(*at).substr(0, rest.size()) != rest) continue;
+        const auto at = std::lower_bound(starts.begin(), starts.end(), rest, [stream](LineStart a, std::string_view b) {
+            return stream.substr(a.at, a.length) < b;
+        });
+        if (at == starts.end() || stream.substr(at->at, at->length).substr(0, rest.size()) != rest) continue;
         for (int i = 1; i <= book_.TextCount(); ++i) {
             const BookText& t = book_.Text(i);
             if (t.Lines() == 0) continue;
             const std::uint32_t last = t.Lines() - 1;
-            if (EndsWith(std::string_view(stream).substr(t.Start[last], t.Length[last]), head)) return true;
+            if (EndsWith(stream.substr(t.Start[last], t.Length[last]), head)) return true;
         }
     }
     return false;

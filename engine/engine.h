@@ -228,6 +228,7 @@ private:
     void LoadBook();
     void UseIncomingBook();
     void TakeIncomingBook();  // book_ holds the verified texts, its tables kept while they are the same
+    void TakeTexts(Book&& texts);
 
     Host& host_;
     std::string textFolder_;
@@ -272,7 +273,11 @@ private:
     HitRow hitRow_;
     bool forcedCaseSensitive_ = true;
     std::optional<CirclePlace> circle_;
-    std::vector<std::string> lineStarts_[2];  // by case mode: each line's first characters, sorted
+    struct LineStart {
+        std::uint32_t at;      // in the stream of its case mode
+        std::uint32_t length;  // its first characters, at most MaxDegree
+    };
+    std::vector<LineStart> lineStarts_[2];  // by case mode: each line's first characters, sorted
     Book::Finder circleFinder_;
     bool deadEnd_ = false;
     std::uint32_t linesRead_ = 0;  // by the current search

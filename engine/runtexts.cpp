@@ -2,18 +2,22 @@
 // at a run's start, the search that reads them, and the rotation among them.
 #include <optional>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine.h"
 #include "search.h"
 #include "wordsearch.h"
 
 namespace quillor {
 
-// An own text, converted, held in memory, where the readers read it as they
-// read a base text from its file: the search, its index and the dead-end check
-// then read shipped and own texts alike. No descriptor and no buffer for each,
-// so that thousands of texts cost little beyond their bytes.
+// An own text, converted and held in memory, in the book the index searches:
+// its lines are there once, and the readers read them from there as they read
+// a base text from its file, so the search, its index and the dead-end check
+// read shipped and own texts alike. No descriptor and no buffer for each, so
+// that thousands of texts cost little beyond their bytes.
 struct Engine::OwnTextFile {
-    std::string Bytes;
     std::vector<std::uint32_t> LineLengths;
     std::uint64_t Identity = 0;  // tells this text from every other the engine held
     OwnTextMeasure Measure;
@@ -85,20 +89,45 @@ bool Engine::UseOwnTexts(std::vector<OwnText> texts, std::string& error)
     static std::uint64_t held = 0;
     UseShippedTexts();
     textNames_.clear();
+    Book book;
     for (OwnText& text : texts) {
         textNames_.push_back(text.Name);
         const OwnTextMeasure measure = MeasureOwnText(text);
-        ownTexts_.push_back({std::move(text.Bytes), std::move(text.LineLengths), ++held, measure});
+        const int number = static_cast<int>(ownTexts_.size()) + 1;
+        {
+            BaseTextReader reader;
+            reader.OpenMemory(text.Bytes, ++held);
+            book.BeginText(number);
+            Book::Collector collect(book, number);
+            TextChecksum(reader, &collect);
+        }
+        std::string().swap(text.Bytes);  // the book holds them now
+        ownTexts_.push_back({std::move(text.LineLengths), held, measure});
     }
+    TakeTexts(std::move(book));
     SetTextCount(ownTexts_.size());
+#if defined(__GLIBC__)
+    // What the texts' reading left in the heap goes back to the system before
+    // the index wants its memory.
+    ::malloc_trim(0);
+#endif
     return true;
 }
 
 std::vector<OwnText> Engine::HeldOwnTexts() const
 {
     std::vector<OwnText> texts;
-    for (std::size_t i = 0; i < ownTexts_.size(); ++i)
-        texts.push_back({textNames_[i], ownTexts_[i].Bytes, ownTexts_[i].LineLengths});
+    for (std::size_t i = 0; i < ownTexts_.size(); ++i) {
+        OwnText text{textNames_[i], {}, ownTexts_[i].LineLengths};
+        BaseTextReader reader;
+        OpenText(reader, TextNumber(static_cast<int>(i) + 1));
+        for (std::string line; !reader.AtEnd();) {
+            reader.ReadLine(line);
+            text.Bytes += line;
+            text.Bytes += "\r\n";
+        }
+        texts.push_back(std::move(text));
+    }
     return texts;
 }
 
@@ -116,8 +145,9 @@ std::optional<TextNumber> Engine::TooSmallFor(int order) const
 bool Engine::OpenText(BaseTextReader& reader, TextNumber text) const
 {
     if (OwnTextsInUse()) {
-        const OwnTextFile& own = ownTexts_[text.Index()];
-        reader.OpenMemory(own.Bytes, own.Identity);
+        const BookText& t = book_.Text(text.Number());
+        reader.OpenLines({book_.Stream().data(), t.Start.data(), t.Length.data(), t.Raw.data(), t.Lines(), t.RawCount},
+                         ownTexts_[text.Index()].Identity);
         return true;
     }
     const std::string name = BaseTextOf(text).FileName;
@@ -142,8 +172,8 @@ Installation Engine::OpenBaseTexts()
     incoming_.Clear();
     for (TextNumber text : texts_) {
         // The index and the circle check need the texts in memory: they are taken
-        // while they are verified.
-        const Installation found = VerifyText(Reader(text), text, &incoming_);
+        // while they are verified (own texts are there already).
+        const Installation found = VerifyText(Reader(text), text, OwnTextsInUse() ? nullptr : &incoming_);
         // A read given up as the run ends is no fault of the texts: the run ends.
         if (Reader(text).GaveUp() && !RunGoesOn()) return Installation::Intact;
         if (found == Installation::TextsChanged) {
@@ -194,7 +224,7 @@ Installation Engine::MeasureInformation(bool caseSensitive, std::vector<EntropyR
     }
     Book* book = &read;
     if (runState_ == rsReady) {
-        if (!book_.SameTexts(read)) book_.TakeTexts(std::move(read));
+        if (!book_.SameTexts(read)) TakeTexts(std::move(read));
         book = &book_;
     }
     rows = MeasureEntropy(*book, caseSensitive);
@@ -214,24 +244,30 @@ std::string Engine::ReadTextLine(TextNumber text, std::uint32_t line) const
 void Engine::LoadBook()
 {
     incoming_.Clear();
-    for (TextNumber text : texts_) {
-        incoming_.BeginText(text.Number());
-        Book::Collector collect(incoming_, text.Number());
-        TextChecksum(Reader(text), &collect);
-        Reader(text).Rewind();
+    if (!OwnTextsInUse()) {  // own texts are in the book already
+        for (TextNumber text : texts_) {
+            incoming_.BeginText(text.Number());
+            Book::Collector collect(incoming_, text.Number());
+            TextChecksum(Reader(text), &collect);
+            Reader(text).Rewind();
+        }
     }
     UseIncomingBook();
 }
 
 // The index built for earlier runs stays as long as the texts read the same.
+// Own texts are in the book from the moment they are chosen.
 void Engine::TakeIncomingBook()
 {
-    if (!book_.SameTexts(incoming_)) {
-        book_.TakeTexts(std::move(incoming_));
-        words_.book.Clear();
-        for (auto& starts : lineStarts_) starts.clear();
-    }
+    if (!OwnTextsInUse() && !book_.SameTexts(incoming_)) TakeTexts(std::move(incoming_));
     incoming_ = Book();
+}
+
+void Engine::TakeTexts(Book&& texts)
+{
+    book_.TakeTexts(std::move(texts));
+    words_.book.Clear();
+    for (auto& starts : lineStarts_) starts.clear();
 }
 
 void Engine::UseIncomingBook()

@@ -703,8 +703,10 @@ TEST(QuillorGenProcess, ASlowRunsTextComesOutBeforeABufferIsFull)
         EXPECT_FALSE(got.TimedOut);
         ASSERT_FALSE(first.empty()) << "no text while the run went on";
         EXPECT_LT(first.size(), 65536u);
-        const std::string text = Cp1252ToUtf8(RunEngineDirectly({1, 12, "40", false, true, DataDir}).Text);
-        EXPECT_EQ(first.substr(0, 12), text.substr(0, 12));
+        // What came is the beginning of the text, however little of it was made by then.
+        const std::string text = Cp1252ToUtf8(RunEngineDirectly({1, 12, "20000", false, true, DataDir}).Text);
+        ASSERT_LE(first.size(), text.size());
+        EXPECT_EQ(first, text.substr(0, first.size()));
     }
 }
 

@@ -166,16 +166,17 @@ TEST(Book, LineTablesAgreeWithTheLineLists)
 }
 
 // A table against a plain stable sort of every position by its context, over
-// texts of few distinct bytes, so that groups hold far more positions than a
-// lookup sorts at once: ordered whole as it is built, and ordered group by group
-// as lookups come here and there, then read whole.
+// texts of few distinct bytes, mostly one, so that groups hold far more
+// positions than a lookup sorts at once: ordered whole as it is built, and group by group as
+// lookups come here and there (with helper threads at it meanwhile, or none),
+// then read whole.
 TEST(Book, TableOrdersEveryPositionByItsContextThenByPosition)
 {
     std::mt19937 rng(11);
     std::vector<std::string> files;
     for (const std::size_t size : {90000u, 3u, 120000u}) {
         std::string bytes;
-        for (std::size_t k = 0; k < size; ++k) bytes += "aab\xE4"[std::uniform_int_distribution<int>(0, 3)(rng)];
+        for (std::size_t k = 0; k < size; ++k) bytes += "aaaaabA\xE4"[std::uniform_int_distribution<int>(0, 7)(rng)];
         files.push_back(bytes + "\r\n");
     }
     Book book = Collect(files);
@@ -191,8 +192,9 @@ TEST(Book, TableOrdersEveryPositionByItsContextThenByPosition)
             std::vector<BookText> texts;
             for (int i = 1; i <= book.TextCount(); ++i) texts.push_back(book.Text(i));
             const ContextTable whole(s, texts, n);
-            const ContextTable byGroup(s, texts, n, {}, 0);
-            for (const ContextTable* table : {&whole, &byGroup}) {
+            const ContextTable byLookups(s, texts, n, {}, 0, 0);
+            const ContextTable withHelpers(s, texts, n, {}, 0, 3);
+            for (const ContextTable* table : {&whole, &byLookups, &withHelpers}) {
                 for (int round = 0; round < 20; ++round) {
                     const std::string key = s.substr(std::uniform_int_distribution<std::size_t>(0, s.size() - n)(rng), n);
                     const auto [first, end] = table->Find(key.data());
@@ -204,7 +206,7 @@ TEST(Book, TableOrdersEveryPositionByItsContextThenByPosition)
                         << "n " << n << ", case " << caseSensitive << ", key " << key;
                 }
             }
-            for (const ContextTable* table : {&whole, &byGroup}) {
+            for (const ContextTable* table : {&whole, &byLookups, &withHelpers}) {
                 const auto all = table->Positions();
                 ASSERT_EQ(std::vector<std::uint32_t>(all.begin(), all.end()), expected)
                     << "n " << n << ", case " << caseSensitive;

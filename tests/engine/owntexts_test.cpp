@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "book.h"
 #include "headlesshost.h"
 #include "owntexts.h"
 #include "tests/support/EngineFixtures.h"
@@ -121,7 +122,8 @@ TEST(OwnTexts, LongLinesComeInThePiecesTheReadersHandOut)
 }
 
 // Own texts are read from memory: line for line as a reader of the same bytes
-// in a file reads them, after a rewind and through a second reader alike.
+// in a file reads them, after a rewind and through a second reader alike, as
+// bytes and as the lines a book holds.
 TEST(OwnTexts, TheReaderOfBytesInMemoryReadsAsTheFileReaderDoes)
 {
     TempDir dir;
@@ -134,6 +136,21 @@ TEST(OwnTexts, TheReaderOfBytesInMemoryReadsAsTheFileReaderDoes)
         while (!reader.AtEnd()) got.push_back(reader.ReadLine());
         return got;
     };
+    // The lines again after a rewind, and through a reader of the same text.
+    const auto readsAsExpected = [&](BaseTextReader& reader, const std::vector<std::string>& expected) {
+        EXPECT_TRUE(reader.IsOpen());
+        EXPECT_EQ(lines(reader), expected);
+        EXPECT_EQ(reader.LineNumber(), expected.size());
+        reader.Rewind();
+        EXPECT_EQ(lines(reader), expected);
+        BaseTextReader again;
+        ASSERT_TRUE(again.OpenSameFile(reader));
+        EXPECT_EQ(lines(again), expected);
+        FileStamp a, b;
+        ASSERT_TRUE(reader.Stamp(a));
+        ASSERT_TRUE(again.Stamp(b));
+        EXPECT_EQ(a, b);
+    };
     std::uint64_t identity = 0;
     for (const std::string& bytes : cases) {
         SCOPED_TRACE(bytes.substr(0, 20));
@@ -143,22 +160,27 @@ TEST(OwnTexts, TheReaderOfBytesInMemoryReadsAsTheFileReaderDoes)
         const std::vector<std::string> expected = lines(file);
         BaseTextReader memory;
         memory.OpenMemory(bytes, ++identity);
-        EXPECT_TRUE(memory.IsOpen());
-        EXPECT_EQ(lines(memory), expected);
-        EXPECT_EQ(memory.LineNumber(), expected.size());
-        memory.Rewind();
-        EXPECT_EQ(lines(memory), expected);
-        BaseTextReader again;
-        ASSERT_TRUE(again.OpenSameFile(memory));
-        EXPECT_EQ(lines(again), expected);
+        readsAsExpected(memory, expected);
         FileStamp a, b;
         ASSERT_TRUE(memory.Stamp(a));
-        ASSERT_TRUE(again.Stamp(b));
-        EXPECT_EQ(a, b);
         BaseTextReader other;
         other.OpenMemory(bytes, ++identity);
         ASSERT_TRUE(other.Stamp(b));
         EXPECT_NE(a, b) << "another text of the same bytes is another text";
+
+        // The lines as the book holds them, read back as the bytes are read.
+        Book book;
+        book.BeginText(1);
+        {
+            Book::Collector collect(book, 1);
+            TextChecksum(memory, &collect);
+        }
+        const BookText& t = book.Text(1);
+        BaseTextReader held;
+        held.OpenLines({book.Stream().data(), t.Start.data(), t.Length.data(), t.Raw.data(), t.Lines(), t.RawCount},
+                       ++identity);
+        readsAsExpected(held, expected);
+
         memory.Close();
         EXPECT_FALSE(memory.IsOpen());
     }

@@ -38,7 +38,7 @@ struct Form1Controls {
           Start1(Child<QAction>(form, "Start1")), Stop1(Child<QAction>(form, "Stop1")),
           EigeneTexte1(Child<QAction>(form, "EigeneTexte1")),
           MitgelieferteTexte1(Child<QAction>(form, "MitgelieferteTexte1")),
-          Drucken1(Child<QAction>(form, "Drucken1")), Beenden1(Child<QAction>(form, "Beenden1")),
+          TextSpeichern1(Child<QAction>(form, "TextSpeichern1")), Drucken1(Child<QAction>(form, "Drucken1")), Beenden1(Child<QAction>(form, "Beenden1")),
           Kopieren1(Child<QAction>(form, "Kopieren1")), Optionen1(Child<QAction>(form, "Optionen1")),
           Zeitlupe1(Child<QMenu>(form, "Zeitlupe1")), Hilfe2(Child<QAction>(form, "Hilfe2")),
           Info1(Child<QAction>(form, "Info1"))
@@ -69,6 +69,7 @@ struct Form1Controls {
     QAction* Stop1;
     QAction* EigeneTexte1;
     QAction* MitgelieferteTexte1;
+    QAction* TextSpeichern1;
     QAction* Drucken1;
     QAction* Beenden1;
     QAction* Kopieren1;

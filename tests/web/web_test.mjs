@@ -554,7 +554,7 @@ groups.access = async (browser, url) => {
   // F1: the help's topics; a link inside goes to its topic; the about box from there.
   await page.keyboard.press('F1');
   await page.waitForFunction(() => !document.getElementById('HelpPanel').hidden);
-  assert.equal((await page.$$('#HelpTopics button')).length, 13);  // the contents and the twelve topics
+  assert.equal((await page.$$('#HelpTopics button')).length, 14);  // the contents and the thirteen topics
   await page.click('#HelpTopics li:nth-child(4) button');
   assert.match(await page.$eval('#HelpText h3', (h) => h.textContent), /^3\. Die Buchmethode/);
   await page.click('#HelpText a[href="#topic4"]');

@@ -131,8 +131,12 @@ void TForm1::CreateMenus()
                                  &TForm1::MitgelieferteTexte1Click);
     MitgelieferteTexte1->setEnabled(false);  // the shipped texts are in use
     separator(Datei1, "N6");
+    TextSpeichern1 = action(Datei1, "TextSpeichern1", QStringLiteral("Text &speichern..."), &TForm1::TextSpeichern1Click);
     Drucken1 = action(Datei1, "Drucken1", QStringLiteral("&Drucken..."), &TForm1::Drucken1Click);
     Drucken1->setEnabled(false);
+    // There is a text to save exactly when there is one to print.
+    TextSpeichern1->setEnabled(false);
+    connect(Drucken1, &QAction::enabledChanged, TextSpeichern1, &QAction::setEnabled);
     separator(Datei1, "N2");
     Beenden1 = action(Datei1, "Beenden1", QStringLiteral("&Beenden"), &TForm1::Beenden1Click);
 

@@ -46,6 +46,7 @@ public:
     void Beenden1Click();
     void Optionen1Click();   // the dialog, then the gauge follows the length
     void Drucken1Click();
+    void TextSpeichern1Click();       // the file dialog, then the text in one replace (Quillor1Save.cpp)
     void Hilfe2Click();
     void Info1Click();
     void HerkunftEinfaerben1Click();  // the views of the method (Quillor1Views.cpp)
@@ -128,6 +129,7 @@ private:
     QAction* Stop1;          // "S&top" / "&Weiter": Button2's command
     QAction* EigeneTexte1;   // "&Eigene Texte...": one to four files of the user's instead of the shipped texts
     QAction* MitgelieferteTexte1;  // "&Mitgelieferte Texte": back to the shipped texts
+    QAction* TextSpeichern1;  // "Text &speichern...": the text into a file; enabled whenever printing is
     QAction* Drucken1;       // "&Drucken...": the text on one page
     QAction* Beenden1;       // "&Beenden": closes the window, as its close button does
     QAction* Kopieren1;      // "Text &kopieren": the selection, or all the text, to the clipboard
@@ -150,6 +152,8 @@ private:
     bool closeConfirmed_ = false;  // the close went through; the run is unwinding
     int slowMotion_ = 0;           // Zeitlupe= as stored: 0 off; a pace of the file's own stays until another is chosen
     std::vector<ChosenText> ownTexts_;  // empty: the shipped texts
+    QString savedFolder_;          // where the text was saved last, for the next save
+    bool savedInCp1252_ = false;   // and in which form
     std::vector<std::string> startTexts_;  // from the command line, until the first showing
     // Shown after the about box: why the texts named or stored are not used.
     struct StartupNotice {

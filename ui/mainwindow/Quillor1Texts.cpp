@@ -6,49 +6,24 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QHeaderView>
-#include <QScreen>
-#include <QTreeView>
 
 #include "Quillor1.h"
 #include "ControlPanel.h"
 #include "ui/common/Texts.h"
 #include "ui/dialogs/ErrorBox.h"
+#include "ui/dialogs/FileDialog.h"
 
 namespace quillor {
-
-namespace {
-
-// Qt's dialog opens too narrow for its columns, which then show "28....KiB":
-// it opens as large as its columns want, within the screen, and the name
-// column takes the room the others leave.
-void ShowFileColumns(QFileDialog& dialog)
-{
-    constexpr QSize Wanted(880, 540);
-    QSize size = Wanted.expandedTo(dialog.sizeHint());
-    if (const QScreen* screen = dialog.screen()) size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
-    dialog.resize(size);
-    if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
-        QHeaderView* header = details->header();
-        header->setStretchLastSection(false);
-        header->setSectionResizeMode(QHeaderView::ResizeToContents);
-        header->setSectionResizeMode(0, QHeaderView::Stretch);
-    }
-}
-
-}  // namespace
 
 void TForm1::EigeneTexte1Click()
 {
     if (RunHeld()) return;
     QFileDialog dialog(this, QStringLiteral("Eigene Texte wählen (einen bis vier)"));
     dialog.setObjectName(QStringLiteral("EigeneTexteDialog"));
-    // Qt's own dialog everywhere, so that it looks and answers the same on every desktop.
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    PrepareFileDialog(dialog);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setNameFilters({QStringLiteral("Texte (*.txt)"), QStringLiteral("Alle Dateien (*)")});
     dialog.setDirectory(ownTexts_.empty() ? QDir::homePath() : QFileInfo(ownTexts_.front().Path).absolutePath());
-    ShowFileColumns(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
     const QString problem = UseOwnTextFiles(dialog.selectedFiles());
     if (!problem.isEmpty())

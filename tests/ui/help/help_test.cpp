@@ -120,8 +120,8 @@ private slots:
         QVERIFY(WinHelp(nullptr, HelpFile, HELP_CONTENTS, 5));
         const QTextDocument& doc = *ActiveHelpViewer()->Browser()->document();
         QVERIFY(HasAnchor(doc, QStringLiteral("inhalt")));
-        // 10 to 12: the views of the method, as their windows open them.
-        for (int topic = 1; topic <= 12; ++topic)
+        // 10 to 12: the views of the method, as their windows open them; 13 saving the text.
+        for (int topic = 1; topic <= 13; ++topic)
             QVERIFY2(HasAnchor(doc, HelpTopicAnchor(topic)), qPrintable(HelpTopicAnchor(topic)));
         // Read as UTF-8 HTML, not as plain text: no tags and no mangled umlauts show.
         const QString text = doc.toPlainText();

@@ -57,6 +57,7 @@ void CheckLook(TForm1& f, const Look& l)
     QCOMPARE(Controls(f).Memo1->isEnabled(), l.memoEnabled);
     QCOMPARE(Controls(f).Kopieren1->isEnabled(), l.copyEnabled);
     QCOMPARE(Controls(f).Drucken1->isEnabled(), l.printEnabled);
+    QCOMPARE(Controls(f).TextSpeichern1->isEnabled(), l.printEnabled);  // a text to save is one to print
 }
 
 // The user's choice of a degree from the list.
@@ -208,7 +209,7 @@ private slots:
         QStringList items;
         for (QAction* a : Controls(f).Datei1->actions()) items << (a->isSeparator() ? QStringLiteral("-") : a->text());
         QCOMPARE(items, QStringList({"&Start", "S&top", "-", "&Eigene Texte...", "&Mitgelieferte Texte", "-",
-                                     "&Drucken...", "-", "&Beenden"}));
+                                     "Text &speichern...", "&Drucken...", "-", "&Beenden"}));
         // The shipped texts are in use: there is nothing to go back to.
         QVERIFY(Controls(f).EigeneTexte1->isEnabled() && !Controls(f).MitgelieferteTexte1->isEnabled());
         items.clear();
