@@ -181,6 +181,42 @@ private slots:
         QCOMPARE(ReadFile(path), expected);
     }
 
+    // While a run is held, the text so far is saved, and the run then goes on
+    // (to its end at once: its length is cut to one).
+    void aPausedRunSavesTheTextSoFar()
+    {
+        TForm1& f = Form();
+        QTemporaryDir folder(files_.filePath(QStringLiteral("XXXXXX")));
+        const QString path = folder.filePath(QStringLiteral("halb.txt"));
+        QString atPause;
+        bool enabledWhileRunning = true;
+        Script s;
+        s.When([&] { return Controls(f).Memo1->length() > 20; }, [&] {
+            enabledWhileRunning = Controls(f).TextSpeichern1->isEnabled();
+            Controls(f).Button2->click();
+        });
+        s.When([&] { return f.Engine().RunState() == rsPaused; }, [&] {
+            atPause = Controls(f).Memo1->text();
+            Save(path, Utf8Type);
+        });
+        s.Then([&] {
+            robot_->ThenPress("OK");  // the end message
+            program_->options.SetMaxLengthText(QStringLiteral("1"));
+            Controls(f).Button2->click();
+        });
+        s.Start(5);
+        Controls(f).ComboBox1->setCurrentIndex(12);
+        program_->options.SetMaxLengthText(QStringLiteral("100000000"));
+        f.Button1Click();
+        QVERIFY(s.Done());
+        QVERIFY(robot_->Done());
+        QVERIFY(!enabledWhileRunning);
+        QVERIFY(atPause.size() > 20);
+        QCOMPARE(ReadFile(path), atPause.toUtf8() + "\n");
+        QCOMPARE(f.Engine().RunState(), rsReady);
+        QVERIFY(Controls(f).Memo1->text().startsWith(atPause));
+    }
+
     // A folder that may not be written: the box names the whole path and says
     // the file is as it was; it is, and nothing was left beside it.
     void aFileThatCannotBeWrittenStaysAsItWas()
