@@ -56,6 +56,19 @@ void BookText::AddEmptyLine()
 
 namespace {
 
+// `bytes` (1 to 8) of s[0, size) from `at` on as a number, the first one highest.
+std::uint64_t KeyAt(const unsigned char* s, std::size_t size, std::size_t at, std::uint32_t bytes)
+{
+    std::uint64_t key = 0;
+    if (at + 8 <= size) {
+        std::memcpy(&key, s + at, 8);
+        key = __builtin_bswap64(key);
+    } else {
+        for (std::uint32_t i = 0; i < bytes; ++i) key |= static_cast<std::uint64_t>(s[at + i]) << (56 - 8 * i);
+    }
+    return bytes == 8 ? key : key & ~(~0ull >> (8 * bytes));
+}
+
 // Orders positions, ascending among themselves, by the bytes [k, n) at them,
 // keeping that order among equal ones: a range too large for the scratch is
 // first split by its next byte, and a range that fits is sorted by a radix sort
@@ -111,16 +124,7 @@ private:
     // Bytes [k, min(n, k + 8)) at p, the first one highest.
     std::uint64_t Key(std::uint32_t p, std::uint32_t k) const
     {
-        const std::size_t at = static_cast<std::size_t>(p) + k;
-        const std::uint32_t bytes = std::min<std::uint32_t>(8, n_ - k);
-        std::uint64_t key = 0;
-        if (at + 8 <= size_) {
-            std::memcpy(&key, s_ + at, 8);
-            key = __builtin_bswap64(key);
-        } else {
-            for (std::uint32_t i = 0; i < bytes; ++i) key |= static_cast<std::uint64_t>(s_[at + i]) << (56 - 8 * i);
-        }
-        return bytes == 8 ? key : key & ~(~0ull >> (8 * bytes));
+        return KeyAt(s_, size_, static_cast<std::size_t>(p) + k, std::min<std::uint32_t>(8, n_ - k));
     }
 
     // A stable sort of keyed_ by the first `bytes` bytes of the key, the last byte first.
@@ -242,6 +246,7 @@ ContextTable::ContextTable(const std::string& stream, const std::vector<BookText
     }
     fill = {};
     if (n <= 2) return;
+    samples_.reset(new std::uint64_t[(size_ + SampleEvery - 1) / SampleEvery]);  // written as units are ordered
 
     // The units: a group of its own, or one of a large group's by the third byte.
     const std::size_t units = Buckets + thirdStart_.size() / 257 * 256;
@@ -321,6 +326,12 @@ void ContextTable::OrderUnit(std::uint32_t u) const
     if (state.compare_exchange_strong(was, Ordering, std::memory_order_acquire)) {
         const Unit unit = UnitRange(u);
         RangeSorter(stream_, n_).Sort(pos_.get() + unit.first, pos_.get() + unit.last, unit.k);
+        if (unit.last - unit.first >= 2 * SampleEvery) {
+            const auto* text = reinterpret_cast<const unsigned char*>(stream_.data());
+            const std::uint32_t bytes = std::min<std::uint32_t>(8, n_ - unit.k);
+            for (std::size_t j = (unit.first + SampleEvery - 1) / SampleEvery; j * SampleEvery < unit.last; ++j)
+                samples_[j] = KeyAt(text, stream_.size(), std::size_t{pos_[j * SampleEvery]} + unit.k, bytes);
+        }
         state.store(Ordered, std::memory_order_release);
         state.notify_all();
         return;
@@ -339,6 +350,10 @@ std::span<const std::uint32_t> ContextTable::Positions() const
     return {pos_.get(), size_};
 }
 
+// The unit's samples narrow each bound to a stretch of SampleEvery positions
+// (with a key longer than a sample, both to the stretch between the samples
+// below and above it), so that a search in a large unit reads few places of
+// the text.
 std::pair<const std::uint32_t*, const std::uint32_t*> ContextTable::Find(const char* key) const
 {
     if (size_ == 0) return {nullptr, nullptr};
@@ -348,18 +363,47 @@ std::pair<const std::uint32_t*, const std::uint32_t*> ContextTable::Find(const c
     std::uint32_t u = b;
     if (const std::uint32_t t = third_[b]; t != None) u = Buckets + t * 256 + k[2];
     const Unit unit = UnitRange(u);
-    const std::uint32_t* lo = pos_.get() + unit.first;
-    const std::uint32_t* hi = pos_.get() + unit.last;
-    if (unit.k < n_ && lo != hi) {
-        if (state_[u].load(std::memory_order_acquire) != Ordered) OrderUnit(u);
-        const char* s = stream_.data() + unit.k;
-        const char* rest = key + unit.k;
-        const std::size_t m = n_ - unit.k;
-        lo = std::lower_bound(lo, hi, rest,
-                              [s, m](std::uint32_t p, const char* r) { return std::memcmp(s + p, r, m) < 0; });
-        hi = std::upper_bound(lo, hi, rest,
-                              [s, m](const char* r, std::uint32_t p) { return std::memcmp(r, s + p, m) < 0; });
+    const std::uint32_t* pos = pos_.get();
+    if (unit.k >= n_ || unit.first == unit.last) return {pos + unit.first, pos + unit.last};
+    if (state_[u].load(std::memory_order_acquire) != Ordered) OrderUnit(u);
+
+    // The key from byte k on, in words of eight bytes.
+    const std::uint32_t m = n_ - unit.k;
+    const std::uint64_t key0 = KeyAt(k, n_, unit.k, std::min<std::uint32_t>(8, m));
+    const std::uint64_t key1 = m > 8 ? KeyAt(k, n_, unit.k + 8, m - 8) : 0;
+    const auto* s = reinterpret_cast<const unsigned char*>(stream_.data());
+    const std::size_t size = stream_.size();
+    // <0, 0, >0 as the context at p is before, equal to or behind the key.
+    const auto compare = [&](std::uint32_t p) {
+        const std::uint64_t w0 = KeyAt(s, size, std::size_t{p} + unit.k, std::min<std::uint32_t>(8, m));
+        if (w0 != key0) return w0 < key0 ? -1 : 1;
+        if (m <= 8) return 0;
+        const std::uint64_t w1 = KeyAt(s, size, std::size_t{p} + unit.k + 8, m - 8);
+        return w1 == key1 ? 0 : w1 < key1 ? -1 : 1;
+    };
+
+    std::size_t loFrom = unit.first, loTo = unit.last, hiFrom = unit.first, hiTo = unit.last;
+    if (unit.last - unit.first >= 2 * SampleEvery) {
+        const std::size_t first = (unit.first + SampleEvery - 1) / SampleEvery;
+        const std::size_t end = (unit.last - 1) / SampleEvery + 1;
+        const std::uint64_t* sample = samples_.get();
+        const auto a = static_cast<std::size_t>(std::lower_bound(sample + first, sample + end, key0) - sample);
+        const auto z = static_cast<std::size_t>(std::upper_bound(sample + a, sample + end, key0) - sample);
+        // Below sample a every context is before the key; from sample z on, behind it.
+        loFrom = a == first ? unit.first : (a - 1) * SampleEvery + 1;
+        hiTo = z == end ? unit.last : z * SampleEvery;
+        if (m <= 8) {
+            // The samples hold the whole key: from sample a on none is before it, below z none behind.
+            loTo = a == end ? unit.last : a * SampleEvery;
+            hiFrom = z == first ? unit.first : (z - 1) * SampleEvery + 1;
+        } else {
+            loTo = hiTo;
+        }
     }
+    const std::uint32_t* lo =
+        std::partition_point(pos + loFrom, pos + loTo, [&](std::uint32_t p) { return compare(p) < 0; });
+    const std::uint32_t* hi = std::partition_point(std::max(lo, pos + hiFrom), pos + hiTo,
+                                                   [&](std::uint32_t p) { return compare(p) <= 0; });
     return {lo, hi};
 }
 
@@ -399,7 +443,8 @@ std::size_t ContextTable::Bytes() const
     const std::size_t units = state_ ? Buckets + thirdStart_.size() / 257 * 256 : 0;
     return (size_ + bucket_.capacity() + third_.capacity() + thirdStart_.capacity() + work_.capacity() +
             rank_.capacity()) * sizeof(std::uint32_t) +
-           units + starts_.capacity() * sizeof(std::uint64_t);
+           units + (samples_ ? (size_ + SampleEvery - 1) / SampleEvery * sizeof(std::uint64_t) : 0) +
+           starts_.capacity() * sizeof(std::uint64_t);
 }
 
 void Book::Collector::Line(const std::string& line)

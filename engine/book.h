@@ -119,6 +119,9 @@ private:
     static constexpr std::uint32_t None = 0xFFFFFFFFu;
     // A group larger than this is also split by its third byte.
     static constexpr std::uint32_t SplitAbove = 1u << 15;
+    // A large unit keeps the first eight bytes of the context at every
+    // SampleEvery-th position, beyond those its positions share.
+    static constexpr std::size_t SampleEvery = 64;
     struct Unit {
         std::uint32_t first, last;  // offsets into pos_
         std::uint32_t k;            // the bytes its positions share
@@ -139,6 +142,7 @@ private:
     std::vector<std::uint32_t> thirdStart_;
     // Per unit, when n > 2: Waiting, Ordering (by one thread), Ordered.
     std::unique_ptr<std::atomic<std::uint8_t>[]> state_;
+    std::unique_ptr<std::uint64_t[]> samples_;  // by position in pos_ / SampleEvery, written when its unit is ordered
     std::vector<std::uint32_t> work_;  // the units for the helpers, largest first
     std::atomic<std::size_t> next_{0};
     std::atomic<bool> stop_{false};

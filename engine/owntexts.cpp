@@ -83,6 +83,10 @@ Encoding Detect(std::string_view& raw)
         }
     bool valid = true, german = false;
     for (std::size_t i = 0; i < raw.size();) {
+        if (static_cast<unsigned char>(raw[i]) < 0x80) {  // ASCII is UTF-8 and tells nothing
+            ++i;
+            continue;
+        }
         const std::size_t at = i;
         const long cp = NextUtf8(raw, i);
         if (cp < 0) {
@@ -148,7 +152,20 @@ bool ConvertOwnText(const std::string& name, std::string_view raw, OwnText& out,
         error = Position(name, line, column) + what;
         return false;
     };
+    const bool bytewise = encoding == Encoding::Utf8 || encoding == Encoding::Cp1252;
     for (std::size_t i = 0; i < raw.size();) {
+        // Printable ASCII stands for itself in UTF-8 and in Windows-1252: a run of it is taken at once.
+        if (bytewise) {
+            std::size_t end = i;
+            const std::size_t room = OwnTextMaxLine - (bytes.size() - lineStart);
+            while (end < raw.size() && end - i < room && raw[end] >= 0x20 && raw[end] < 0x7F) ++end;
+            if (end > i) {
+                bytes.append(raw.data() + i, end - i);
+                column += static_cast<int>(end - i);
+                i = end;
+                continue;
+            }
+        }
         const std::size_t at = i;
         long cp = -1;
         switch (encoding) {
@@ -209,12 +226,23 @@ OwnTextMeasure MeasureOwnText(const OwnText& text)
 {
     OwnTextMeasure measure;
     for (std::uint32_t length : text.LineLengths) measure.LongestLine = std::max(measure.LongestLine, length);
-    for (std::size_t i = 0; i < text.Bytes.size();) {
-        const std::size_t end = std::min(text.Bytes.find('\r', i), text.Bytes.size());
-        const std::size_t words = CountWords(std::string_view(text.Bytes).substr(i, end - i));
-        measure.MostWords = std::max(measure.MostWords, static_cast<std::uint32_t>(words));
-        i = end + 2;  // past CR LF
+    // Words as CountWords has them, counted line by line in one pass: a word
+    // begins at a character other than a blank after a blank or a line's start.
+    std::uint32_t words = 0;
+    bool inWord = false;
+    for (const char c : text.Bytes) {
+        if (c == '\r' || c == '\n') {
+            measure.MostWords = std::max(measure.MostWords, words);
+            words = 0;
+            inWord = false;
+        } else if (c == ' ') {
+            inWord = false;
+        } else if (!inWord) {
+            inWord = true;
+            ++words;
+        }
     }
+    measure.MostWords = std::max(measure.MostWords, words);
     measure.Blank = OwnTextIsBlank(text);
     return measure;
 }

@@ -99,7 +99,10 @@ bool Engine::UseOwnTexts(std::vector<OwnText> texts, std::string& error)
             reader.OpenMemory(text.Bytes, ++held);
             book.BeginText(number);
             Book::Collector collect(book, number);
-            TextChecksum(reader, &collect);
+            for (std::string line; !reader.AtEnd();) {
+                reader.ReadLine(line);
+                collect.Line(line);
+            }
         }
         std::string().swap(text.Bytes);  // the book holds them now
         ownTexts_.push_back({std::move(text.LineLengths), held, measure});
