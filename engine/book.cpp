@@ -1,6 +1,7 @@
 #include "book.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cstring>
 #include <system_error>
@@ -25,9 +26,33 @@ constexpr std::uint32_t ScanUpTo = 4;  // context length
 
 }  // namespace
 
-std::uint32_t BookText::FirstAtOrAfter(std::uint32_t r) const
+std::uint32_t BookText::SearchFirstAtOrAfter(std::uint32_t r) const
 {
     return static_cast<std::uint32_t>(std::lower_bound(Raw.begin(), Raw.end(), r) - Raw.begin());
+}
+
+std::uint32_t BookText::SearchLineAt(std::uint32_t q) const
+{
+    return static_cast<std::uint32_t>(std::upper_bound(Start.begin(), Start.end(), q) - Start.begin() - 1);
+}
+
+void BookText::AddLine(std::uint32_t start, std::uint32_t length)
+{
+    const std::uint32_t k = Lines();
+    Before.push_back(k);
+    Start.push_back(start);
+    Length.push_back(length);
+    Raw.push_back(RawCount++);
+    // The blocks that begin in the line or at the blank behind it.
+    while (Begin + (static_cast<std::uint32_t>(BlockLine.size()) << BlockBits) <= start + length)
+        BlockLine.push_back(k);
+    End = start + length;
+}
+
+void BookText::AddEmptyLine()
+{
+    Before.push_back(Lines());
+    ++RawCount;
 }
 
 namespace {
@@ -440,25 +465,56 @@ std::pair<const std::uint32_t*, const std::uint32_t*> ContextTable::Find(const c
     return {lo, hi};
 }
 
+// The run of equal contexts around the rank of `at`, between the nearest
+// starts of a context on either side: a bit each, so the few words read for
+// the bounds stay in the cache.
+std::pair<const std::uint32_t*, const std::uint32_t*> ContextTable::GroupAt(std::uint32_t at) const
+{
+    constexpr std::uint32_t None = 0xFFFFFFFFu;
+    if (rank_.empty()) {
+        if (size_ > RankUpTo) return {nullptr, nullptr};
+        const std::span<const std::uint32_t> all = Positions();
+        rank_.assign(stream_.size(), None);
+        starts_.assign(all.size() / 64 + 1, 0);
+        const char* s = stream_.data();
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            rank_[all[i]] = static_cast<std::uint32_t>(i);
+            if (i == 0 || std::memcmp(s + all[i - 1], s + all[i], n_) != 0) starts_[i / 64] |= 1ull << (i % 64);
+        }
+        starts_[all.size() / 64] |= 1ull << (all.size() % 64);
+    }
+    if (at >= rank_.size() || rank_[at] == None) return {nullptr, nullptr};
+    const std::size_t i = rank_[at];
+    std::size_t w = i / 64;
+    std::uint64_t bits = starts_[w] & (~0ull >> (63 - i % 64));  // at or before i
+    while (bits == 0) bits = starts_[--w];
+    const std::size_t lo = w * 64 + 63 - static_cast<std::size_t>(std::countl_zero(bits));
+    w = (i + 1) / 64;
+    bits = starts_[w] & (~0ull << ((i + 1) % 64));  // behind i
+    while (bits == 0) bits = starts_[++w];
+    const std::size_t hi = w * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+    return {pos_.get() + lo, pos_.get() + hi};
+}
+
 std::size_t ContextTable::Bytes() const
 {
     const std::size_t units = state_ ? Buckets + thirdStart_.size() / 257 * 256 : 0;
-    return (size_ + bucket_.capacity() + third_.capacity() + thirdStart_.capacity() + work_.capacity()) *
-               sizeof(std::uint32_t) +
-           units + (samples_ ? (size_ + SampleEvery - 1) / SampleEvery * sizeof(std::uint64_t) : 0);
+    return (size_ + bucket_.capacity() + third_.capacity() + thirdStart_.capacity() + work_.capacity() +
+            rank_.capacity()) * sizeof(std::uint32_t) +
+           units + (samples_ ? (size_ + SampleEvery - 1) / SampleEvery * sizeof(std::uint64_t) : 0) +
+           starts_.capacity() * sizeof(std::uint64_t);
 }
 
 void Book::Collector::Line(const std::string& line)
 {
-    ++text_.RawCount;
-    if (line.empty()) return;
+    if (line.empty()) {
+        text_.AddEmptyLine();
+        return;
+    }
     std::string& s = book_.stream_;
     if (!text_.Start.empty()) s += ' ';
-    text_.Start.push_back(static_cast<std::uint32_t>(s.size()));
-    text_.Length.push_back(static_cast<std::uint32_t>(line.size()));
-    text_.Raw.push_back(text_.RawCount - 1);
+    text_.AddLine(static_cast<std::uint32_t>(s.size()), static_cast<std::uint32_t>(line.size()));
     s += line;
-    text_.End = static_cast<std::uint32_t>(s.size());
 }
 
 void Book::Clear()
@@ -518,6 +574,13 @@ const ContextTable& Book::Table(std::uint32_t n, bool caseSensitive, const std::
 void Book::DropTablesOverBudget(std::size_t spared)
 {
     std::size_t bytes = TableBytes();
+    // Ranks are remade in a moment: they go before any table does.
+    for (auto it = tables_.rbegin(); bytes > TableBudget && it != tables_.rend(); ++it) {
+        if (static_cast<std::size_t>(std::distance(it, tables_.rend())) <= spared) break;
+        bytes -= it->table->Bytes();
+        it->table->DropRank();
+        bytes += it->table->Bytes();
+    }
     while (bytes > TableBudget && tables_.size() > spared) {
         bytes -= tables_.back().table->Bytes();
         tables_.pop_back();
@@ -531,7 +594,7 @@ std::size_t Book::TableBytes() const
     return bytes;
 }
 
-void Book::Finder::Reset(Book& book, const std::string& context, bool caseSensitive)
+void Book::Finder::Reset(Book& book, const std::string& context, bool caseSensitive, std::uint32_t at)
 {
     book_ = &book;
     caseSensitive_ = caseSensitive;
@@ -539,6 +602,11 @@ void Book::Finder::Reset(Book& book, const std::string& context, bool caseSensit
     std::transform(context.begin(), context.end(), key_.begin(), caseSensitive ? [](char c) { return c; } : UpperAscii);
     stream_ = (caseSensitive ? book.stream_ : book.Folded()).data();
     looked_ = false;
+    // Two bytes find their occurrences at once; a longer context is worth its place.
+    const bool there = at != None && context.size() > 2 &&
+                       std::size_t{at} + context.size() <= book.stream_.size() &&
+                       std::memcmp(book.stream_.data() + at, context.data(), context.size()) == 0;
+    at_ = there ? at : None;
 }
 
 std::uint32_t Book::Finder::Next(std::uint32_t x, std::uint32_t limit)
@@ -551,10 +619,17 @@ std::uint32_t Book::Finder::Next(std::uint32_t x, std::uint32_t limit)
     if (q != std::string::npos) return x + static_cast<std::uint32_t>(q);
     if (scanEnd == limit) return None;
     if (!looked_) {
-        std::tie(first_, end_) = book_->Table(n, caseSensitive_).Find(key_.data());
+        const ContextTable& table = book_->Table(n, caseSensitive_);
+        std::tie(first_, end_) = at_ != None ? table.GroupAt(at_) : std::pair<const std::uint32_t*, const std::uint32_t*>{};
+        if (!first_) {
+            std::tie(first_, end_) = table.Find(key_.data());
+            at_ = None;
+        }
         looked_ = true;
     }
     const std::uint32_t from = scanEnd >= x + n ? scanEnd - n + 1 : x;  // the scan saw every occurrence before it
+    // A context that occurs once occurs where it was told to stand: nothing to read.
+    if (at_ != None && end_ - first_ == 1) return at_ >= from && at_ + n <= limit ? at_ : None;
     const std::uint32_t* it = std::lower_bound(first_, end_, from);
     return it == end_ || *it + n > limit ? None : *it;
 }
@@ -562,7 +637,9 @@ std::uint32_t Book::Finder::Next(std::uint32_t x, std::uint32_t limit)
 std::size_t Book::Bytes() const
 {
     std::size_t bytes = stream_.capacity() + folded_.capacity();
-    for (const BookText& t : texts_) bytes += (t.Start.capacity() + t.Length.capacity() + t.Raw.capacity()) * 4;
+    for (const BookText& t : texts_)
+        bytes += (t.Start.capacity() + t.Length.capacity() + t.Raw.capacity() + t.Before.capacity() +
+                  t.BlockLine.capacity()) * 4;
     return bytes + TableBytes();
 }
 

@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "deadend.h"
 #include "engine.h"
+#include "jump.h"
 
 namespace quillor {
 
@@ -53,18 +55,40 @@ public:
     std::optional<char> Find(const std::string& context) override;
     bool AnyLine() override;
     bool ContextOccurs(const std::string& context, bool caseSensitive, const RotationReach& reach) override;
-    // Every text at its first line.
-    void Rewind() { line_.assign(e_.texts_.size(), 0); }
+    // Every text at its first line, and nothing known of the run's contexts.
+    void Rewind()
+    {
+        line_.assign(e_.texts_.size(), 0);
+        mode_ = -1;
+        next_ = Book::Finder::None;
+        endsOccur_.clear();
+    }
 
 private:
-    void WrapAtEnd();
-    void Prepare(std::uint32_t n);
+    // A step's first occurrence, its character, and where the next context may stand.
+    struct StepMatch {
+        bool found = false;
+        std::uint32_t p = 0;  // in the step's window
+        char c = 0;
+        std::uint32_t next = Book::Finder::None;
+    };
+    StepMatch MatchStep(const Buffer& b, const Buffer& l, std::uint32_t n);
+    bool WrapAtEnd();
+    // The case mode a step searches in, its table built.
+    bool Prepare(std::uint32_t n);
 
     Engine& e_;
     std::string window_;
     std::string folded_;
     Book::Finder finder_;
+    int mode_ = -1;  // the case mode finder_ is set for in the current search; -1 none
+    // The stream position just behind the last hit's occurrence: the next context
+    // stands there unless the period rule changed its character.
+    std::uint32_t next_ = Book::Finder::None;
     std::vector<std::uint32_t> line_;  // where each reader would stand: lines read since its rewind
+    // The answers of this run's dead-end checks at the texts' ends, by context,
+    // case mode and rotation reach.
+    std::unordered_map<std::string, bool> endsOccur_;
 };
 
 }  // namespace quillor
