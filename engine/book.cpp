@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cstring>
 #include <system_error>
 #include <tuple>
@@ -192,59 +193,116 @@ ContextTable::ContextTable(const std::string& stream, const std::vector<BookText
     const auto group = [s, n](std::uint32_t p) {
         return (static_cast<std::uint32_t>(s[p]) << 8) | (n > 1 ? s[p + 1] : 0u);
     };
-    // Every position of every text, with a turn between pieces.
-    const auto eachPosition = [&](auto&& body) {
-        constexpr std::uint32_t Piece = 1u << 16;
-        for (const BookText& t : texts) {
-            if (t.End - t.Begin < n) continue;
-            const std::uint32_t end = t.End - n + 1;
-            for (std::uint32_t from = t.Begin; from < end;) {
-                const std::uint32_t to = end - from > Piece ? from + Piece : end;
-                for (std::uint32_t p = from; p < to; ++p) body(p);
-                from = to;
-                if (turn) turn();
+    // The positions, text by text in the order of the stream.
+    struct Span {
+        std::uint32_t from, to;
+    };
+    std::vector<Span> spans;
+    std::size_t total = 0;
+    for (const BookText& t : texts) {
+        if (t.End - t.Begin < n) continue;
+        spans.push_back({t.Begin, t.End - n + 1});
+        total += t.End - n + 1 - t.Begin;
+    }
+    // A large table is built in parts of about equal size, one per thread, the
+    // window having its turns meanwhile; a small one in one part, with a turn
+    // between pieces.
+    unsigned parts = 1;
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+    if (total > orderedAtOnce && helpers > 0) parts = helpers + 1;
+#endif
+    const auto eachInPart = [&](unsigned part, auto&& body) {
+        constexpr std::size_t Piece = 1u << 16;
+        const std::size_t first = total * part / parts, last = total * (part + 1) / parts;
+        std::size_t before = 0;  // positions in the spans before this one
+        for (const Span& span : spans) {
+            const std::size_t size = span.to - span.from;
+            const std::size_t from = std::max(first, before), to = std::min(last, before + size);
+            for (std::size_t i = from; i < to;) {
+                const std::size_t end = std::min(to, i + Piece);
+                for (auto p = static_cast<std::uint32_t>(span.from + (i - before)); i < end; ++i, ++p) body(p);
+                if (parts == 1 && turn) turn();
             }
+            before += size;
         }
     };
+    const auto inParts = [&](auto&& body) {  // body(part, position)
+        if (parts == 1) {
+            eachInPart(0, [&](std::uint32_t p) { body(0u, p); });
+            return;
+        }
+        std::vector<std::thread> threads;
+        std::atomic<unsigned> done{0};
+        for (unsigned part = 0; part < parts; ++part) {
+            const auto work = [&, part] {
+                eachInPart(part, [&](std::uint32_t p) { body(part, p); });
+                done.fetch_add(1);
+            };
+            try {
+                threads.emplace_back(work);
+            } catch (const std::system_error&) {
+                work();  // no thread to be had: this part here
+            }
+        }
+        while (done.load() < parts) {
+            if (turn) turn();
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+        for (std::thread& thread : threads) thread.join();
+    };
+    // Per part, its counts, made into the offsets where it writes.
+    const auto intoOffsets = [parts](std::vector<std::vector<std::uint32_t>>& count, std::size_t at, std::uint32_t start) {
+        for (unsigned part = 0; part < parts; ++part) start += std::exchange(count[part][at], start);
+    };
+
+    std::vector<std::vector<std::uint32_t>> count(parts, std::vector<std::uint32_t>(Buckets));
+    inParts([&](unsigned part, std::uint32_t p) { ++count[part][group(p)]; });
     bucket_.assign(Buckets + 1, 0);
-    eachPosition([&](std::uint32_t p) { ++bucket_[group(p) + 1]; });
-    for (std::uint32_t b = 0; b < Buckets; ++b) bucket_[b + 1] += bucket_[b];
+    for (std::uint32_t b = 0; b < Buckets; ++b) {
+        std::uint32_t sum = 0;
+        for (unsigned part = 0; part < parts; ++part) sum += count[part][b];
+        bucket_[b + 1] = bucket_[b] + sum;
+    }
     size_ = bucket_[Buckets];
 
     // A large group is split by its third byte as it is written.
-    std::vector<std::uint32_t> fill(bucket_.begin(), bucket_.end() - 1);
+    std::vector<std::vector<std::uint32_t>> third(parts);
     if (n > 2) {
         third_.assign(Buckets, None);
         std::uint32_t large = 0;
         for (std::uint32_t b = 0; b < Buckets; ++b)
             if (bucket_[b + 1] - bucket_[b] > SplitAbove) third_[b] = large++;
         if (large > 0) {
-            thirdStart_.assign(std::size_t{large} * 257, 0);
-            eachPosition([&](std::uint32_t p) {
-                if (const std::uint32_t t = third_[group(p)]; t != None) ++thirdStart_[t * 257 + s[p + 2] + 1];
+            for (auto& c : third) c.assign(std::size_t{large} * 256, 0);
+            inParts([&](unsigned part, std::uint32_t p) {
+                if (const std::uint32_t t = third_[group(p)]; t != None) ++third[part][t * 256 + s[p + 2]];
             });
+            thirdStart_.assign(std::size_t{large} * 257, 0);
             for (std::uint32_t b = 0; b < Buckets; ++b) {
-                if (third_[b] == None) continue;
-                std::uint32_t* start = &thirdStart_[third_[b] * 257];
-                start[0] = bucket_[b];
-                for (int c = 0; c < 256; ++c) start[c + 1] += start[c];
+                const std::uint32_t t = third_[b];
+                if (t == None) continue;
+                std::uint32_t at = bucket_[b];
+                for (std::uint32_t c = 0; c < 256; ++c) {
+                    thirdStart_[t * 257 + c] = at;
+                    for (unsigned part = 0; part < parts; ++part) at += third[part][t * 256 + c];
+                    intoOffsets(third, t * 256 + c, thirdStart_[t * 257 + c]);
+                }
+                thirdStart_[t * 257 + 256] = at;
             }
-            fill.resize(Buckets + std::size_t{large} * 256);
-            for (std::uint32_t t = 0; t < large; ++t)
-                std::copy_n(&thirdStart_[t * 257], 256, fill.begin() + Buckets + t * 256);
         }
     }
+    for (std::uint32_t b = 0; b < Buckets; ++b) intoOffsets(count, b, bucket_[b]);
     pos_.reset(new std::uint32_t[size_]);  // left uninitialized: every entry is written below
     if (thirdStart_.empty()) {
-        eachPosition([&](std::uint32_t p) { pos_[fill[group(p)]++] = p; });
+        inParts([&](unsigned part, std::uint32_t p) { pos_[count[part][group(p)]++] = p; });
     } else {
-        eachPosition([&](std::uint32_t p) {
+        inParts([&](unsigned part, std::uint32_t p) {
             const std::uint32_t g = group(p);
             const std::uint32_t t = third_[g];
-            pos_[fill[t == None ? g : Buckets + t * 256 + s[p + 2]]++] = p;
+            if (t == None) pos_[count[part][g]++] = p;
+            else pos_[third[part][t * 256 + s[p + 2]]++] = p;
         });
     }
-    fill = {};
     if (n <= 2) return;
     samples_.reset(new std::uint64_t[(size_ + SampleEvery - 1) / SampleEvery]);  // written as units are ordered
 

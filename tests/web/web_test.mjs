@@ -164,8 +164,16 @@ groups.pause = async (browser, url) => {
   assert.ok(!(await Enabled(page, 'Button2')));
   await selectDegree(page, 12);
   assert.ok(await Enabled(page, 'Button2'));
+  // The rest of the run may take less than a frame, so that the page shows
+  // "[beendet]" at its next turn: the titles it takes are watched, not polled.
+  await page.evaluate(() => {
+    window.titles = [];
+    new MutationObserver((records) => {
+      for (const r of records) for (const n of r.addedNodes) window.titles.push(n.textContent);
+    }).observe(document.querySelector('title'), { childList: true });
+  });
   await page.click('#Button2');
-  await page.waitForFunction(() => document.title === 'Quillor 1.0 - [läuft weiter]');
+  await page.waitForFunction(() => window.titles.includes('Quillor 1.0 - [läuft weiter]'));
   assert.equal(await Caption(page, 'Button2'), 'Stop');
   const heldText = (await TextShown(page)).slice(0, held);
   await WaitForEnd(page);
