@@ -31,6 +31,14 @@ std::uint32_t BookText::SearchFirstAtOrAfter(std::uint32_t r) const
     return static_cast<std::uint32_t>(std::lower_bound(Raw.begin(), Raw.end(), r) - Raw.begin());
 }
 
+std::uint32_t BookText::LastLineLongerThan(long long length) const
+{
+    if (length < 0) return RawCount > 0 ? RawCount - 1 : 0;
+    for (std::uint32_t j = Lines(); j-- > 0;)
+        if (Length[j] > length) return Raw[j];
+    return 0;
+}
+
 std::uint32_t BookText::SearchLineAt(std::uint32_t q) const
 {
     return static_cast<std::uint32_t>(std::upper_bound(Start.begin(), Start.end(), q) - Start.begin() - 1);
@@ -114,7 +122,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t ScratchSize = 1u << 16;
+    static constexpr std::size_t ScratchSize = 1u << 14;
     static constexpr std::size_t SmallRange = 64;
     static constexpr std::size_t Ahead = 16;  // positions whose bytes are asked for before they are read
     struct Keyed {

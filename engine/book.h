@@ -53,6 +53,11 @@ struct BookText {
     static constexpr std::uint32_t BlockBits = 6;
 
     std::uint32_t Lines() const { return static_cast<std::uint32_t>(Start.size()); }
+    // How many lines an own text's opening may skip at most, drawn from 0 to
+    // this: the number among all lines of the last one longer than `length`
+    // characters (an empty line is longer than -1), so that one always
+    // follows; 0 when there is none.
+    std::uint32_t LastLineLongerThan(long long length) const;
     // The first non-empty line at or behind raw line r; Lines() when there is none.
     std::uint32_t FirstAtOrAfter(std::uint32_t r) const
     {

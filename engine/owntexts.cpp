@@ -270,14 +270,6 @@ OwnTextShortfall OwnTextTooSmall(const OwnTextMeasure& text, int degree)
     return {};
 }
 
-int OwnTextSkipRange(const std::vector<std::uint32_t>& lineLengths, int order)
-{
-    int last = 0;
-    for (std::size_t i = 0; i < lineLengths.size(); ++i)
-        if (static_cast<long long>(lineLengths[i]) > order) last = static_cast<int>(i);
-    return last;
-}
-
 bool LoadOwnText(const std::string& path, OwnText& out, std::string& error, OwnTextRefusal* refusal)
 {
     if (refusal) *refusal = {};
