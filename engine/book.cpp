@@ -617,25 +617,30 @@ void Book::Finder::Reset(Book& book, const std::string& context, bool caseSensit
     at_ = there ? at : None;
 }
 
+void Book::Finder::Look()
+{
+    const ContextTable& table = book_->Table(static_cast<std::uint32_t>(key_.size()), caseSensitive_);
+    std::tie(first_, end_) = at_ != None ? table.GroupAt(at_) : std::pair<const std::uint32_t*, const std::uint32_t*>{};
+    if (!first_) {
+        std::tie(first_, end_) = table.Find(key_.data());
+        at_ = None;
+    }
+    looked_ = true;
+}
+
 std::uint32_t Book::Finder::Next(std::uint32_t x, std::uint32_t limit)
 {
     const auto n = static_cast<std::uint32_t>(key_.size());
     if (n == 0 || x + n > limit) return None;
-    const std::uint32_t scan = n <= ScanUpTo ? ScanBytes : 0;
-    const std::uint32_t scanEnd = limit - x > scan ? x + scan : limit;
-    const std::size_t q = FindFirst(stream_ + x, scanEnd - x, key_.data(), n);
-    if (q != std::string::npos) return x + static_cast<std::uint32_t>(q);
-    if (scanEnd == limit) return None;
-    if (!looked_) {
-        const ContextTable& table = book_->Table(n, caseSensitive_);
-        std::tie(first_, end_) = at_ != None ? table.GroupAt(at_) : std::pair<const std::uint32_t*, const std::uint32_t*>{};
-        if (!first_) {
-            std::tie(first_, end_) = table.Find(key_.data());
-            at_ = None;
-        }
-        looked_ = true;
+    std::uint32_t from = x;
+    if (n <= ScanUpTo) {
+        const std::uint32_t scanEnd = limit - x > ScanBytes ? x + ScanBytes : limit;
+        const std::size_t q = FindFirst(stream_ + x, scanEnd - x, key_.data(), n);
+        if (q != std::string::npos) return x + static_cast<std::uint32_t>(q);
+        if (scanEnd == limit) return None;
+        from = scanEnd - n + 1;  // the scan saw every occurrence before it
     }
-    const std::uint32_t from = scanEnd >= x + n ? scanEnd - n + 1 : x;  // the scan saw every occurrence before it
+    if (!looked_) Look();
     // A context that occurs once occurs where it was told to stand: nothing to read.
     if (at_ != None && end_ - first_ == 1) return at_ >= from && at_ + n <= limit ? at_ : None;
     const std::uint32_t* it = std::lower_bound(first_, end_, from);

@@ -193,8 +193,18 @@ public:
         std::uint32_t Next(std::uint32_t x, std::uint32_t limit);
         bool CaseSensitive() const { return caseSensitive_; }
         const std::string& Key() const { return key_; }
+        const char* Stream() const { return stream_; }  // the texts as compared
+        // Every occurrence, ascending.
+        std::pair<const std::uint32_t*, const std::uint32_t*> Occurrences()
+        {
+            if (key_.empty()) return {nullptr, nullptr};
+            if (!looked_) Look();
+            return {first_, end_};
+        }
 
     private:
+        void Look();  // the index asked for the occurrences
+
         Book* book_ = nullptr;
         const char* stream_ = nullptr;
         std::string key_;  // the context, folded when case is ignored

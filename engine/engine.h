@@ -260,7 +260,6 @@ private:
     void CloseOwnTexts();
 
     bool memoEnabled_ = false;  // the text area's state as last set by the run control
-    std::string foldedContext_;  // the current search's context, folded for a search that ignores case
     std::vector<char> wrapped_;  // texts whose end the current search has reached
     std::size_t wrappedCount_ = 0;
     // The circle check: the contexts of the hits since the last one known to

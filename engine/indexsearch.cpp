@@ -47,15 +47,21 @@ bool Engine::IndexSearch::ContextOccurs(const std::string& context, bool caseSen
     Book::Finder own;
     if (!same) own.Reset(e_.book_, context, caseSensitive);
     Book::Finder& finder = same ? finder_ : own;
-    for (int i = 1; i <= book.TextCount(); ++i) {
+    // Inside a text: an occurrence with its character in the window of the
+    // line it stands in, or of the line before when it begins a line. The first
+    // occurrence in that window ends no later, so the search finds it there.
+    const auto [first, end] = finder.Occurrences();
+    for (const std::uint32_t* it = first; it != end; ++it) {
+        const std::uint32_t q = *it;
+        int i = 1;
+        while (book.Text(i).End <= q) ++i;
         const BookText& t = book.Text(i);
         const std::uint32_t m = t.Lines();
-        for (std::uint32_t j = 0; j + 2 <= m;) {
-            const JumpResult jump = Jump(t, j, m - 2, n, finder);
-            if (jump.found) return true;
-            if (jump.line == m - 2) break;
-            j = jump.line + 1;
-        }
+        if (m < 2) continue;
+        const std::uint32_t k = t.LineAt(q);
+        const std::uint32_t need = q + n + 1;
+        if (k >= 1 && k - 1 <= m - 2 && WindowEnd(t, k - 1, n) >= need) return true;
+        if (k <= m - 2 && WindowEnd(t, k, n) >= need) return true;
     }
 
     std::string key = context;
@@ -107,7 +113,11 @@ bool Engine::IndexSearch::Prepare(std::uint32_t n)
     return caseSensitive;
 }
 
-bool Engine::IndexSearch::WrapAtEnd() { return e_.WrapInMemory(line_); }
+bool Engine::IndexSearch::WrapAtEnd()
+{
+    const std::size_t i = e_.curText_.Index();
+    return line_[i] == rawCount_[i] && e_.WrapInMemory(line_);
+}
 
 // WrapAtEnd for a search of the texts in memory, whose readers stand at `line`:
 // the lines each has read since its rewind.
@@ -164,16 +174,16 @@ Engine::IndexSearch::StepMatch Engine::IndexSearch::MatchStep(const Buffer& b, c
     }
     // The rest hold the blank, at the context's j-th character when they begin
     // j before it (the larger j, the earlier), or lie in l's start.
-    const char* c = e_.book_.Stream(finder_.CaseSensitive()).data();
+    const char* c = finder_.Stream();
     const char* key = finder_.Key().data();
     for (std::uint32_t j = std::min(n - 1, bl);; --j) {
         // What follows the blank, and the character behind it, must be in l's start.
-        if (key[j] == ' ' && n - 1 - j < ll && std::memcmp(c + bs + bl - j, key, j) == 0 &&
-            std::memcmp(c + ls, key + j + 1, n - 1 - j) == 0)
+        if (key[j] == ' ' && n - 1 - j < ll && (j + 1 == n || c[ls] == key[j + 1]) &&
+            std::memcmp(c + bs + bl - j, key, j) == 0 && std::memcmp(c + ls, key + j + 1, n - 1 - j) == 0)
             return hit(bl - j);
         if (j == 0) break;
     }
-    if (ll > n && std::memcmp(c + ls, key, n) == 0) return hit(bl + 1);
+    if (ll > n && c[ls] == key[0] && std::memcmp(c + ls, key, n) == 0) return hit(bl + 1);
     return {};
 }
 
@@ -233,8 +243,9 @@ std::optional<char> Engine::IndexSearch::Find(const std::string& context)
         const BookText& t = book.Text(cur.Number());
         std::uint32_t& r = line_[cur.Index()];
 
-        if (e_.runState_ == rsRunning && B.text == cur.Number() && B.line <= LastRegularLine(t)) {
-            const auto last = static_cast<std::uint32_t>(LastRegularLine(t));
+        if (const long long regular = lastRegular_[cur.Index()];
+            e_.runState_ == rsRunning && B.text == cur.Number() && B.line <= regular) {
+            const auto last = static_cast<std::uint32_t>(regular);
             const JumpResult jump = Jump(t, B.line, last, n, finder_);
             readTo(r, t.Raw[jump.line + 1] + 1);
             if (jump.found) {
@@ -268,7 +279,7 @@ std::optional<char> Engine::IndexSearch::Find(const std::string& context)
             B = L;
         }
         if (match.found || e_.runState_ != rsRunning) break;
-        if (e_.ContextOccursNowhere(context)) return std::nullopt;
+        if (e_.RoundCompleted() && e_.ContextOccursNowhere(context)) return std::nullopt;
     }
     return e_.SearchResult(result);
 }

@@ -19,8 +19,7 @@ namespace quillor {
 class Engine::Search {
 public:
     virtual ~Search() = default;
-    // The search of one character; the engine has started the round and folded
-    // the context.
+    // The search of one character; the engine has started the round.
     virtual std::optional<char> Find(const std::string& context) = 0;
     // The dead-end check's questions, over whole passes through the texts.
     virtual bool AnyLine() = 0;
@@ -44,6 +43,7 @@ private:
     std::string buffer_;
     std::string lookAhead_;
     std::string folded_;
+    std::string foldedContext_;  // the search's context, for a comparison that ignores case
     // The texts as the dead-end check last read them, again only when they change.
     WholePassWindows wholePasses_;
 };
@@ -59,6 +59,12 @@ public:
     void Rewind()
     {
         line_.assign(e_.texts_.size(), 0);
+        lastRegular_.clear();
+        rawCount_.clear();
+        for (int i = 1; i <= e_.book_.TextCount(); ++i) {
+            lastRegular_.push_back(LastRegularLine(e_.book_.Text(i)));
+            rawCount_.push_back(e_.book_.Text(i).RawCount);
+        }
         mode_ = -1;
         next_ = Book::Finder::None;
         endsOccur_.clear();
@@ -86,6 +92,8 @@ private:
     // stands there unless the period rule changed its character.
     std::uint32_t next_ = Book::Finder::None;
     std::vector<std::uint32_t> line_;  // where each reader would stand: lines read since its rewind
+    std::vector<long long> lastRegular_;  // by text: LastRegularLine
+    std::vector<std::uint32_t> rawCount_;  // by text: the lines its reader returns
     // The answers of this run's dead-end checks at the texts' ends, by context,
     // case mode and rotation reach.
     std::unordered_map<std::string, bool> endsOccur_;

@@ -80,7 +80,8 @@ TEST(Circle, AHitIsForcedOnlyWhenNoJoinCanMakeItsContext)
             ASSERT_TRUE(engine.UseOwnTexts(own, error)) << error;
             EngineTestPeer peer(engine);
             ASSERT_EQ(peer.OpenBaseTexts(), Installation::Intact);
-            peer.FoldedContext() = "QQQQ";  // as the search of another context leaves it
+            peer.RunState() = rsRunning;
+            ASSERT_EQ(peer.FindNextChar("qqq"), std::optional<char>('q'));  // another context searched before
             EXPECT_EQ(peer.HitIsForced("b cd", caseSensitive), !joinable);
             peer.CloseBaseTexts();
         }

@@ -46,7 +46,6 @@ public:
     std::optional<std::string> FindNextWord(const Words& context) { return Read().FindNextWord(context); }
     void LoadBook() { e_.LoadBook(); }
     Book& TheBook() { return e_.book_; }
-    std::string& FoldedContext() { return e_.foldedContext_; }
     bool HitIsForced(const std::string& context, bool caseSensitive)
     {
         Engine::CirclePlace place;
