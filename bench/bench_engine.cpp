@@ -250,7 +250,7 @@ void CompareSearches(const std::string& folder)
             checksum += walk.Checksum();
             const double x = Median(indexRates);
             const double w = Median(walkRates);
-            std::printf("%6d  %4s  %12.0f  %13.0f  %12.0f  %10.0f  %10.1f  %s\n", degree, caseSensitive ? "on" : "off",
+            std::printf("%6d  %4s  %12.0f  %13.0f  %12.0f  %10.1f  %10.1f  %s\n", degree, caseSensitive ? "on" : "off",
                         l.PerSecond(), x, w, x / l.PerSecond(), w / x, same ? "yes" : "NO");
         }
     }

@@ -235,8 +235,12 @@ int main(int argc, char* argv[])
         const int chars = length - degree;
         RunWindow(program, *timed, degree, 200, 999);
         const double firstGap = std::chrono::duration<double, std::milli>(timed->longestWithoutTurn).count();
-        const double w = RunWindow(program, *timed, degree, length, 12345);
+        RunWindow(program, *timed, degree, length, 12345);
         const double gap = std::chrono::duration<double, std::milli>(timed->longestWithoutTurn).count();
+        // Timed again without the bench's own clock reads at every turn.
+        timed->timing = false;
+        const double w = RunWindow(program, *timed, degree, length, 12345);
+        timed->timing = true;
         const double e = RunEngine(degree, length, 12345);
         std::printf("%6d  %14.0f  %14.0f  %13.2f  %8.2f (%.2f)\n", degree, chars / w, chars / e, e / w, gap,
                     firstGap);

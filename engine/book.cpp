@@ -1,6 +1,8 @@
 #include "book.h"
 
 #include <algorithm>
+#include <bit>
+#include <chrono>
 #include <cstring>
 #include <system_error>
 #include <tuple>
@@ -24,9 +26,41 @@ constexpr std::uint32_t ScanUpTo = 4;  // context length
 
 }  // namespace
 
-std::uint32_t BookText::FirstAtOrAfter(std::uint32_t r) const
+std::uint32_t BookText::SearchFirstAtOrAfter(std::uint32_t r) const
 {
     return static_cast<std::uint32_t>(std::lower_bound(Raw.begin(), Raw.end(), r) - Raw.begin());
+}
+
+std::uint32_t BookText::LastLineLongerThan(long long length) const
+{
+    if (length < 0) return RawCount > 0 ? RawCount - 1 : 0;
+    for (std::uint32_t j = Lines(); j-- > 0;)
+        if (Length[j] > length) return Raw[j];
+    return 0;
+}
+
+std::uint32_t BookText::SearchLineAt(std::uint32_t q) const
+{
+    return static_cast<std::uint32_t>(std::upper_bound(Start.begin(), Start.end(), q) - Start.begin() - 1);
+}
+
+void BookText::AddLine(std::uint32_t start, std::uint32_t length)
+{
+    const std::uint32_t k = Lines();
+    Before.push_back(k);
+    Start.push_back(start);
+    Length.push_back(length);
+    Raw.push_back(RawCount++);
+    // The blocks that begin in the line or at the blank behind it.
+    while (Begin + (static_cast<std::uint32_t>(BlockLine.size()) << BlockBits) <= start + length)
+        BlockLine.push_back(k);
+    End = start + length;
+}
+
+void BookText::AddEmptyLine()
+{
+    Before.push_back(Lines());
+    ++RawCount;
 }
 
 namespace {
@@ -88,7 +122,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t ScratchSize = 1u << 16;
+    static constexpr std::size_t ScratchSize = 1u << 14;
     static constexpr std::size_t SmallRange = 64;
     static constexpr std::size_t Ahead = 16;  // positions whose bytes are asked for before they are read
     struct Keyed {
@@ -167,59 +201,116 @@ ContextTable::ContextTable(const std::string& stream, const std::vector<BookText
     const auto group = [s, n](std::uint32_t p) {
         return (static_cast<std::uint32_t>(s[p]) << 8) | (n > 1 ? s[p + 1] : 0u);
     };
-    // Every position of every text, with a turn between pieces.
-    const auto eachPosition = [&](auto&& body) {
-        constexpr std::uint32_t Piece = 1u << 16;
-        for (const BookText& t : texts) {
-            if (t.End - t.Begin < n) continue;
-            const std::uint32_t end = t.End - n + 1;
-            for (std::uint32_t from = t.Begin; from < end;) {
-                const std::uint32_t to = end - from > Piece ? from + Piece : end;
-                for (std::uint32_t p = from; p < to; ++p) body(p);
-                from = to;
-                if (turn) turn();
+    // The positions, text by text in the order of the stream.
+    struct Span {
+        std::uint32_t from, to;
+    };
+    std::vector<Span> spans;
+    std::size_t total = 0;
+    for (const BookText& t : texts) {
+        if (t.End - t.Begin < n) continue;
+        spans.push_back({t.Begin, t.End - n + 1});
+        total += t.End - n + 1 - t.Begin;
+    }
+    // A large table is built in parts of about equal size, one per thread, the
+    // window having its turns meanwhile; a small one in one part, with a turn
+    // between pieces.
+    unsigned parts = 1;
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+    if (total > orderedAtOnce && helpers > 0) parts = helpers + 1;
+#endif
+    const auto eachInPart = [&](unsigned part, auto&& body) {
+        constexpr std::size_t Piece = 1u << 16;
+        const std::size_t first = total * part / parts, last = total * (part + 1) / parts;
+        std::size_t before = 0;  // positions in the spans before this one
+        for (const Span& span : spans) {
+            const std::size_t size = span.to - span.from;
+            const std::size_t from = std::max(first, before), to = std::min(last, before + size);
+            for (std::size_t i = from; i < to;) {
+                const std::size_t end = std::min(to, i + Piece);
+                for (auto p = static_cast<std::uint32_t>(span.from + (i - before)); i < end; ++i, ++p) body(p);
+                if (parts == 1 && turn) turn();
             }
+            before += size;
         }
     };
+    const auto inParts = [&](auto&& body) {  // body(part, position)
+        if (parts == 1) {
+            eachInPart(0, [&](std::uint32_t p) { body(0u, p); });
+            return;
+        }
+        std::vector<std::thread> threads;
+        std::atomic<unsigned> done{0};
+        for (unsigned part = 0; part < parts; ++part) {
+            const auto work = [&, part] {
+                eachInPart(part, [&](std::uint32_t p) { body(part, p); });
+                done.fetch_add(1);
+            };
+            try {
+                threads.emplace_back(work);
+            } catch (const std::system_error&) {
+                work();  // no thread to be had: this part here
+            }
+        }
+        while (done.load() < parts) {
+            if (turn) turn();
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+        for (std::thread& thread : threads) thread.join();
+    };
+    // Per part, its counts, made into the offsets where it writes.
+    const auto intoOffsets = [parts](std::vector<std::vector<std::uint32_t>>& count, std::size_t at, std::uint32_t start) {
+        for (unsigned part = 0; part < parts; ++part) start += std::exchange(count[part][at], start);
+    };
+
+    std::vector<std::vector<std::uint32_t>> count(parts, std::vector<std::uint32_t>(Buckets));
+    inParts([&](unsigned part, std::uint32_t p) { ++count[part][group(p)]; });
     bucket_.assign(Buckets + 1, 0);
-    eachPosition([&](std::uint32_t p) { ++bucket_[group(p) + 1]; });
-    for (std::uint32_t b = 0; b < Buckets; ++b) bucket_[b + 1] += bucket_[b];
+    for (std::uint32_t b = 0; b < Buckets; ++b) {
+        std::uint32_t sum = 0;
+        for (unsigned part = 0; part < parts; ++part) sum += count[part][b];
+        bucket_[b + 1] = bucket_[b] + sum;
+    }
     size_ = bucket_[Buckets];
 
     // A large group is split by its third byte as it is written.
-    std::vector<std::uint32_t> fill(bucket_.begin(), bucket_.end() - 1);
+    std::vector<std::vector<std::uint32_t>> third(parts);
     if (n > 2) {
         third_.assign(Buckets, None);
         std::uint32_t large = 0;
         for (std::uint32_t b = 0; b < Buckets; ++b)
             if (bucket_[b + 1] - bucket_[b] > SplitAbove) third_[b] = large++;
         if (large > 0) {
-            thirdStart_.assign(std::size_t{large} * 257, 0);
-            eachPosition([&](std::uint32_t p) {
-                if (const std::uint32_t t = third_[group(p)]; t != None) ++thirdStart_[t * 257 + s[p + 2] + 1];
+            for (auto& c : third) c.assign(std::size_t{large} * 256, 0);
+            inParts([&](unsigned part, std::uint32_t p) {
+                if (const std::uint32_t t = third_[group(p)]; t != None) ++third[part][t * 256 + s[p + 2]];
             });
+            thirdStart_.assign(std::size_t{large} * 257, 0);
             for (std::uint32_t b = 0; b < Buckets; ++b) {
-                if (third_[b] == None) continue;
-                std::uint32_t* start = &thirdStart_[third_[b] * 257];
-                start[0] = bucket_[b];
-                for (int c = 0; c < 256; ++c) start[c + 1] += start[c];
+                const std::uint32_t t = third_[b];
+                if (t == None) continue;
+                std::uint32_t at = bucket_[b];
+                for (std::uint32_t c = 0; c < 256; ++c) {
+                    thirdStart_[t * 257 + c] = at;
+                    for (unsigned part = 0; part < parts; ++part) at += third[part][t * 256 + c];
+                    intoOffsets(third, t * 256 + c, thirdStart_[t * 257 + c]);
+                }
+                thirdStart_[t * 257 + 256] = at;
             }
-            fill.resize(Buckets + std::size_t{large} * 256);
-            for (std::uint32_t t = 0; t < large; ++t)
-                std::copy_n(&thirdStart_[t * 257], 256, fill.begin() + Buckets + t * 256);
         }
     }
+    for (std::uint32_t b = 0; b < Buckets; ++b) intoOffsets(count, b, bucket_[b]);
     pos_.reset(new std::uint32_t[size_]);  // left uninitialized: every entry is written below
     if (thirdStart_.empty()) {
-        eachPosition([&](std::uint32_t p) { pos_[fill[group(p)]++] = p; });
+        inParts([&](unsigned part, std::uint32_t p) { pos_[count[part][group(p)]++] = p; });
     } else {
-        eachPosition([&](std::uint32_t p) {
+        inParts([&](unsigned part, std::uint32_t p) {
             const std::uint32_t g = group(p);
             const std::uint32_t t = third_[g];
-            pos_[fill[t == None ? g : Buckets + t * 256 + s[p + 2]]++] = p;
+            if (t == None) pos_[count[part][g]++] = p;
+            else pos_[third[part][t * 256 + s[p + 2]]++] = p;
         });
     }
-    fill = {};
     if (n <= 2) return;
     samples_.reset(new std::uint64_t[(size_ + SampleEvery - 1) / SampleEvery]);  // written as units are ordered
 
@@ -382,25 +473,56 @@ std::pair<const std::uint32_t*, const std::uint32_t*> ContextTable::Find(const c
     return {lo, hi};
 }
 
+// The run of equal contexts around the rank of `at`, between the nearest
+// starts of a context on either side: a bit each, so the few words read for
+// the bounds stay in the cache.
+std::pair<const std::uint32_t*, const std::uint32_t*> ContextTable::GroupAt(std::uint32_t at) const
+{
+    constexpr std::uint32_t None = 0xFFFFFFFFu;
+    if (rank_.empty()) {
+        if (size_ > RankUpTo) return {nullptr, nullptr};
+        const std::span<const std::uint32_t> all = Positions();
+        rank_.assign(stream_.size(), None);
+        starts_.assign(all.size() / 64 + 1, 0);
+        const char* s = stream_.data();
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            rank_[all[i]] = static_cast<std::uint32_t>(i);
+            if (i == 0 || std::memcmp(s + all[i - 1], s + all[i], n_) != 0) starts_[i / 64] |= 1ull << (i % 64);
+        }
+        starts_[all.size() / 64] |= 1ull << (all.size() % 64);
+    }
+    if (at >= rank_.size() || rank_[at] == None) return {nullptr, nullptr};
+    const std::size_t i = rank_[at];
+    std::size_t w = i / 64;
+    std::uint64_t bits = starts_[w] & (~0ull >> (63 - i % 64));  // at or before i
+    while (bits == 0) bits = starts_[--w];
+    const std::size_t lo = w * 64 + 63 - static_cast<std::size_t>(std::countl_zero(bits));
+    w = (i + 1) / 64;
+    bits = starts_[w] & (~0ull << ((i + 1) % 64));  // behind i
+    while (bits == 0) bits = starts_[++w];
+    const std::size_t hi = w * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+    return {pos_.get() + lo, pos_.get() + hi};
+}
+
 std::size_t ContextTable::Bytes() const
 {
     const std::size_t units = state_ ? Buckets + thirdStart_.size() / 257 * 256 : 0;
-    return (size_ + bucket_.capacity() + third_.capacity() + thirdStart_.capacity() + work_.capacity()) *
-               sizeof(std::uint32_t) +
-           units + (samples_ ? (size_ + SampleEvery - 1) / SampleEvery * sizeof(std::uint64_t) : 0);
+    return (size_ + bucket_.capacity() + third_.capacity() + thirdStart_.capacity() + work_.capacity() +
+            rank_.capacity()) * sizeof(std::uint32_t) +
+           units + (samples_ ? (size_ + SampleEvery - 1) / SampleEvery * sizeof(std::uint64_t) : 0) +
+           starts_.capacity() * sizeof(std::uint64_t);
 }
 
 void Book::Collector::Line(const std::string& line)
 {
-    ++text_.RawCount;
-    if (line.empty()) return;
+    if (line.empty()) {
+        text_.AddEmptyLine();
+        return;
+    }
     std::string& s = book_.stream_;
     if (!text_.Start.empty()) s += ' ';
-    text_.Start.push_back(static_cast<std::uint32_t>(s.size()));
-    text_.Length.push_back(static_cast<std::uint32_t>(line.size()));
-    text_.Raw.push_back(text_.RawCount - 1);
+    text_.AddLine(static_cast<std::uint32_t>(s.size()), static_cast<std::uint32_t>(line.size()));
     s += line;
-    text_.End = static_cast<std::uint32_t>(s.size());
 }
 
 void Book::Clear()
@@ -460,6 +582,13 @@ const ContextTable& Book::Table(std::uint32_t n, bool caseSensitive, const std::
 void Book::DropTablesOverBudget(std::size_t spared)
 {
     std::size_t bytes = TableBytes();
+    // Ranks are remade in a moment: they go before any table does.
+    for (auto it = tables_.rbegin(); bytes > TableBudget && it != tables_.rend(); ++it) {
+        if (static_cast<std::size_t>(std::distance(it, tables_.rend())) <= spared) break;
+        bytes -= it->table->Bytes();
+        it->table->DropRank();
+        bytes += it->table->Bytes();
+    }
     while (bytes > TableBudget && tables_.size() > spared) {
         bytes -= tables_.back().table->Bytes();
         tables_.pop_back();
@@ -473,7 +602,7 @@ std::size_t Book::TableBytes() const
     return bytes;
 }
 
-void Book::Finder::Reset(Book& book, const std::string& context, bool caseSensitive)
+void Book::Finder::Reset(Book& book, const std::string& context, bool caseSensitive, std::uint32_t at)
 {
     book_ = &book;
     caseSensitive_ = caseSensitive;
@@ -481,22 +610,39 @@ void Book::Finder::Reset(Book& book, const std::string& context, bool caseSensit
     std::transform(context.begin(), context.end(), key_.begin(), caseSensitive ? [](char c) { return c; } : UpperAscii);
     stream_ = (caseSensitive ? book.stream_ : book.Folded()).data();
     looked_ = false;
+    // Two bytes find their occurrences at once; a longer context is worth its place.
+    const bool there = at != None && context.size() > 2 &&
+                       std::size_t{at} + context.size() <= book.stream_.size() &&
+                       std::memcmp(book.stream_.data() + at, context.data(), context.size()) == 0;
+    at_ = there ? at : None;
+}
+
+void Book::Finder::Look()
+{
+    const ContextTable& table = book_->Table(static_cast<std::uint32_t>(key_.size()), caseSensitive_);
+    std::tie(first_, end_) = at_ != None ? table.GroupAt(at_) : std::pair<const std::uint32_t*, const std::uint32_t*>{};
+    if (!first_) {
+        std::tie(first_, end_) = table.Find(key_.data());
+        at_ = None;
+    }
+    looked_ = true;
 }
 
 std::uint32_t Book::Finder::Next(std::uint32_t x, std::uint32_t limit)
 {
     const auto n = static_cast<std::uint32_t>(key_.size());
     if (n == 0 || x + n > limit) return None;
-    const std::uint32_t scan = n <= ScanUpTo ? ScanBytes : 0;
-    const std::uint32_t scanEnd = limit - x > scan ? x + scan : limit;
-    const std::size_t q = FindFirst(stream_ + x, scanEnd - x, key_.data(), n);
-    if (q != std::string::npos) return x + static_cast<std::uint32_t>(q);
-    if (scanEnd == limit) return None;
-    if (!looked_) {
-        std::tie(first_, end_) = book_->Table(n, caseSensitive_).Find(key_.data());
-        looked_ = true;
+    std::uint32_t from = x;
+    if (n <= ScanUpTo) {
+        const std::uint32_t scanEnd = limit - x > ScanBytes ? x + ScanBytes : limit;
+        const std::size_t q = FindFirst(stream_ + x, scanEnd - x, key_.data(), n);
+        if (q != std::string::npos) return x + static_cast<std::uint32_t>(q);
+        if (scanEnd == limit) return None;
+        from = scanEnd - n + 1;  // the scan saw every occurrence before it
     }
-    const std::uint32_t from = scanEnd >= x + n ? scanEnd - n + 1 : x;  // the scan saw every occurrence before it
+    if (!looked_) Look();
+    // A context that occurs once occurs where it was told to stand: nothing to read.
+    if (at_ != None && end_ - first_ == 1) return at_ >= from && at_ + n <= limit ? at_ : None;
     const std::uint32_t* it = std::lower_bound(first_, end_, from);
     return it == end_ || *it + n > limit ? None : *it;
 }
@@ -504,7 +650,9 @@ std::uint32_t Book::Finder::Next(std::uint32_t x, std::uint32_t limit)
 std::size_t Book::Bytes() const
 {
     std::size_t bytes = stream_.capacity() + folded_.capacity();
-    for (const BookText& t : texts_) bytes += (t.Start.capacity() + t.Length.capacity() + t.Raw.capacity()) * 4;
+    for (const BookText& t : texts_)
+        bytes += (t.Start.capacity() + t.Length.capacity() + t.Raw.capacity() + t.Before.capacity() +
+                  t.BlockLine.capacity()) * 4;
     return bytes + TableBytes();
 }
 

@@ -44,11 +44,42 @@ struct BookText {
     std::vector<std::uint32_t> Length;  // per non-empty line
     std::vector<std::uint32_t> Raw;     // per non-empty line: its number among all lines
     std::uint32_t RawCount = 0;         // lines the reader returns before its end
+    // Lookups without a search, filled as lines are added (empty in a text
+    // made otherwise, which searches instead): per raw line, the non-empty
+    // lines before it; per block of BlockBytes positions from Begin, the line
+    // holding its first position.
+    std::vector<std::uint32_t> Before;
+    std::vector<std::uint32_t> BlockLine;
+    static constexpr std::uint32_t BlockBits = 6;
 
     std::uint32_t Lines() const { return static_cast<std::uint32_t>(Start.size()); }
+    // How many lines an own text's opening may skip at most, drawn from 0 to
+    // this: the number among all lines of the last one longer than `length`
+    // characters (an empty line is longer than -1), so that one always
+    // follows; 0 when there is none.
+    std::uint32_t LastLineLongerThan(long long length) const;
     // The first non-empty line at or behind raw line r; Lines() when there is none.
-    std::uint32_t FirstAtOrAfter(std::uint32_t r) const;
+    std::uint32_t FirstAtOrAfter(std::uint32_t r) const
+    {
+        if (Before.size() != RawCount) return SearchFirstAtOrAfter(r);
+        return r < RawCount ? Before[r] : Lines();
+    }
+    // The line whose characters or following blank hold position q (Start[0] <= q < End).
+    std::uint32_t LineAt(std::uint32_t q) const
+    {
+        if (BlockLine.empty()) return SearchLineAt(q);
+        std::uint32_t k = BlockLine[(q - Begin) >> BlockBits];
+        while (k + 1 < Lines() && Start[k + 1] <= q) ++k;
+        return k;
+    }
+    // Lines in order as the reader returns them: a non-empty one at `start` in the stream, or an empty one.
+    void AddLine(std::uint32_t start, std::uint32_t length);
+    void AddEmptyLine();
     bool operator==(const BookText&) const = default;
+
+private:
+    std::uint32_t SearchFirstAtOrAfter(std::uint32_t r) const;
+    std::uint32_t SearchLineAt(std::uint32_t q) const;
 };
 
 // Sorted positions of every context of one length in one case mode. The
@@ -74,6 +105,18 @@ public:
     std::pair<const std::uint32_t*, const std::uint32_t*> Find(const char* key) const;
     // Every position, ordered by the context there and then by position.
     std::span<const std::uint32_t> Positions() const;
+    // The occurrences of the context at stream position `at`, found from where
+    // `at` stands among them (its rank, made at the first call) instead of by
+    // a search; none when the table keeps no rank or `at` has no context here.
+    std::pair<const std::uint32_t*, const std::uint32_t*> GroupAt(std::uint32_t at) const;
+    // The rank costs four bytes a position: kept only for texts this small,
+    // and given up first when tables are over their budget.
+    static constexpr std::size_t RankUpTo = std::size_t{1} << 21;
+    void DropRank() const
+    {
+        std::vector<std::uint32_t>().swap(rank_);
+        std::vector<std::uint64_t>().swap(starts_);
+    }
     std::size_t Bytes() const;
 
 private:
@@ -109,6 +152,8 @@ private:
     std::atomic<std::size_t> next_{0};
     std::atomic<bool> stop_{false};
     std::vector<std::thread> helpers_;
+    mutable std::vector<std::uint32_t> rank_;  // by stream position: its index in pos_
+    mutable std::vector<std::uint64_t> starts_;  // a bit per index in pos_ (and one past): a context begins there
 };
 
 class Book {
@@ -140,15 +185,31 @@ public:
     class Finder {
     public:
         static constexpr std::uint32_t None = 0xFFFFFFFFu;
-        void Reset(Book& book, const std::string& context, bool caseSensitive);
+        // `at`, when not None, is where the context may stand in the texts (as
+        // read, not folded): the previous hit's context moved on by one. When it
+        // does, its occurrences come from there without a search.
+        void Reset(Book& book, const std::string& context, bool caseSensitive, std::uint32_t at = None);
         // The first occurrence at or after x that ends by limit; None when there is none.
         std::uint32_t Next(std::uint32_t x, std::uint32_t limit);
+        bool CaseSensitive() const { return caseSensitive_; }
+        const std::string& Key() const { return key_; }
+        const char* Stream() const { return stream_; }  // the texts as compared
+        // Every occurrence, ascending.
+        std::pair<const std::uint32_t*, const std::uint32_t*> Occurrences()
+        {
+            if (key_.empty()) return {nullptr, nullptr};
+            if (!looked_) Look();
+            return {first_, end_};
+        }
 
     private:
+        void Look();  // the index asked for the occurrences
+
         Book* book_ = nullptr;
         const char* stream_ = nullptr;
         std::string key_;  // the context, folded when case is ignored
         bool caseSensitive_ = true;
+        std::uint32_t at_ = None;
         bool looked_ = false;  // the index asked: [first_, end_) holds its occurrences
         const std::uint32_t* first_ = nullptr;
         const std::uint32_t* end_ = nullptr;

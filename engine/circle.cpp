@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "engine.h"
+#include "window.h"
 
 namespace quillor {
 
@@ -73,7 +74,9 @@ bool Engine::HitIsForced(const std::string& context, bool caseSensitive, CircleP
     const auto n = static_cast<std::uint32_t>(context.size());
     if (n == 0) return false;
     PrepareLineStarts(caseSensitive);
-    if (JoinCanMake(caseSensitive ? context : foldedContext_, caseSensitive)) return false;
+    std::string key;
+    if (!caseSensitive) FoldInto(key, context);
+    if (JoinCanMake(caseSensitive ? context : key, caseSensitive)) return false;
     Book::Finder& finder = circleFinder_;
     finder.Reset(book_, context, caseSensitive);
     int lineText = 0;
@@ -83,8 +86,7 @@ bool Engine::HitIsForced(const std::string& context, bool caseSensitive, CircleP
         for (std::uint32_t x = t.Begin;;) {
             const std::uint32_t q = finder.Next(x, t.End);
             if (q == Book::Finder::None) break;
-            const auto k = static_cast<std::uint32_t>(std::upper_bound(t.Start.begin(), t.Start.end(), q) -
-                                                      t.Start.begin() - 1);
+            const std::uint32_t k = t.LineAt(q);
             if (lineText == 0) {
                 lineText = i;
                 line = k;
@@ -107,12 +109,7 @@ bool Engine::HitIsForced(const std::string& context, bool caseSensitive, CircleP
     return true;
 }
 
-void Engine::ForgetForcedHits()
-{
-    hitRow_.clear();
-    hitRowAt_.clear();
-    hitRowBase_ = 0;
-}
+void Engine::ForgetForcedHits() { hitRow_.Clear(); }
 
 // The contexts of the hits are kept in a row since the last hit known not to be
 // forced; whether a hit was forced is asked only when its context comes again,
@@ -125,14 +122,13 @@ bool Engine::HitClosesCircle(const std::string& context)
         ForgetForcedHits();
         forcedCaseSensitive_ = caseSensitive;
     }
-    if (hitRow_.size() >= MaxForcedHits) ForgetForcedHits();
-    const auto again = hitRowAt_.find(context);
-    if (again != hitRowAt_.end()) {
-        const std::size_t from = again->second - hitRowBase_;
+    if (hitRow_.Size() >= MaxForcedHits) ForgetForcedHits();
+    const std::size_t from = hitRow_.Find(context);
+    if (from != HitRow::None) {
         CirclePlace place;
-        std::size_t k = hitRow_.size();
+        std::size_t k = hitRow_.Size();
         while (k > from) {
-            HitInRow& hit = hitRow_[k - 1];
+            HitRow::Hit& hit = hitRow_[k - 1];
             if (!hit.forced && !HitIsForced(hit.context, caseSensitive, place)) break;
             hit.forced = true;
             --k;
@@ -143,12 +139,9 @@ bool Engine::HitClosesCircle(const std::string& context)
             return true;
         }
         // Hit k - 1 left a choice: the row starts behind it.
-        for (std::size_t d = 0; d < k; ++d) hitRowAt_.erase(hitRow_[d].context);
-        hitRow_.erase(hitRow_.begin(), hitRow_.begin() + static_cast<std::ptrdiff_t>(k));
-        hitRowBase_ += k;
+        hitRow_.DropFront(k);
     }
-    hitRowAt_[context] = hitRowBase_ + hitRow_.size();
-    hitRow_.push_back({context, false});
+    hitRow_.Push(context);
     return false;
 }
 

@@ -10,13 +10,12 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <deque>
-#include <unordered_map>
 
 #include "basetext.h"
 #include "book.h"
 #include "degrees.h"
 #include "entropy.h"
+#include "hitrow.h"
 #include "host.h"
 #include "maxlength.h"
 #include "origin.h"
@@ -174,7 +173,7 @@ private:
     // meet again. Four or more keep the shipped texts' way.
     bool SearchOpensAtRandomLine() const { return texts_.size() < 4; }
     void WrapAtEnd();
-    void WrapInMemory(std::vector<std::uint32_t>& line);  // the same for a search of the texts in memory
+    bool WrapInMemory(std::vector<std::uint32_t>& line);  // the same for a search of the texts in memory; true when it wrapped
     BaseTextReader& Reader(TextNumber text) { return baseFiles_[text.Index()]; }
     bool OpenText(BaseTextReader& reader, TextNumber text) const;
     bool RunGoesOn() const { return runState_ == rsRunning || runState_ == rsPaused; }
@@ -261,7 +260,6 @@ private:
     void CloseOwnTexts();
 
     bool memoEnabled_ = false;  // the text area's state as last set by the run control
-    std::string foldedContext_;  // the current search's context, folded for a search that ignores case
     std::vector<char> wrapped_;  // texts whose end the current search has reached
     std::size_t wrappedCount_ = 0;
     // The circle check: the contexts of the hits since the last one known to
@@ -271,13 +269,7 @@ private:
     void ForgetForcedHits();
     void PrepareLineStarts(bool caseSensitive);
     bool JoinCanMake(const std::string& key, bool caseSensitive);
-    struct HitInRow {
-        std::string context;
-        bool forced;  // known to be
-    };
-    std::deque<HitInRow> hitRow_;
-    std::unordered_map<std::string, std::size_t> hitRowAt_;  // where each context stands, counted from the run's start
-    std::size_t hitRowBase_ = 0;                            // the count of hitRow_'s first
+    HitRow hitRow_;
     bool forcedCaseSensitive_ = true;
     std::optional<CirclePlace> circle_;
     struct LineStart {

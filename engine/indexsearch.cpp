@@ -2,13 +2,15 @@
 // search, with the same rotations, passes and hits, but crosses the steps in the
 // middle of a text (a line, a space and the start of the next line, all of one
 // text) in one jump through the index. The steps at a text's end, where the
-// buffer can join two texts or stand alone, are taken one by one as written.
+// buffer can join two texts or stand alone, are taken one by one, each answered
+// from the index too.
 //
 // Events are handled once per jump instead of once per step. The options can
 // change only in an event turn, so reading the case switch once per jump sees
 // what every step of it would have seen; a Stop in a turn ends the search after
 // the one step that follows, as it does in the line search.
 #include <algorithm>
+#include <cstring>
 
 #include "jump.h"
 #include "search.h"
@@ -30,37 +32,64 @@ WindowLine Named(const Book& book, const Buffer& b)
 
 // The dead-end check's question over the texts in memory, window for window as
 // WholePassWindows asks it of the files: the windows inside each text through
-// the index, the few at its end one by one.
+// the index, those at the texts' ends one by one. The texts are those of the
+// run's start, so an answer holds for the run: the ends' answers, which cost
+// more than the index's, are kept.
 bool Engine::IndexSearch::ContextOccurs(const std::string& context, bool caseSensitive, const RotationReach& reach)
 {
     const Book& book = e_.book_;
     const auto n = static_cast<std::uint32_t>(context.size());
+    // The search's own finder, when it holds this context: its occurrences are known.
+    const bool same = mode_ == caseSensitive && finder_.Key().size() == n &&
+                      std::equal(context.begin(), context.end(), finder_.Key().begin(), [&](char c, char k) {
+                          return (caseSensitive ? c : UpperAscii(c)) == k;
+                      });
+    Book::Finder own;
+    if (!same) own.Reset(e_.book_, context, caseSensitive);
+    Book::Finder& finder = same ? finder_ : own;
+    // Inside a text: an occurrence with its character in the window of the
+    // line it stands in, or of the line before when it begins a line. The first
+    // occurrence in that window ends no later, so the search finds it there.
+    const auto [first, end] = finder.Occurrences();
+    for (const std::uint32_t* it = first; it != end; ++it) {
+        const std::uint32_t q = *it;
+        int i = 1;
+        while (book.Text(i).End <= q) ++i;
+        const BookText& t = book.Text(i);
+        const std::uint32_t m = t.Lines();
+        if (m < 2) continue;
+        const std::uint32_t k = t.LineAt(q);
+        const std::uint32_t need = q + n + 1;
+        if (k >= 1 && k - 1 <= m - 2 && WindowEnd(t, k - 1, n) >= need) return true;
+        if (k <= m - 2 && WindowEnd(t, k, n) >= need) return true;
+    }
+
+    std::string key = context;
+    key += static_cast<char>(caseSensitive);
+    key += static_cast<char>(reach.Code());
+    if (const auto known = endsOccur_.find(key); known != endsOccur_.end()) return known->second;
     const std::string& stream = book.Stream();
-    Book::Finder finder;
-    finder.Reset(e_.book_, context, caseSensitive);
     const auto line = [&](const BookText& t, std::uint32_t j, std::uint32_t length) {
         return stream.substr(t.Start[j], std::min(length, t.Length[j]));
-    };
-    const auto matches = [&](const std::string& window) {
-        return MatchInWindow(window, context, e_.foldedContext_, caseSensitive, folded_) != std::string::npos;
     };
     std::vector<TextEnd> ends;
     for (int i = 1; i <= book.TextCount(); ++i) {
         const BookText& t = book.Text(i);
         const std::uint32_t m = t.Lines();
-        if (m == 0) {
+        if (m == 0)
             ends.push_back({});
-            continue;
-        }
-        for (std::uint32_t j = 0; j + 2 <= m;) {
-            const JumpResult jump = Jump(t, j, m - 2, n, finder);
-            if (jump.found) return true;
-            if (jump.line == m - 2) break;
-            j = jump.line + 1;
-        }
-        ends.push_back({line(t, m - 1, t.Length[m - 1]), line(t, 0, n + 1), t.Raw[m - 1] + 1 < t.RawCount});
+        else
+            ends.push_back({line(t, m - 1, t.Length[m - 1]), line(t, 0, n + 1), t.Raw[m - 1] + 1 < t.RawCount});
     }
-    return AnyEndWindow(ends, reach, matches);
+    std::string folded;
+    FoldInto(folded, context);
+    const bool occurs = AnyEndWindow(ends, reach, [&](const std::string& window) {
+        return MatchInWindow(window, context, folded, caseSensitive, folded_) != std::string::npos;
+    });
+    // Bounded, however long the run: a context asked again after this is asked afresh.
+    if (endsOccur_.size() >= (1u << 16)) endsOccur_.clear();
+    endsOccur_.emplace(std::move(key), occurs);
+    return occurs;
 }
 
 bool Engine::IndexSearch::AnyLine()
@@ -73,28 +102,89 @@ bool Engine::IndexSearch::AnyLine()
 // The first search of a context length in a case mode builds its table, and the
 // window has its turns meanwhile, as between steps. Should the case switch
 // change in one of them, the other mode's table follows.
-void Engine::IndexSearch::Prepare(std::uint32_t n)
+bool Engine::IndexSearch::Prepare(std::uint32_t n)
 {
-    if (n == 0) return;
-    for (bool caseSensitive; !e_.book_.HasTable(n, caseSensitive = e_.CaseSensitive());)
+    bool caseSensitive = e_.CaseSensitive();
+    if (n == 0) return caseSensitive;
+    while (!e_.book_.HasTable(n, caseSensitive)) {
         e_.book_.Prepare(n, caseSensitive, [this] { e_.Turn(); });
+        caseSensitive = e_.CaseSensitive();
+    }
+    return caseSensitive;
 }
 
-void Engine::IndexSearch::WrapAtEnd() { e_.WrapInMemory(line_); }
+bool Engine::IndexSearch::WrapAtEnd()
+{
+    const std::size_t i = e_.curText_.Index();
+    return line_[i] == rawCount_[i] && e_.WrapInMemory(line_);
+}
 
 // WrapAtEnd for a search of the texts in memory, whose readers stand at `line`:
 // the lines each has read since its rewind.
-void Engine::WrapInMemory(std::vector<std::uint32_t>& line)
+bool Engine::WrapInMemory(std::vector<std::uint32_t>& line)
 {
     const TextNumber cur = curText_;
     std::uint32_t& r = line[cur.Index()];
-    if (r != book_.Text(cur.Number()).RawCount) return;
+    if (r != book_.Text(cur.Number()).RawCount) return false;
     ++passes_[cur.Index()];
     MarkWrapped(cur);
     host_.ShowPass(passes_, cur.Index());
     r = 0;
     NextBaseText();
     if (SearchOpensAtRandomLine()) line[curText_.Index()] = 0;
+    return true;
+}
+
+// The window of b's line, a blank and the first n + 1 characters of l's line
+// (either may be none) lies in the texts in memory as one piece when l is the
+// line after b, else as b's line and l's start. The occurrences inside a piece
+// come from the index; those across the blank from a few bytes copied.
+Engine::IndexSearch::StepMatch Engine::IndexSearch::MatchStep(const Buffer& b, const Buffer& l, std::uint32_t n)
+{
+    constexpr std::uint32_t None = Book::Finder::None;
+    if (n == 0) return {};
+    const Book& book = e_.book_;
+    const std::string& s = book.Stream();
+    std::uint32_t bs = 0, bl = 0, ls = 0, ll = 0;
+    if (b.text) {
+        const BookText& t = book.Text(b.text);
+        bs = t.Start[b.line];
+        bl = t.Length[b.line];
+    }
+    if (l.text) {
+        const BookText& t = book.Text(l.text);
+        ls = t.Start[l.line];
+        ll = std::min(n + 1, t.Length[l.line]);
+    }
+    // Where the window's position w stands in the texts; the blank stands nowhere.
+    const auto at = [&](std::uint32_t w) { return w < bl ? bs + w : w > bl ? ls + (w - bl - 1) : None; };
+    const auto hit = [&](std::uint32_t p) {
+        const std::uint32_t w = p + n;
+        return StepMatch{true, p, w == bl ? ' ' : s[at(w)], at(p + 1)};
+    };
+    if (b.text && l.text && b.text == l.text && l.line == b.line + 1) {
+        const std::uint32_t q = finder_.Next(bs, ls + ll - 1);
+        return q == None ? StepMatch{} : hit(q - bs);
+    }
+    if (b.text) {
+        // With the look-ahead there, one that ends with the line has the blank behind it.
+        const std::uint32_t q = finder_.Next(bs, l.text ? bs + bl : bs + bl - 1);
+        if (q != None) return hit(q - bs);
+        if (!l.text) return {};
+    }
+    // The rest hold the blank, at the context's j-th character when they begin
+    // j before it (the larger j, the earlier), or lie in l's start.
+    const char* c = finder_.Stream();
+    const char* key = finder_.Key().data();
+    for (std::uint32_t j = std::min(n - 1, bl);; --j) {
+        // What follows the blank, and the character behind it, must be in l's start.
+        if (key[j] == ' ' && n - 1 - j < ll && (j + 1 == n || c[ls] == key[j + 1]) &&
+            std::memcmp(c + bs + bl - j, key, j) == 0 && std::memcmp(c + ls, key + j + 1, n - 1 - j) == 0)
+            return hit(bl - j);
+        if (j == 0) break;
+    }
+    if (ll > n && c[ls] == key[0] && std::memcmp(c + ls, key, n) == 0) return hit(bl + 1);
+    return {};
 }
 
 std::optional<char> Engine::IndexSearch::Find(const std::string& context)
@@ -102,20 +192,6 @@ std::optional<char> Engine::IndexSearch::Find(const std::string& context)
     const Book& book = e_.book_;
     const auto n = static_cast<std::uint32_t>(context.size());
     const std::string& stream = book.Stream();
-    // A window made of the buffer line and the look-ahead, from the texts as read
-    // or as folded (the one to compare, when case is ignored).
-    const auto makeWindow = [&](std::string& window, const std::string& from, const Buffer& b, const Buffer& l) {
-        window.clear();
-        if (b.text) {
-            const BookText& t = book.Text(b.text);
-            window.append(from, t.Start[b.line], t.Length[b.line]);
-        }
-        if (l.text) {
-            const BookText& t = book.Text(l.text);
-            window += ' ';
-            window.append(from, t.Start[l.line], std::min(n + 1, t.Length[l.line]));
-        }
-    };
 
     // A reader's move on through its text, counted as the lines it reads.
     const auto readTo = [this](std::uint32_t& r, std::uint32_t to) {
@@ -147,29 +223,34 @@ std::optional<char> Engine::IndexSearch::Find(const std::string& context)
         readTo(r, t.RawCount);  // only empty lines were left
     }
 
-    // The context's occurrences, set up again only when the case switch changes.
-    Book::Finder& finder = finder_;
-    int finderMode = -1;
+    // The context's occurrences, set up again only when the case switch changes
+    // in an event turn. The first set-up takes them from where the last hit
+    // leaves this context, when it stands there.
+    const std::uint32_t at = next_;
+    next_ = Book::Finder::None;
+    mode_ = -1;
+    const auto follow = [&](bool caseSensitive) {
+        if (mode_ == caseSensitive) return;
+        finder_.Reset(e_.book_, context, caseSensitive, at);
+        mode_ = caseSensitive;
+    };
 
     char result = 0;
     for (;;) {
         e_.Turn();
-        Prepare(n);
+        if (e_.CaseSensitive() != mode_) follow(Prepare(n));
         const TextNumber cur = e_.curText_;
         const BookText& t = book.Text(cur.Number());
         std::uint32_t& r = line_[cur.Index()];
 
-        if (e_.runState_ == rsRunning && B.text == cur.Number() && B.line <= LastRegularLine(t)) {
-            const bool caseSensitive = e_.CaseSensitive();
-            if (finderMode != caseSensitive) {
-                finder.Reset(e_.book_, context, caseSensitive);
-                finderMode = caseSensitive;
-            }
-            const auto last = static_cast<std::uint32_t>(LastRegularLine(t));
-            const JumpResult jump = Jump(t, B.line, last, n, finder);
+        if (const long long regular = lastRegular_[cur.Index()];
+            e_.runState_ == rsRunning && B.text == cur.Number() && B.line <= regular) {
+            const auto last = static_cast<std::uint32_t>(regular);
+            const JumpResult jump = Jump(t, B.line, last, n, finder_);
             readTo(r, t.Raw[jump.line + 1] + 1);
             if (jump.found) {
                 result = stream[jump.position + n];
+                next_ = jump.position + 1;
                 const Buffer b{cur.Number(), jump.line};
                 e_.CountHit(OriginInWindow(Named(book, b), Named(book, {b.text, b.line + 1}),
                                            jump.position - t.Start[b.line], n));
@@ -189,21 +270,16 @@ std::optional<char> Engine::IndexSearch::Find(const std::string& context)
             readTo(r, t.RawCount);
         }
         WrapAtEnd();
-        std::string& window = window_;
-        makeWindow(window, stream, B, L);
-        const bool caseSensitive = e_.CaseSensitive();
-        if (!caseSensitive) makeWindow(folded_, e_.book_.Stream(false), B, L);
-        const std::size_t p = FindFirst(caseSensitive ? window : folded_, caseSensitive ? context : e_.foldedContext_);
-        // An occurrence that ends at the window's last character has nothing behind it.
-        const bool found = p != std::string::npos && p + n < window.size();
-        if (found) {
-            result = window[p + n];
-            e_.CountHit(OriginInWindow(Named(book, B), Named(book, L), p, n));
+        const StepMatch match = MatchStep(B, L, n);
+        if (match.found) {
+            result = match.c;
+            next_ = match.next;
+            e_.CountHit(OriginInWindow(Named(book, B), Named(book, L), match.p, n));
         } else {
             B = L;
         }
-        if (found || e_.runState_ != rsRunning) break;
-        if (e_.ContextOccursNowhere(context)) return std::nullopt;
+        if (match.found || e_.runState_ != rsRunning) break;
+        if (e_.RoundCompleted() && e_.ContextOccursNowhere(context)) return std::nullopt;
     }
     return e_.SearchResult(result);
 }

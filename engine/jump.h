@@ -55,8 +55,7 @@ JumpResult Jump(const BookText& t, std::uint32_t j, std::uint32_t last, std::uin
         const std::uint32_t q = finder.Next(t.Start[j], t.End);
         if (q == Finder::None) return {false, last, 0};
         const std::uint32_t need = q + n + 1;
-        const auto k = static_cast<std::uint32_t>(std::upper_bound(t.Start.begin(), t.Start.end(), q) -
-                                                  t.Start.begin() - 1);
+        const std::uint32_t k = t.LineAt(q);
         if (k > j && k - 1 <= last && WindowEnd(t, k - 1, n) >= need) return {true, k - 1, q};
         if (k <= last && WindowEnd(t, k, n) >= need) return {true, k, q};
         if (k >= last) return {false, last, 0};

@@ -1,6 +1,7 @@
 #include "owntexts.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -226,23 +227,31 @@ OwnTextMeasure MeasureOwnText(const OwnText& text)
 {
     OwnTextMeasure measure;
     for (std::uint32_t length : text.LineLengths) measure.LongestLine = std::max(measure.LongestLine, length);
-    // Words as CountWords has them, counted line by line in one pass: a word
-    // begins at a character other than a blank after a blank or a line's start.
-    std::uint32_t words = 0;
-    bool inWord = false;
-    for (const char c : text.Bytes) {
-        if (c == '\r' || c == '\n') {
-            measure.MostWords = std::max(measure.MostWords, words);
-            words = 0;
-            inWord = false;
-        } else if (c == ' ') {
-            inWord = false;
-        } else if (!inWord) {
-            inWord = true;
-            ++words;
+    // Words as CountWords has them, line by line: a word begins at a character
+    // other than a blank after a blank or at the line's start. Eight bytes at a
+    // time: the high bit of each blank byte, and of each byte that begins a word.
+    constexpr std::uint64_t Ones = 0x0101010101010101ull, Highs = Ones << 7, Lows = ~Highs;
+    const std::string& bytes = text.Bytes;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t end = std::min(bytes.find('\r', i), bytes.size());
+        std::uint32_t words = 0;
+        std::uint64_t before = 0x80;  // the line's start counts as a blank
+        for (; i + 8 <= end; i += 8) {
+            std::uint64_t x;
+            std::memcpy(&x, bytes.data() + i, 8);
+            const std::uint64_t t = x ^ (Ones * ' ');
+            const std::uint64_t blank = ~(((t & Lows) + Lows) | t | Lows);
+            words += static_cast<std::uint32_t>(std::popcount(~blank & Highs & ((blank << 8) | before)));
+            before = blank >> 56;
         }
+        for (; i < end; ++i) {
+            const bool blank = bytes[i] == ' ';
+            words += before && !blank;
+            before = blank ? 0x80 : 0;
+        }
+        measure.MostWords = std::max(measure.MostWords, words);
+        i = end + 2;  // past CR LF
     }
-    measure.MostWords = std::max(measure.MostWords, words);
     measure.Blank = OwnTextIsBlank(text);
     return measure;
 }
@@ -259,14 +268,6 @@ OwnTextShortfall OwnTextTooSmall(const OwnTextMeasure& text, int degree)
     if (degree >= 0 && text.LongestLine <= static_cast<std::uint32_t>(degree))
         return {OwnTextShortfall::Kind::LinesTooShort, text.LongestLine, 0, static_cast<std::uint32_t>(degree)};
     return {};
-}
-
-int OwnTextSkipRange(const std::vector<std::uint32_t>& lineLengths, int order)
-{
-    int last = 0;
-    for (std::size_t i = 0; i < lineLengths.size(); ++i)
-        if (static_cast<long long>(lineLengths[i]) > order) last = static_cast<int>(i);
-    return last;
 }
 
 bool LoadOwnText(const std::string& path, OwnText& out, std::string& error, OwnTextRefusal* refusal)

@@ -73,10 +73,6 @@ struct OwnTextShortfall {
 // of more than n words, word degree 1 any text.
 OwnTextShortfall OwnTextTooSmall(const OwnTextMeasure& text, int degree);
 
-// How many lines the opening may skip at most, drawn from 0 to this: up to the
-// last line longer than the degree, so that one always follows.
-int OwnTextSkipRange(const std::vector<std::uint32_t>& lineLengths, int order);
-
 // Reads and converts the regular file at `path`.
 bool LoadOwnText(const std::string& path, OwnText& out, std::string& error, OwnTextRefusal* refusal = nullptr);
 

@@ -18,7 +18,6 @@ namespace quillor {
 // read shipped and own texts alike. No descriptor and no buffer for each, so
 // that thousands of texts cost little beyond their bytes.
 struct Engine::OwnTextFile {
-    std::vector<std::uint32_t> LineLengths;
     std::uint64_t Identity = 0;  // tells this text from every other the engine held
     OwnTextMeasure Measure;
 };
@@ -105,7 +104,7 @@ bool Engine::UseOwnTexts(std::vector<OwnText> texts, std::string& error)
             }
         }
         std::string().swap(text.Bytes);  // the book holds them now
-        ownTexts_.push_back({std::move(text.LineLengths), held, measure});
+        ownTexts_.push_back({held, measure});
     }
     TakeTexts(std::move(book));
     SetTextCount(ownTexts_.size());
@@ -121,13 +120,14 @@ std::vector<OwnText> Engine::HeldOwnTexts() const
 {
     std::vector<OwnText> texts;
     for (std::size_t i = 0; i < ownTexts_.size(); ++i) {
-        OwnText text{textNames_[i], {}, ownTexts_[i].LineLengths};
+        OwnText text{textNames_[i], {}, {}};
         BaseTextReader reader;
         OpenText(reader, TextNumber(static_cast<int>(i) + 1));
         for (std::string line; !reader.AtEnd();) {
             reader.ReadLine(line);
             text.Bytes += line;
             text.Bytes += "\r\n";
+            text.LineLengths.push_back(static_cast<std::uint32_t>(line.size()));
         }
         texts.push_back(std::move(text));
     }
@@ -162,7 +162,7 @@ bool Engine::OpenText(BaseTextReader& reader, TextNumber text) const
 int Engine::OpeningSkipRange() const
 {
     if (!OwnTextsInUse()) return BaseTextOf(curText_).LineCount - 21;
-    return OwnTextSkipRange(ownTexts_[curText_.Index()].LineLengths, order_);
+    return static_cast<int>(book_.Text(curText_.Number()).LastLineLongerThan(order_));
 }
 
 // As designed, a changed text closes every text read so far, itself included:

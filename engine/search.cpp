@@ -9,7 +9,6 @@ std::optional<char> Engine::FindNextChar(const std::string& context)
     StartRound();
     deadEnd_ = false;
     linesRead_ = 0;
-    FoldInto(foldedContext_, context);
     return search_->Find(context);
 }
 
@@ -84,6 +83,7 @@ std::optional<char> Engine::LineSearch::Find(const std::string& context)
     const std::size_t n = context.size();
     std::string& B = buffer_;
     std::string& L = lookAhead_;
+    FoldInto(foldedContext_, context);
     e_.NextBaseText();
     if (e_.SearchOpensAtRandomLine()) OpenAtRandomLine();
     WindowLine bLine;  // where B's line stands
@@ -112,7 +112,7 @@ std::optional<char> Engine::LineSearch::Find(const std::string& context)
             lLine = {};
         }
 
-        const std::size_t p = MatchInWindow(B, context, e_.foldedContext_, e_.CaseSensitive(), folded_);
+        const std::size_t p = MatchInWindow(B, context, foldedContext_, e_.CaseSensitive(), folded_);
         const bool found = p != std::string::npos;
         if (found) {
             result = B[p + n];

@@ -7,18 +7,19 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "deadend.h"
 #include "engine.h"
+#include "jump.h"
 
 namespace quillor {
 
 class Engine::Search {
 public:
     virtual ~Search() = default;
-    // The search of one character; the engine has started the round and folded
-    // the context.
+    // The search of one character; the engine has started the round.
     virtual std::optional<char> Find(const std::string& context) = 0;
     // The dead-end check's questions, over whole passes through the texts.
     virtual bool AnyLine() = 0;
@@ -42,6 +43,7 @@ private:
     std::string buffer_;
     std::string lookAhead_;
     std::string folded_;
+    std::string foldedContext_;  // the search's context, for a comparison that ignores case
     // The texts as the dead-end check last read them, again only when they change.
     WholePassWindows wholePasses_;
 };
@@ -53,18 +55,48 @@ public:
     std::optional<char> Find(const std::string& context) override;
     bool AnyLine() override;
     bool ContextOccurs(const std::string& context, bool caseSensitive, const RotationReach& reach) override;
-    // Every text at its first line.
-    void Rewind() { line_.assign(e_.texts_.size(), 0); }
+    // Every text at its first line, and nothing known of the run's contexts.
+    void Rewind()
+    {
+        line_.assign(e_.texts_.size(), 0);
+        lastRegular_.clear();
+        rawCount_.clear();
+        for (int i = 1; i <= e_.book_.TextCount(); ++i) {
+            lastRegular_.push_back(LastRegularLine(e_.book_.Text(i)));
+            rawCount_.push_back(e_.book_.Text(i).RawCount);
+        }
+        mode_ = -1;
+        next_ = Book::Finder::None;
+        endsOccur_.clear();
+    }
 
 private:
-    void WrapAtEnd();
-    void Prepare(std::uint32_t n);
+    // A step's first occurrence, its character, and where the next context may stand.
+    struct StepMatch {
+        bool found = false;
+        std::uint32_t p = 0;  // in the step's window
+        char c = 0;
+        std::uint32_t next = Book::Finder::None;
+    };
+    StepMatch MatchStep(const Buffer& b, const Buffer& l, std::uint32_t n);
+    bool WrapAtEnd();
+    // The case mode a step searches in, its table built.
+    bool Prepare(std::uint32_t n);
 
     Engine& e_;
     std::string window_;
     std::string folded_;
     Book::Finder finder_;
+    int mode_ = -1;  // the case mode finder_ is set for in the current search; -1 none
+    // The stream position just behind the last hit's occurrence: the next context
+    // stands there unless the period rule changed its character.
+    std::uint32_t next_ = Book::Finder::None;
     std::vector<std::uint32_t> line_;  // where each reader would stand: lines read since its rewind
+    std::vector<long long> lastRegular_;  // by text: LastRegularLine
+    std::vector<std::uint32_t> rawCount_;  // by text: the lines its reader returns
+    // The answers of this run's dead-end checks at the texts' ends, by context,
+    // case mode and rotation reach.
+    std::unordered_map<std::string, bool> endsOccur_;
 };
 
 }  // namespace quillor

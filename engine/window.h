@@ -82,6 +82,9 @@ public:
     // The joins of any run, whichever way it went first.
     static RotationReach AnyRun(std::size_t count) { return RotationReach(count, count, count); }
 
+    // Equal for reaches that join alike: only three texts depend on the way a run went.
+    std::size_t Code() const { return count_ == 3 && from_ < count_ ? 1 + from_ * 3 + to_ : 0; }
+
     bool Joins(std::size_t a, std::size_t b) const
     {
         if (count_ != 3 || from_ >= count_) return MayFollow(count_, count_, a, b);

@@ -99,10 +99,15 @@ TEST(Book, FinderGivesTheFirstOccurrenceAtOrAfterAPosition)
                         expected = p;
                         break;
                     }
-                Book::Finder finder;
-                finder.Reset(book, context, caseSensitive);
-                ASSERT_EQ(finder.Next(x, t.End), expected)
-                    << "n " << n << ", case " << caseSensitive << ", text " << text << ", from " << x;
+                // Told where the context stands (or a place where it may not), the
+                // finder takes its occurrences from there, or searches.
+                const std::uint32_t elsewhere = std::uniform_int_distribution<std::uint32_t>(0, s.size() - 1)(rng);
+                for (const std::uint32_t place : {Book::Finder::None, at, elsewhere}) {
+                    Book::Finder finder;
+                    finder.Reset(book, context, caseSensitive, place);
+                    ASSERT_EQ(finder.Next(x, t.End), expected) << "n " << n << ", case " << caseSensitive << ", text "
+                                                               << text << ", from " << x << ", told " << place;
+                }
             }
         }
     }
@@ -125,6 +130,38 @@ TEST(Book, FinderFindsAnOccurrenceWhereverTheScanEnds)
             EXPECT_EQ(finder.Next(at + 1, t.End), Book::Finder::None);
             EXPECT_EQ(finder.Next(0, at + n - 1), Book::Finder::None) << "it must end by the limit";
         }
+    }
+}
+
+// The tables that answer where a reader's line and a position's line are
+// give what a search of the line lists gives: empty lines, lines shorter and
+// longer than a block, and positions on the joining blanks.
+TEST(Book, LineTablesAgreeWithTheLineLists)
+{
+    std::mt19937 rng(8);
+    std::vector<std::string> files;
+    for (int i = 0; i < 3; ++i) {
+        std::string bytes;
+        for (int k = 0; k < 400; ++k) {
+            const int length = std::uniform_int_distribution<int>(0, 3)(rng) == 0
+                                   ? 0
+                                   : std::uniform_int_distribution<int>(1, 150)(rng);
+            bytes += std::string(static_cast<std::size_t>(length), 'a') + "\r\n";
+        }
+        files.push_back(bytes);
+    }
+    const Book book = Collect(files);
+    for (int i = 1; i <= book.TextCount(); ++i) {
+        const BookText& t = book.Text(i);
+        ASSERT_GT(t.Lines(), 100u);
+        for (std::uint32_t r = 0; r <= t.RawCount; ++r)
+            ASSERT_EQ(t.FirstAtOrAfter(r),
+                      static_cast<std::uint32_t>(std::lower_bound(t.Raw.begin(), t.Raw.end(), r) - t.Raw.begin()))
+                << "text " << i << ", raw line " << r;
+        for (std::uint32_t q = t.Begin; q < t.End; ++q)
+            ASSERT_EQ(t.LineAt(q), static_cast<std::uint32_t>(std::upper_bound(t.Start.begin(), t.Start.end(), q) -
+                                                                t.Start.begin() - 1))
+                << "text " << i << ", position " << q;
     }
 }
 

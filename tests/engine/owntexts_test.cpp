@@ -121,6 +121,18 @@ TEST(OwnTexts, LongLinesComeInThePiecesTheReadersHandOut)
     }
 }
 
+// A text's bytes as a book holds them, the engine's own texts among them.
+Book Held(const std::string& bytes)
+{
+    Book book;
+    BaseTextReader reader;
+    reader.OpenMemory(bytes, 1);
+    book.BeginText(1);
+    Book::Collector collect(book, 1);
+    TextChecksum(reader, &collect);
+    return book;
+}
+
 // Own texts are read from memory: line for line as a reader of the same bytes
 // in a file reads them, after a rewind and through a second reader alike, as
 // bytes and as the lines a book holds.
@@ -169,12 +181,7 @@ TEST(OwnTexts, TheReaderOfBytesInMemoryReadsAsTheFileReaderDoes)
         EXPECT_NE(a, b) << "another text of the same bytes is another text";
 
         // The lines as the book holds them, read back as the bytes are read.
-        Book book;
-        book.BeginText(1);
-        {
-            Book::Collector collect(book, 1);
-            TextChecksum(memory, &collect);
-        }
+        const Book book = Held(bytes);
         const BookText& t = book.Text(1);
         BaseTextReader held;
         held.OpenLines({book.Stream().data(), t.Start.data(), t.Length.data(), t.Raw.data(), t.Lines(), t.RawCount},
@@ -216,6 +223,7 @@ TEST(OwnTexts, TooSmallForADegreeAndTheOpeningsReach)
     const Case cases[] = {
         {"a long line last", "kurz\n\nzwölf Zeichen\n", 12, Kind::None, 13, 2},
         {"the last long line early", "dreizehn Zeichen\nab\n\nc\n", 12, Kind::None, 16, 0},
+        {"a last line as long as the degree", "dreizehn Zeichen\nzwoelf Zeich\n", 12, Kind::None, 16, 0},
         {"too short for the degree", "ab\nabc\n", 3, Kind::LinesTooShort, 3, 0},
         {"long enough", "ab\nabc\n", 2, Kind::None, 3, 1},
         {"no degree: any line", "ab\n", -1, Kind::None, 2, 0},
@@ -237,7 +245,7 @@ TEST(OwnTexts, TooSmallForADegreeAndTheOpeningsReach)
             EXPECT_EQ(shortfall.LongestLine, c.longest);
             EXPECT_EQ(shortfall.Needed, static_cast<std::uint32_t>(c.order)) << "a line of more than the degree";
         } else if (!shortfall && c.longest > 0) {
-            EXPECT_EQ(OwnTextSkipRange(t.LineLengths, c.order), c.skipRange);
+            EXPECT_EQ(Held(t.Bytes).Text(1).LastLineLongerThan(c.order), c.skipRange);
         }
     }
 }

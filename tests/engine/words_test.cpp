@@ -3,6 +3,7 @@
 
 #include <map>
 #include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,29 @@ TEST(Words, OnlyTheFirstOccurrenceCountsAndAWordMustFollowIt)
     EXPECT_FALSE(SameWord("\xC4pfel", "\xE4pfel", false));
     EXPECT_TRUE(SameWord("haus,", "HAUS,", false));
     EXPECT_FALSE(SameWord("Haus", "Haus,", false));
+}
+
+// The most words in a line of an own text, as CountWords counts each line:
+// lines of every length around eight bytes, blanks in runs, at either end or none.
+TEST(Words, AnOwnTextsMostWordsInALineAreCountWordsAtItsLongestLine)
+{
+    std::mt19937 rng(3);
+    for (int round = 0; round < 300; ++round) {
+        std::string raw;
+        std::size_t most = 0;
+        const int lines = std::uniform_int_distribution<int>(1, 4)(rng);
+        for (int l = 0; l < lines; ++l) {
+            std::string line;
+            const int length = std::uniform_int_distribution<int>(0, 40)(rng);
+            for (int k = 0; k < length; ++k) line += " ax\xE4"[std::uniform_int_distribution<int>(0, 3)(rng)];
+            most = std::max(most, CountWords(line));
+            raw += line + "\n";
+        }
+        OwnText text;
+        std::string error;
+        ASSERT_TRUE(ConvertOwnText("t", raw, text, error)) << error;
+        ASSERT_EQ(MeasureOwnText(text).MostWords, most) << raw;
+    }
 }
 
 TEST(Words, AnOwnTextServesAWordDegreeWithALineOfMoreWordsThanTheDegree)

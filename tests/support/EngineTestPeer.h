@@ -46,6 +46,11 @@ public:
     std::optional<std::string> FindNextWord(const Words& context) { return Read().FindNextWord(context); }
     void LoadBook() { e_.LoadBook(); }
     Book& TheBook() { return e_.book_; }
+    bool HitIsForced(const std::string& context, bool caseSensitive)
+    {
+        Engine::CirclePlace place;
+        return e_.HitIsForced(context, caseSensitive, place);
+    }
     WordBook& Words() { return e_.WordIndex(); }
 
 private:

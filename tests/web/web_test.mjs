@@ -164,26 +164,17 @@ groups.pause = async (browser, url) => {
   assert.ok(!(await Enabled(page, 'Button2')));
   await selectDegree(page, 12);
   assert.ok(await Enabled(page, 'Button2'));
-  // The rest of the run may take less time than one look from here: the title
-  // and the button are watched from inside the page, every change in its order.
+  // The rest of the run may take less than a frame, so that the page shows
+  // "[beendet]" at its next turn: the titles it takes are watched, not polled.
   await page.evaluate(() => {
-    const state = { title: document.title, button: document.getElementById('Button2').textContent };
-    window.resumedStates = [];
-    const watch = new MutationObserver((records) => {
-      for (const r of records) {
-        const text = [...r.addedNodes].map((n) => n.textContent).join('');
-        if (r.target.nodeName === 'TITLE') state.title = text;
-        else state.button = text;
-        window.resumedStates.push({ ...state });
-      }
-    });
-    watch.observe(document.querySelector('title'), { childList: true });
-    watch.observe(document.getElementById('Button2'), { childList: true });
+    window.titles = [];
+    new MutationObserver((records) => {
+      for (const r of records) for (const n of r.addedNodes) window.titles.push(n.textContent);
+    }).observe(document.querySelector('title'), { childList: true });
   });
   await page.click('#Button2');
-  await page.waitForFunction(() => window.resumedStates.some((s) => s.title === 'Quillor 1.0 - [läuft weiter]'));
-  const resumed = await page.evaluate(() => window.resumedStates);
-  assert.ok(resumed.some((s) => s.title === 'Quillor 1.0 - [läuft weiter]' && s.button === 'Stop'), JSON.stringify(resumed));
+  await page.waitForFunction(() => window.titles.includes('Quillor 1.0 - [läuft weiter]'));
+  assert.equal(await Caption(page, 'Button2'), 'Stop');
   const heldText = (await TextShown(page)).slice(0, held);
   await WaitForEnd(page);
   const first = await TextShown(page);
