@@ -150,9 +150,10 @@ double Bytes(const std::vector<std::string>& files)
 
 // A large own corpus: the first character of every degree (a run of the degree
 // plus one characters: the opening and one search), the texts' reading alone
-// (degree 1 reads them and searches nothing), and the cost of each further
-// character against the shipped texts, from runs of `length` characters. Those
-// include the index groups ordered on the way.
+// (degree 1 reads them and searches nothing), and the cost of a character once
+// a run is under way against the shipped texts': from the difference of runs of
+// Short and Long characters, so that what a run does once (its index ordered by
+// the helpers, the circle check's line starts) stays out of it.
 void LargeCorpus()
 {
     char pattern[] = "/tmp/bench_gen_memory-XXXXXX";
@@ -174,27 +175,28 @@ void LargeCorpus()
         return args;
     };
     const long tiny = Best({"--degree", "1", "--length", "1", "--texts", QUILLOR_DATA_DIR}, 1).peakKiB;
-    constexpr long Length = 100000;
+    constexpr long Short = 100000, Long = 400000;
     for (const bool caseSensitive : {true, false}) {
         const Figures read = Best(own("1", 1, caseSensitive), 3);
         std::printf("\nown texts: the four texts repeated 66 times as four own texts, %.1f MB, case %s\n"
-                    "reading them alone: %.2f s; per character from runs of %ld, the index groups ordered on the way\n",
-                    bytes / 1e6, caseSensitive ? "on" : "off", read.seconds, Length);
+                    "reading them alone: %.2f s; per character from characters %ld to %ld of a run\n",
+                    bytes / 1e6, caseSensitive ? "on" : "off", read.seconds, Short, Long);
         std::printf("%-7s %10s %14s %12s %12s %7s %12s %10s\n", "degree", "first s", "after reading", "us/char own",
                     "us/char 1x", "ratio", "peak KiB", "bytes/byte");
         for (int d = 2; d <= 12; ++d) {
             const std::string degree = std::to_string(d);
             const Figures first = Best(own(degree, d + 1, caseSensitive), 3);
-            const Figures longRun = Best(own(degree, Length, caseSensitive), 1);
-            const Figures shippedFirst = Best(shipped(degree, d + 1, caseSensitive), 3);
-            const Figures shippedRun = Best(shipped(degree, Length, caseSensitive), 1);
-            const double ownPer = (longRun.seconds - first.seconds) / (Length - d - 1) * 1e6;
-            const double shippedPer = (shippedRun.seconds - shippedFirst.seconds) / (Length - d - 1) * 1e6;
-            const long peak = std::max(first.peakKiB, longRun.peakKiB);
+            const Figures shortRun = Best(own(degree, Short, caseSensitive), 2);
+            const Figures longRun = Best(own(degree, Long, caseSensitive), 2);
+            const Figures shippedShort = Best(shipped(degree, Short, caseSensitive), 2);
+            const Figures shippedLong = Best(shipped(degree, Long, caseSensitive), 2);
+            const double ownPer = (longRun.seconds - shortRun.seconds) / (Long - Short) * 1e6;
+            const double shippedPer = (shippedLong.seconds - shippedShort.seconds) / (Long - Short) * 1e6;
+            const long peak = std::max({first.peakKiB, shortRun.peakKiB, longRun.peakKiB});
             std::printf("%-7d %10.3f %14.3f %12.2f %12.2f %7.2f %12ld %10.2f%s\n", d, first.seconds,
                         first.seconds - read.seconds, ownPer, shippedPer, ownPer / shippedPer, peak,
                         (peak - tiny) * 1024.0 / bytes,
-                        first.ok && longRun.ok && shippedFirst.ok && shippedRun.ok ? "" : "  (failed)");
+                        first.ok && shortRun.ok && longRun.ok && shippedShort.ok && shippedLong.ok ? "" : "  (failed)");
         }
     }
 
