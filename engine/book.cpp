@@ -17,13 +17,6 @@ namespace {
 
 constexpr std::uint32_t Buckets = 1u << 16;
 
-// A short context is looked for in the text itself this far before the index is
-// asked: its next occurrence is mostly this close, and the scan costs the same
-// however long the texts are. A longer one is rarely that close, and the scan
-// would only add to the lookup (measured with 0 to 256 bytes).
-constexpr std::uint32_t ScanBytes = 128;
-constexpr std::uint32_t ScanUpTo = 4;  // context length
-
 }  // namespace
 
 std::uint32_t BookText::SearchFirstAtOrAfter(std::uint32_t r) const
@@ -648,7 +641,7 @@ void Book::Finder::Look()
     looked_ = true;
 }
 
-std::uint32_t Book::Finder::Next(std::uint32_t x, std::uint32_t limit)
+std::uint32_t Book::Finder::Search(std::uint32_t x, std::uint32_t limit)
 {
     const auto n = static_cast<std::uint32_t>(key_.size());
     if (n == 0 || x + n > limit) return None;

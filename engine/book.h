@@ -198,7 +198,13 @@ public:
         // does, its occurrences come from there without a search.
         void Reset(Book& book, const std::string& context, bool caseSensitive, std::uint32_t at = None);
         // The first occurrence at or after x that ends by limit; None when there is none.
-        std::uint32_t Next(std::uint32_t x, std::uint32_t limit);
+        std::uint32_t Next(std::uint32_t x, std::uint32_t limit)
+        {
+            // A context that occurs once occurs where it was told to stand: nothing to read.
+            if (looked_ && at_ != None && end_ - first_ == 1 && key_.size() > ScanUpTo)
+                return at_ >= x && at_ + key_.size() <= limit ? at_ : None;
+            return Search(x, limit);
+        }
         bool CaseSensitive() const { return caseSensitive_; }
         const std::string& Key() const { return key_; }
         const char* Stream() const { return stream_; }  // the texts as compared
@@ -211,6 +217,15 @@ public:
         }
 
     private:
+        // A short context is looked for in the text itself this far before the
+        // index is asked: its next occurrence is mostly this close, and the scan
+        // costs the same however long the texts are. A longer one is rarely that
+        // close, and the scan would only add to the lookup (measured with 0 to
+        // 256 bytes).
+        static constexpr std::uint32_t ScanBytes = 128;
+        static constexpr std::uint32_t ScanUpTo = 4;  // context length
+
+        std::uint32_t Search(std::uint32_t x, std::uint32_t limit);
         void Look();  // the index asked for the occurrences
 
         Book* book_ = nullptr;

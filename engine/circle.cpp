@@ -129,7 +129,7 @@ bool Engine::HitClosesCircle(const std::string& context)
         std::size_t k = hitRow_.Size();
         while (k > from) {
             HitRow::Hit& hit = hitRow_[k - 1];
-            if (!hit.forced && !HitIsForced(hit.context, caseSensitive, place)) break;
+            if (!hit.forced && !HitIsForced(std::string(hit.Context()), caseSensitive, place)) break;
             hit.forced = true;
             --k;
         }

@@ -113,7 +113,7 @@ bool Engine::IndexSearch::Prepare(std::uint32_t n)
     return caseSensitive;
 }
 
-bool Engine::IndexSearch::WrapAtEnd()
+inline bool Engine::IndexSearch::WrapAtEnd()
 {
     const std::size_t i = e_.curText_.Index();
     return line_[i] == rawCount_[i] && e_.WrapInMemory(line_);
@@ -139,7 +139,7 @@ bool Engine::WrapInMemory(std::vector<std::uint32_t>& line)
 // (either may be none) lies in the texts in memory as one piece when l is the
 // line after b, else as b's line and l's start. The occurrences inside a piece
 // come from the index; those across the blank from a few bytes copied.
-Engine::IndexSearch::StepMatch Engine::IndexSearch::MatchStep(const Buffer& b, const Buffer& l, std::uint32_t n)
+inline Engine::IndexSearch::StepMatch Engine::IndexSearch::MatchStep(const Buffer& b, const Buffer& l, std::uint32_t n)
 {
     constexpr std::uint32_t None = Book::Finder::None;
     if (n == 0) return {};

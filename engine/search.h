@@ -78,8 +78,8 @@ private:
         char c = 0;
         std::uint32_t next = Book::Finder::None;
     };
-    StepMatch MatchStep(const Buffer& b, const Buffer& l, std::uint32_t n);
-    bool WrapAtEnd();
+    [[gnu::always_inline]] StepMatch MatchStep(const Buffer& b, const Buffer& l, std::uint32_t n);
+    [[gnu::always_inline]] bool WrapAtEnd();
     // The case mode a step searches in, its table built.
     bool Prepare(std::uint32_t n);
 

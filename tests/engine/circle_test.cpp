@@ -46,7 +46,7 @@ TEST(Circle, FindsEachContextWhereThePlainModelHasIt)
             row.Push(context);
             at[context] = base + model.size();
             model.push_back(context);
-            ASSERT_EQ(row[row.Size() - 1].context, context);
+            ASSERT_EQ(row[row.Size() - 1].Context(), context);
             if (rng() % 20000 == 0) {
                 row.Clear();
                 model.clear();
