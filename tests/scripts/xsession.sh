@@ -82,13 +82,32 @@ keys_to() {
     sleep 0.1
   done
   [ -n "$id" ] || fail "no window '$title'"
-  for i in $(seq 100); do
+  for i in $(seq 40); do
     xdotool windowfocus "$id" 2>/dev/null || true
-    has_focus "$id" && break
+    has_focus "$id" && takes_keys "$id" && break
     sleep 0.1
   done
   has_focus "$id" || fail "window '$title' does not take the focus"
+  takes_keys "$id" || fail "window '$title' has the focus, but its program does not take keys there"
   xdotool key --clearmodifiers "$@"
+}
+
+# The time of the last key the program took for this window: Qt notes it there.
+user_time() { xprop -id "$1" _NET_WM_USER_TIME 2>/dev/null | sed -n 's/.* = //p'; }
+
+# Qt hands a key to the window it has seen take the focus, which may come well
+# after the display's focus on a busy machine; a key meant for a box just shown
+# would reach the window behind it and be lost. A Shift, which no window acts
+# on, shows by the window's user time that Qt hands keys there.
+takes_keys() {
+  local before i
+  before=$(user_time "$1")
+  xdotool key --clearmodifiers shift 2>/dev/null || true
+  for i in $(seq 10); do
+    [ -n "$(user_time "$1")" ] && [ "$(user_time "$1")" != "$before" ] && return 0
+    sleep 0.05
+  done
+  return 1
 }
 
 # Waits until a visible window whose title matches is there.
