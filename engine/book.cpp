@@ -378,7 +378,7 @@ void ContextTable::StartHelpers([[maybe_unused]] unsigned helpers, [[maybe_unuse
 
 unsigned ContextTable::DefaultHelpers()
 {
-    return std::min(3u, std::max(1u, std::thread::hardware_concurrency()) - 1);
+    return std::min(2u, std::max(1u, std::thread::hardware_concurrency()) - 1);
 }
 
 void ContextTable::OrderUnit(std::uint32_t u) const
