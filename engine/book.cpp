@@ -315,6 +315,9 @@ ContextTable::ContextTable(const std::string& stream, const std::vector<BookText
         state_[u].store(unit.last - unit.first < 2 || unit.k >= n ? Ordered : Waiting);
     }
     if (size_ > orderedAtOnce) {
+        Remembered none{};
+        none.first = None;
+        remembered_.assign(std::size_t{1} << RememberBits, none);
         StartHelpers(helpers, units);
         return;
     }
@@ -413,7 +416,24 @@ std::span<const std::uint32_t> ContextTable::Positions() const
 // (with a key longer than a sample, both to the stretch between the samples
 // below and above it), so that a search in a large unit reads few places of
 // the text.
+// A large table remembers the ranges of recent keys: in a run, contexts come
+// again and again, and a search there reads the text at a dozen places.
 std::pair<const std::uint32_t*, const std::uint32_t*> ContextTable::Find(const char* key) const
+{
+    if (remembered_.empty() || n_ > sizeof(Remembered::key)) return Search(key);
+    std::uint64_t words[2] = {0, 0};
+    std::memcpy(words, key, n_);
+    const std::size_t slot =
+        ((words[0] * 0x9E3779B97F4A7C15ull) ^ (words[1] * 0xC2B2AE3D27D4EB4Full)) >> (64 - RememberBits);
+    Remembered& r = remembered_[slot];
+    const std::uint32_t* pos = pos_.get();
+    if (r.first != None && r.key[0] == words[0] && r.key[1] == words[1]) return {pos + r.first, pos + r.last};
+    const auto found = Search(key);
+    r = {{words[0], words[1]}, static_cast<std::uint32_t>(found.first - pos), static_cast<std::uint32_t>(found.second - pos)};
+    return found;
+}
+
+std::pair<const std::uint32_t*, const std::uint32_t*> ContextTable::Search(const char* key) const
 {
     if (size_ == 0) return {nullptr, nullptr};
     const auto* k = reinterpret_cast<const unsigned char*>(key);
@@ -503,7 +523,7 @@ std::size_t ContextTable::Bytes() const
     return (size_ + bucket_.capacity() + third_.capacity() + thirdStart_.capacity() + work_.capacity() +
             rank_.capacity()) * sizeof(std::uint32_t) +
            units + (samples_ ? (size_ + SampleEvery - 1) / SampleEvery * sizeof(std::uint64_t) : 0) +
-           starts_.capacity() * sizeof(std::uint64_t);
+           starts_.capacity() * sizeof(std::uint64_t) + remembered_.capacity() * sizeof(Remembered);
 }
 
 void Book::Collector::Line(const std::string& line)

@@ -136,6 +136,13 @@ private:
         std::uint32_t k;            // the bytes its positions share
     };
     Unit UnitRange(std::uint32_t u) const;
+    std::pair<const std::uint32_t*, const std::uint32_t*> Search(const char* key) const;
+    // The range found for a key (of up to 16 bytes), in a slot by its hash.
+    struct Remembered {
+        std::uint64_t key[2];
+        std::uint32_t first, last;  // offsets into pos_; first None when empty
+    };
+    static constexpr int RememberBits = 16;
     void StartHelpers(unsigned helpers, std::size_t units);
     // Returns once unit u is ordered.
     void OrderUnit(std::uint32_t u) const;
@@ -156,6 +163,7 @@ private:
     std::atomic<std::size_t> next_{0};
     std::atomic<bool> stop_{false};
     std::vector<std::thread> helpers_;
+    mutable std::vector<Remembered> remembered_;  // large tables only; lookups come from one thread
     mutable std::vector<std::uint32_t> rank_;  // by stream position: its index in pos_
     mutable std::vector<std::uint64_t> starts_;  // a bit per index in pos_ (and one past): a context begins there
 };

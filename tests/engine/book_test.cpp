@@ -195,7 +195,7 @@ TEST(Book, TableOrdersEveryPositionByItsContextThenByPosition)
             const ContextTable byLookups(s, texts, n, {}, 0, 0);
             const ContextTable withHelpers(s, texts, n, {}, 0, 3);
             for (const ContextTable* table : {&whole, &byLookups, &withHelpers}) {
-                for (int round = 0; round < 20; ++round) {
+                for (int round = 0; round < 400; ++round) {
                     const std::string key = s.substr(std::uniform_int_distribution<std::size_t>(0, s.size() - n)(rng), n);
                     const auto [first, end] = table->Find(key.data());
                     const auto [lo, hi] = std::equal_range(expected.begin(), expected.end(), key, [&](auto a, auto b) {
@@ -204,6 +204,7 @@ TEST(Book, TableOrdersEveryPositionByItsContextThenByPosition)
                     });
                     ASSERT_EQ(std::vector<std::uint32_t>(first, end), std::vector<std::uint32_t>(lo, hi))
                         << "n " << n << ", case " << caseSensitive << ", key " << key;
+                    ASSERT_EQ(table->Find(key.data()), std::make_pair(first, end)) << "the same key again";
                 }
             }
             for (const ContextTable* table : {&whole, &byLookups, &withHelpers}) {

@@ -31,12 +31,21 @@ now_ms() { date +%s%3N; }
 gone() { ended "$app"; }
 temporaries() { ls -A "$cfg" | grep '^\.Quillor\.ini\.tmp-' || true; }
 
-# The new file, and how long a confirmed close takes up to the end of Quillor.
+# A confirmed close left to its end; how long it takes up to the end of Quillor
+# in $span. The machine's load changes that as the test goes on, so it is
+# measured again after a kill that came too late and before every tenth kill.
+whole_close() {
+  keys_to '^Bestätigung$' Return; local t0; t0=$(now_ms)
+  for _ in $(seq 2000); do gone && break; sleep 0.005; done
+  span=$(( $(now_ms) - t0 )); wait "$app" || fail "the close ended with $?"
+  spans+=("$span")
+}
+spans=()
+
+# The new file.
 cp "$work/old" "$ini"
 start
-keys_to '^Bestätigung$' Return; t0=$(now_ms)
-for _ in $(seq 2000); do gone && break; sleep 0.005; done
-span=$(( $(now_ms) - t0 )); wait "$app" || fail "the close ended with $?"
+whole_close
 cp "$ini" "$work/new"
 cmp -s "$work/old" "$work/new" && fail "the save changed nothing"
 grep -q $'^Approximationsgrad=5\r$' "$work/new" && grep -q $'^SchriftFarbe=255\r$' "$work/new" \
@@ -44,28 +53,32 @@ grep -q $'^Approximationsgrad=5\r$' "$work/new" && grep -q $'^SchriftFarbe=255\r
 [ -z "$(temporaries)" ] || fail "a save left $(temporaries)"
 echo "a close with its save takes $span ms"
 
-old=0 new=0 killed=0 left=0 k=0
+old=0 new=0 killed=0 left=0 k=0 late=0
 while [ "$killed" -lt "$kills" ]; do
-  k=$((k + 1)); [ "$k" -le $((3 * kills)) ] || fail "only $killed of $k kills found Quillor still running"
+  if [ "$late" = 1 ] || { [ "$k" -gt 0 ] && [ $((k % 10)) = 0 ]; }; then
+    cp "$work/old" "$ini"
+    start
+    whole_close
+    cmp -s "$ini" "$work/new" || fail "a close left alone did not write the new file"
+  fi
+  k=$((k + 1)); [ "$k" -le $((3 * kills)) ] || fail "only $killed of $k kills found Quillor still running (closes took ${spans[*]} ms)"
   cp "$work/old" "$ini"
   start
   delay=$(( RANDOM % (span + 1) ))
   keys_to '^Bestätigung$' Return
-  sleep "$(printf '0.%03d' "$delay")"
-  gone || killed=$((killed + 1))
+  sleep "$((delay / 1000)).$(printf '%03d' $((delay % 1000)))"
+  if gone; then late=1; else late=0; killed=$((killed + 1)); fi
   kill -9 "$app" 2>/dev/null || true; wait "$app" 2>/dev/null || true
   if cmp -s "$ini" "$work/old"; then old=$((old + 1))
   elif cmp -s "$ini" "$work/new"; then new=$((new + 1))
   else fail "kill $k after $delay ms: neither the old file nor the new one ($(stat -c %s "$ini") bytes)"; fi
   if [ -n "$(temporaries)" ]; then
     left=$((left + 1))
-    start; keys_to '^Bestätigung$' Return
-    for _ in $(seq 2000); do gone && break; sleep 0.005; done
-    wait "$app" || fail "the save after kill $k ended with $?"
+    start; whole_close
     [ -z "$(temporaries)" ] || fail "kill $k: the next save left $(temporaries)"
   fi
 done
 echo "$k closes, $killed killed while Quillor ran: $old found the old file, $new the new one;" \
-  "$left left a temporary file, removed by the next save"
+  "$left left a temporary file, removed by the next save; closes left alone took ${spans[*]} ms"
 [ "$old" -gt 0 ] && [ "$new" -gt 0 ] || fail "the kills did not land both before and after the save's rename"
 echo "ok: killed during the save, the file is old or new and whole"

@@ -40,15 +40,17 @@ poll() {
 }
 
 # Starts Xvfb on a display it picks itself, with openbox, and exports DISPLAY
-# once the server answers and the window manager has taken the screen.
+# once the server answers and the window manager has taken the screen. Without
+# -noreset the server starts over each time its last client goes, and refuses
+# whoever comes in that moment (openbox, right after xdpyinfo).
 start_xsession() {
   need_xsession_tools
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 & pids+=($!)
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 & pids+=($!)
   poll test -s "$work/display" || fail "Xvfb did not start"
   export DISPLAY=":$(head -n 1 "$work/display")"
   poll xdpyinfo || fail "the display $DISPLAY does not answer"
-  openbox >/dev/null 2>&1 & pids+=($!)
-  poll wm_running || fail "openbox did not take the screen"
+  openbox >"$work/openbox.txt" 2>&1 & pids+=($!)
+  poll wm_running || fail "openbox did not take the screen: $(cat "$work/openbox.txt")"
 }
 
 # The window manager says it runs by a window of its own on the root window.

@@ -75,12 +75,17 @@ export async function WaitDialog(page, id, timeout = 60000) {
   await page.waitForFunction((d) => document.getElementById(d).open, { timeout }, id);
 }
 
-// The end message of a run: waits for it and closes it.
+// The end message of a run: waits for it, closes it, and waits until the page
+// has finished the run (the controls come back a few tasks after the box has
+// closed, later still on a busy machine).
 export async function WaitForEnd(page, timeout = 60000) {
   await WaitDialog(page, 'MessageBox', timeout);
   const message = await page.$eval('#MessageText', (e) => e.textContent);
   await page.$eval('#MessageOK', (b) => b.click());
   if (message !== 'Die Textgenerierung ist beendet.') throw new Error(`not the end message: ${message}`);
+  await page.waitForFunction(() => !document.getElementById('Button1').disabled
+    && !document.getElementById('EigeneTexte1').disabled, { timeout: 30000 })
+    .catch(() => { throw new Error('the page does not come back from the run: Start or "Eigene Texte" stays off'); });
   return message;
 }
 

@@ -551,7 +551,9 @@ groups.access = async (browser, url) => {
   await page.focus('#Memo1');
   await page.keyboard.press('Enter');
   await WaitForEnd(page, 20000);
-  await new Promise((r) => setTimeout(r, 700));
+  // The last piece comes up to half a second after the text has grown.
+  await page.waitForFunction(() => window.announced.map(([, t]) => t).join('') === document.getElementById('text').textContent,
+    { timeout: 10000 }).catch(() => {});
   const announced = await page.evaluate(() => window.announced);
   assert.ok(announced.length >= 3, `${announced.length} announcements`);
   for (let i = 1; i < announced.length; ++i) {

@@ -13,9 +13,30 @@ export function LoadSettings(engine) {
   return JSON.parse(engine.UTF8ToString(engine._web_settings_load()));
 }
 
+// A call into the engine that returns at once, also while a run waits in an
+// await (the settings are saved when the degree or Zeitlupe changes then). The
+// runtime's ccall takes every call made at such a time for an asynchronous one:
+// it would hand back a promise and take the run's own answer for it, and the
+// page would never see the run end.
+function callNow(engine, name, args) {
+  const stack = engine.stackSave();
+  try {
+    return engine[`_${name}`](...args.map((a) => (typeof a === 'string' ? onStack(engine, a) : a)));
+  } finally {
+    engine.stackRestore(stack);
+  }
+}
+
+function onStack(engine, text) {
+  const bytes = new TextEncoder().encode(text);
+  const at = engine.stackAlloc(bytes.length + 1);
+  engine.HEAPU8.set(bytes, at);
+  engine.HEAPU8[at + bytes.length] = 0;
+  return at;
+}
+
 export function SaveSettings(engine, s) {
-  const ok = engine.ccall('web_settings_save', 'number',
-    ['number', 'string', 'number', 'number', 'string', 'string', 'number', 'number', 'number'],
+  const ok = callNow(engine, 'web_settings_save',
     [s.degree, s.maxLength, s.endWithPoint ? 1 : 0, s.caseSensitive ? 1 : 0, s.printTitle,
       s.font ? s.font.name : 'Arial', s.font ? s.font.color : 0, s.font ? s.font.size : 14, s.slowMotion]);
   if (!ok) return false;
