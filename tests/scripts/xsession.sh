@@ -7,7 +7,16 @@ work=$(mktemp -d)
 pids=()
 cleanup() { set +e; kill_ours "${pids[@]}"; wait 2>/dev/null; rm -rf "$work"; }
 trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+fail() { echo "FAIL: $*"; [ -z "${DISPLAY:-}" ] || echo "windows shown: $(shown_windows)"; exit 1; }
+
+# The titles of the visible windows, and which has the focus, for a failure's report.
+shown_windows() {
+  local id focus
+  focus=$(xdotool getwindowfocus 2>/dev/null || true)
+  for id in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+    printf "'%s'%s " "$(xdotool getwindowname "$id" 2>/dev/null)" "$([ "$id" = "$focus" ] && echo ' (focus)')"
+  done
+}
 
 # Ends those of the given processes that are still children of this shell: a
 # number whose process has gone may already belong to someone else's.
