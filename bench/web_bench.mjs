@@ -111,7 +111,7 @@ const reactions = await page.evaluate(async () => {
   let seed = 1;
   for (let i = 0; i < 30; ++i) {
     seed = (seed * 69069 + 1) % 4294967296;
-    const delay = 5 + (seed % 200);
+    const delay = 2 + (seed % 40);  // a degree-12 run of 9,999 characters takes some 50 ms
     if (i === 0) document.getElementById('Button1').click();
     await new Promise((r) => setTimeout(r, delay));
     if (box.open || document.title.endsWith('[beendet]')) {  // the run ended first: a new one
@@ -132,9 +132,13 @@ const reactions = await page.evaluate(async () => {
   return { stops, news };
 });
 const max = (xs) => Math.max(...xs);
-console.log(`\nStop during a degree-12 run, ${reactions.stops.length} times: median ${fmt(median(reactions.stops))} ms, `
-  + `longest ${fmt(max(reactions.stops))} ms`);
-console.log(`Neu while held, ${reactions.news.length} times: median ${fmt(median(reactions.news))} ms, longest ${fmt(max(reactions.news))} ms`);
+if (reactions.stops.length === 0) {
+  console.log('\nStop during a degree-12 run: every run ended before its Stop');
+} else {
+  console.log(`\nStop during a degree-12 run, ${reactions.stops.length} times: median ${fmt(median(reactions.stops))} ms, `
+    + `longest ${fmt(max(reactions.stops))} ms`);
+  console.log(`Neu while held, ${reactions.news.length} times: median ${fmt(median(reactions.news))} ms, longest ${fmt(max(reactions.news))} ms`);
+}
 
 // A worker's message there and back, the least a worker would add to every Stop.
 const echo = await page.evaluate(async () => {

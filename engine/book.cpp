@@ -378,7 +378,7 @@ void ContextTable::StartHelpers([[maybe_unused]] unsigned helpers, [[maybe_unuse
 
 unsigned ContextTable::DefaultHelpers()
 {
-    return std::min(3u, std::max(1u, std::thread::hardware_concurrency()) - 1);
+    return std::min(2u, std::max(1u, std::thread::hardware_concurrency()) - 1);
 }
 
 void ContextTable::OrderUnit(std::uint32_t u) const
@@ -633,6 +633,7 @@ void Book::Finder::Reset(Book& book, const std::string& context, bool caseSensit
 void Book::Finder::Look()
 {
     const ContextTable& table = book_->Table(static_cast<std::uint32_t>(key_.size()), caseSensitive_);
+    table_ = &table;
     std::tie(first_, end_) = at_ != None ? table.GroupAt(at_) : std::pair<const std::uint32_t*, const std::uint32_t*>{};
     if (!first_) {
         std::tie(first_, end_) = table.Find(key_.data());

@@ -112,6 +112,10 @@ public:
     // The rank costs four bytes a position: kept only for texts this small,
     // and given up first when tables are over their budget.
     static constexpr std::size_t RankUpTo = std::size_t{1} << 21;
+    void PrefetchRank(std::uint32_t at) const
+    {
+        if (at < rank_.size()) __builtin_prefetch(rank_.data() + at);
+    }
     void DropRank() const
     {
         std::vector<std::uint32_t>().swap(rank_);
@@ -208,6 +212,12 @@ public:
         bool CaseSensitive() const { return caseSensitive_; }
         const std::string& Key() const { return key_; }
         const char* Stream() const { return stream_; }  // the texts as compared
+        // The next search's lookup of the context at `at` begins now, so that
+        // its one read from memory is under way while the character is shown.
+        void Foresee(std::uint32_t at) const
+        {
+            if (looked_) table_->PrefetchRank(at);
+        }
         // Every occurrence, ascending.
         std::pair<const std::uint32_t*, const std::uint32_t*> Occurrences()
         {
@@ -236,6 +246,7 @@ public:
         bool looked_ = false;  // the index asked: [first_, end_) holds its occurrences
         const std::uint32_t* first_ = nullptr;
         const std::uint32_t* end_ = nullptr;
+        const ContextTable* table_ = nullptr;  // the one asked, while looked_
     };
     // Builds the table for contexts of length n > 0 unless it is there, calling
     // turn every few milliseconds meanwhile; a lookup builds a missing one itself.

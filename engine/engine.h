@@ -260,7 +260,10 @@ private:
     void CloseOwnTexts();
 
     bool memoEnabled_ = false;  // the text area's state as last set by the run control
-    std::vector<char> wrapped_;  // texts whose end the current search has reached
+    // Per text, the round in which the search last read it to its end: a new
+    // round begins without clearing them.
+    std::vector<std::uint64_t> wrapped_;
+    std::uint64_t round_ = 1;
     std::size_t wrappedCount_ = 0;
     // The circle check: the contexts of the hits since the last one known to
     // leave a choice, in the case mode they were found in.

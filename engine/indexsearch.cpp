@@ -251,6 +251,7 @@ std::optional<char> Engine::IndexSearch::Find(const std::string& context)
             if (jump.found) {
                 result = stream[jump.position + n];
                 next_ = jump.position + 1;
+                finder_.Foresee(next_);
                 const Buffer b{cur.Number(), jump.line};
                 e_.CountHit(OriginInWindow(Named(book, b), Named(book, {b.text, b.line + 1}),
                                            jump.position - t.Start[b.line], n));
@@ -274,6 +275,7 @@ std::optional<char> Engine::IndexSearch::Find(const std::string& context)
         if (match.found) {
             result = match.c;
             next_ = match.next;
+            finder_.Foresee(next_);
             e_.CountHit(OriginInWindow(Named(book, B), Named(book, L), match.p, n));
         } else {
             B = L;

@@ -310,14 +310,15 @@ void Engine::NextBaseText()
 
 void Engine::StartRound()
 {
-    wrapped_.assign(texts_.size(), 0);
+    ++round_;
     wrappedCount_ = 0;
 }
 
 void Engine::MarkWrapped(TextNumber text)
 {
-    if (!wrapped_[text.Index()]) ++wrappedCount_;
-    wrapped_[text.Index()] = 1;
+    if (wrapped_[text.Index()] == round_) return;
+    wrapped_[text.Index()] = round_;
+    ++wrappedCount_;
 }
 
 void Engine::WrapAtEnd()
