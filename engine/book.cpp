@@ -4,6 +4,9 @@
 #include <bit>
 #include <chrono>
 #include <cstring>
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 #include <system_error>
 #include <tuple>
 #include <utility>
@@ -69,6 +72,67 @@ std::uint64_t KeyAt(const unsigned char* s, std::size_t size, std::size_t at, st
         for (std::uint32_t i = 0; i < bytes; ++i) key |= static_cast<std::uint64_t>(s[at + i]) << (56 - 8 * i);
     }
     return bytes == 8 ? key : key & ~(~0ull >> (8 * bytes));
+}
+
+// A split's scratch. A large one comes from the system and goes back to it
+// when done: from the heap, what a helper thread used would stay with it.
+template <class T>
+class Scratch {
+public:
+    explicit Scratch(std::size_t size) : bytes_(size * sizeof(T))
+    {
+#if defined(__linux__)
+        if (bytes_ >= (std::size_t{1} << 20)) {
+            void* p = ::mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (p != MAP_FAILED) {
+                data_ = static_cast<T*>(p);
+                mapped_ = true;
+                return;
+            }
+        }
+#endif
+        data_ = new T[size];
+    }
+    ~Scratch()
+    {
+#if defined(__linux__)
+        if (mapped_) {
+            ::munmap(data_, bytes_);
+            return;
+        }
+#endif
+        delete[] data_;
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    T& operator[](std::size_t i) { return data_[i]; }
+    T* data() { return data_; }
+
+private:
+    std::size_t bytes_;
+    T* data_ = nullptr;
+    bool mapped_ = false;
+};
+
+// Groups positions by the byte k at each, keeping their order within a group;
+// start gets where each group begins, from first, and where the last ends.
+void GroupByByte(const unsigned char* s, std::uint32_t* first, std::uint32_t* last, std::uint32_t k,
+                 std::array<std::uint32_t, 257>& start)
+{
+    constexpr std::size_t Ahead = 16;  // positions whose bytes are asked for before they are read
+    const std::size_t m = static_cast<std::size_t>(last - first);
+    Scratch<unsigned char> digit(m);
+    start.fill(0);
+    for (std::size_t i = 0; i < m; ++i) {
+        if (i + Ahead < m) __builtin_prefetch(s + first[i + Ahead] + k);
+        ++start[(digit[i] = s[first[i] + k]) + 1u];
+    }
+    for (std::size_t b = 0; b < 256; ++b) start[b + 1] += start[b];
+    Scratch<std::uint32_t> moved(m);
+    std::array<std::uint32_t, 256> fill{};
+    std::copy(start.begin(), start.end() - 1, fill.begin());
+    for (std::size_t i = 0; i < m; ++i) moved[fill[digit[i]]++] = first[i];
+    std::copy(moved.data(), moved.data() + m, first);
 }
 
 // Orders positions, ascending among themselves, by the bytes [k, n) at them,
@@ -152,22 +216,8 @@ private:
     // Groups the range by byte k, stably, then sorts each group from byte k + 1.
     void Split(std::uint32_t* first, std::uint32_t* last, std::uint32_t k)
     {
-        const std::size_t m = static_cast<std::size_t>(last - first);
-        std::vector<unsigned char> digit(m);
-        std::array<std::size_t, 257> start{};
-        for (std::size_t i = 0; i < m; ++i) {
-            if (i + Ahead < m) __builtin_prefetch(s_ + first[i + Ahead] + k);
-            ++start[(digit[i] = s_[first[i] + k]) + 1u];
-        }
-        for (std::size_t b = 0; b < 256; ++b) start[b + 1] += start[b];
-        {
-            std::vector<std::uint32_t> moved(m);
-            std::array<std::size_t, 256> fill;
-            std::copy(start.begin(), start.end() - 1, fill.begin());
-            for (std::size_t i = 0; i < m; ++i) moved[fill[digit[i]]++] = first[i];
-            std::copy(moved.begin(), moved.end(), first);
-        }
-        digit = {};
+        std::array<std::uint32_t, 257> start;
+        GroupByByte(s_, first, last, k, start);
         for (std::size_t b = 0; b < 256; ++b) Sort(first + start[b], first + start[b + 1], k + 1);
     }
 
@@ -207,10 +257,12 @@ ContextTable::ContextTable(const std::string& stream, const std::vector<BookText
     }
     // A large table is built in parts of about equal size, one per thread, the
     // window having its turns meanwhile; a small one in one part, with a turn
-    // between pieces.
+    // between pieces. The parts cost no memory to speak of, unlike the
+    // helpers' ordering, so there may be more of them.
     unsigned parts = 1;
 #if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
-    if (total > orderedAtOnce && helpers > 0) parts = helpers + 1;
+    if (total > orderedAtOnce && helpers > 0)
+        parts = std::max(helpers + 1, std::min(MaxBuildParts, std::thread::hardware_concurrency()));
 #endif
     const auto eachInPart = [&](unsigned part, auto&& body) {
         constexpr std::size_t Piece = 1u << 16;
@@ -266,54 +318,29 @@ ContextTable::ContextTable(const std::string& stream, const std::vector<BookText
     }
     size_ = bucket_[Buckets];
 
-    // A large group is split by its third byte as it is written.
-    std::vector<std::vector<std::uint32_t>> third(parts);
+    // A large group is split by its third byte when it is ordered: a write
+    // into fewer places at once is the faster, and the first lookup waits for
+    // the split of its own group only.
     if (n > 2) {
         third_.assign(Buckets, None);
         std::uint32_t large = 0;
         for (std::uint32_t b = 0; b < Buckets; ++b)
             if (bucket_[b + 1] - bucket_[b] > SplitAbove) third_[b] = large++;
-        if (large > 0) {
-            for (auto& c : third) c.assign(std::size_t{large} * 256, 0);
-            inParts([&](unsigned part, std::uint32_t p) {
-                if (const std::uint32_t t = third_[group(p)]; t != None) ++third[part][t * 256 + s[p + 2]];
-            });
-            thirdStart_.assign(std::size_t{large} * 257, 0);
-            for (std::uint32_t b = 0; b < Buckets; ++b) {
-                const std::uint32_t t = third_[b];
-                if (t == None) continue;
-                std::uint32_t at = bucket_[b];
-                for (std::uint32_t c = 0; c < 256; ++c) {
-                    thirdStart_[t * 257 + c] = at;
-                    for (unsigned part = 0; part < parts; ++part) at += third[part][t * 256 + c];
-                    intoOffsets(third, t * 256 + c, thirdStart_[t * 257 + c]);
-                }
-                thirdStart_[t * 257 + 256] = at;
-            }
-        }
+        thirdStart_.assign(std::size_t{large} * 257, 0);
     }
     for (std::uint32_t b = 0; b < Buckets; ++b) intoOffsets(count, b, bucket_[b]);
     pos_.reset(new std::uint32_t[size_]);  // left uninitialized: every entry is written below
-    if (thirdStart_.empty()) {
-        inParts([&](unsigned part, std::uint32_t p) { pos_[count[part][group(p)]++] = p; });
-    } else {
-        inParts([&](unsigned part, std::uint32_t p) {
-            const std::uint32_t g = group(p);
-            const std::uint32_t t = third_[g];
-            if (t == None) pos_[count[part][g]++] = p;
-            else pos_[third[part][t * 256 + s[p + 2]]++] = p;
-        });
-    }
+    inParts([&](unsigned part, std::uint32_t p) { pos_[count[part][group(p)]++] = p; });
     if (n <= 2) return;
     samples_.reset(new std::uint64_t[(size_ + SampleEvery - 1) / SampleEvery]);  // written as units are ordered
 
-    // The units: a group of its own, or one of a large group's by the third byte.
+    // The units: a group of its own, or one of a large group's by the third
+    // byte, known once the group is split (its own state: split or not).
     const std::size_t units = Buckets + thirdStart_.size() / 257 * 256;
     state_.reset(new std::atomic<std::uint8_t>[units]);
-    for (std::uint32_t u = 0; u < units; ++u) {
-        const Unit unit = UnitRange(u);
-        state_[u].store(unit.last - unit.first < 2 || unit.k >= n ? Ordered : Waiting);
-    }
+    for (std::uint32_t u = 0; u < Buckets; ++u)
+        state_[u].store(bucket_[u + 1] - bucket_[u] < 2 ? Ordered : Waiting);
+    for (std::size_t u = Buckets; u < units; ++u) state_[u].store(Waiting);
     if (size_ > orderedAtOnce) {
         Remembered none{};
         none.first = None;
@@ -340,14 +367,11 @@ ContextTable::~ContextTable()
     for (std::thread& helper : helpers_) helper.join();
 }
 
-// Unit u: a group b < Buckets (empty when the group is split), or the part
-// of a split group with one third byte.
+// Unit u: a group b < Buckets (the whole of it when it is to be split), or,
+// once its group is split, the part of it with one third byte.
 ContextTable::Unit ContextTable::UnitRange(std::uint32_t u) const
 {
-    if (u < Buckets) {
-        if (third_[u] != None) return {0, 0, 2};
-        return {bucket_[u], bucket_[u + 1], 2};
-    }
+    if (u < Buckets) return {bucket_[u], bucket_[u + 1], 2};
     const std::uint32_t t = (u - Buckets) / 256, c = (u - Buckets) % 256;
     return {thirdStart_[t * 257 + c], thirdStart_[t * 257 + c + 1], 3};
 }
@@ -358,7 +382,8 @@ void ContextTable::StartHelpers([[maybe_unused]] unsigned helpers, [[maybe_unuse
 {
 #if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
     if (helpers == 0) return;
-    for (std::uint32_t u = 0; u < units; ++u)
+    // A split group's parts follow its split.
+    for (std::uint32_t u = 0; u < Buckets; ++u)
         if (state_[u].load() == Waiting) work_.push_back(u);
     std::stable_sort(work_.begin(), work_.end(), [this](std::uint32_t a, std::uint32_t b) {
         const Unit x = UnitRange(a), y = UnitRange(b);
@@ -367,8 +392,13 @@ void ContextTable::StartHelpers([[maybe_unused]] unsigned helpers, [[maybe_unuse
     try {
         for (unsigned i = 0; i < helpers; ++i)
             helpers_.emplace_back([this] {
-                for (std::size_t w; !stop_.load(std::memory_order_relaxed) && (w = next_.fetch_add(1)) < work_.size();)
-                    OrderUnit(work_[w]);
+                for (std::size_t w; !stop_.load(std::memory_order_relaxed) && (w = next_.fetch_add(1)) < work_.size();) {
+                    const std::uint32_t u = work_[w];
+                    OrderUnit(u);
+                    if (const std::uint32_t t = third_[u]; t != None)
+                        for (std::uint32_t c = 0; c < 256 && !stop_.load(std::memory_order_relaxed); ++c)
+                            OrderUnit(Buckets + t * 256 + c);
+                }
             });
     } catch (const std::system_error&) {
         // Fewer helpers, or none: lookups order what they need.
@@ -387,6 +417,18 @@ void ContextTable::OrderUnit(std::uint32_t u) const
     std::uint8_t was = Waiting;
     if (state.compare_exchange_strong(was, Ordering, std::memory_order_acquire)) {
         const Unit unit = UnitRange(u);
+        if (const std::uint32_t t = u < Buckets ? third_[u] : None; t != None) {
+            // A large group is split into its parts, each a unit of its own.
+            std::array<std::uint32_t, 257> start;
+            GroupByByte(reinterpret_cast<const unsigned char*>(stream_.data()), pos_.get() + unit.first,
+                        pos_.get() + unit.last, 2, start);
+            for (std::uint32_t c = 0; c <= 256; ++c) thirdStart_[t * 257 + c] = unit.first + start[c];
+            for (std::uint32_t c = 0; c < 256; ++c)
+                if (start[c + 1] - start[c] < 2 || n_ <= 3) state_[Buckets + t * 256 + c].store(Ordered, std::memory_order_relaxed);
+            state.store(Ordered, std::memory_order_release);
+            state.notify_all();
+            return;
+        }
         RangeSorter(stream_, n_).Sort(pos_.get() + unit.first, pos_.get() + unit.last, unit.k);
         if (unit.last - unit.first >= 2 * SampleEvery) {
             const auto* text = reinterpret_cast<const unsigned char*>(stream_.data());
@@ -440,7 +482,10 @@ std::pair<const std::uint32_t*, const std::uint32_t*> ContextTable::Search(const
     const std::uint32_t b = (static_cast<std::uint32_t>(k[0]) << 8) | (n_ > 1 ? k[1] : 0u);
     if (n_ <= 2) return {pos_.get() + bucket_[b], pos_.get() + bucket_[b + 1]};
     std::uint32_t u = b;
-    if (const std::uint32_t t = third_[b]; t != None) u = Buckets + t * 256 + k[2];
+    if (const std::uint32_t t = third_[b]; t != None) {
+        if (state_[b].load(std::memory_order_acquire) != Ordered) OrderUnit(b);
+        u = Buckets + t * 256 + k[2];
+    }
     const Unit unit = UnitRange(u);
     const std::uint32_t* pos = pos_.get();
     if (unit.k >= n_ || unit.first == unit.last) return {pos + unit.first, pos + unit.last};

@@ -94,6 +94,8 @@ public:
     // (the shipped texts' in some 20 ms); larger ones group by group.
     static constexpr std::size_t OrderedAtOnce = std::size_t{1} << 22;
     static unsigned DefaultHelpers();
+    // Threads that count and write a large table's positions.
+    static constexpr unsigned MaxBuildParts = 6;
     // turn, when given, is called every few milliseconds of the build.
     ContextTable(const std::string& stream, const std::vector<BookText>& texts, std::uint32_t n,
                  const std::function<void()>& turn = {}, std::size_t orderedAtOnce = OrderedAtOnce,
@@ -153,9 +155,9 @@ private:
     std::size_t size_ = 0;
     std::vector<std::uint32_t> bucket_;  // offsets into pos_ by the first two bytes
     // When n > 2: per group, its number among the split ones or None, and per
-    // split group 257 offsets by the third byte.
+    // split group 257 offsets by the third byte, written when it is split.
     std::vector<std::uint32_t> third_;
-    std::vector<std::uint32_t> thirdStart_;
+    mutable std::vector<std::uint32_t> thirdStart_;
     // Per unit, when n > 2: Waiting, Ordering (by one thread), Ordered.
     std::unique_ptr<std::atomic<std::uint8_t>[]> state_;
     std::unique_ptr<std::uint64_t[]> samples_;  // by position in pos_ / SampleEvery, written when its unit is ordered
