@@ -61,8 +61,9 @@ void BookText::AddEmptyLine()
 
 namespace {
 
-// `bytes` (1 to 8) of s[0, size) from `at` on as a number, the first one highest.
-std::uint64_t KeyAt(const unsigned char* s, std::size_t size, std::size_t at, std::uint32_t bytes)
+// `bytes` (1 to 8) of s[0, size) from `at` on as a number, the first one
+// highest; a to z folded when `fold`.
+std::uint64_t KeyAt(const unsigned char* s, std::size_t size, std::size_t at, std::uint32_t bytes, bool fold = false)
 {
     std::uint64_t key = 0;
     if (at + 8 <= size) {
@@ -71,8 +72,22 @@ std::uint64_t KeyAt(const unsigned char* s, std::size_t size, std::size_t at, st
     } else {
         for (std::uint32_t i = 0; i < bytes; ++i) key |= static_cast<std::uint64_t>(s[at + i]) << (56 - 8 * i);
     }
+    if (fold) key = UpperAsciiWord(key);
     return bytes == 8 ? key : key & ~(~0ull >> (8 * bytes));
 }
+
+// A byte as a table compares it: folded, or as it is.
+struct ByteTables {
+    std::array<unsigned char, 256> as[2];
+    constexpr ByteTables() : as{}
+    {
+        for (int b = 0; b < 256; ++b) {
+            as[0][b] = static_cast<unsigned char>(b);
+            as[1][b] = static_cast<unsigned char>(UpperAscii(static_cast<char>(b)));
+        }
+    }
+};
+constexpr ByteTables AsCompared;
 
 // A split's scratch. A large one comes from the system and goes back to it
 // when done: from the heap, what a helper thread used would stay with it.
@@ -116,8 +131,8 @@ private:
 
 // Groups positions by the byte k at each, keeping their order within a group;
 // start gets where each group begins, from first, and where the last ends.
-void GroupByByte(const unsigned char* s, std::uint32_t* first, std::uint32_t* last, std::uint32_t k,
-                 std::array<std::uint32_t, 257>& start)
+void GroupByByte(const unsigned char* s, const unsigned char* as, std::uint32_t* first, std::uint32_t* last,
+                 std::uint32_t k, std::array<std::uint32_t, 257>& start)
 {
     constexpr std::size_t Ahead = 16;  // positions whose bytes are asked for before they are read
     const std::size_t m = static_cast<std::size_t>(last - first);
@@ -125,7 +140,7 @@ void GroupByByte(const unsigned char* s, std::uint32_t* first, std::uint32_t* la
     start.fill(0);
     for (std::size_t i = 0; i < m; ++i) {
         if (i + Ahead < m) __builtin_prefetch(s + first[i + Ahead] + k);
-        ++start[(digit[i] = s[first[i] + k]) + 1u];
+        ++start[(digit[i] = as[s[first[i] + k]]) + 1u];
     }
     for (std::size_t b = 0; b < 256; ++b) start[b + 1] += start[b];
     Scratch<std::uint32_t> moved(m);
@@ -142,8 +157,8 @@ void GroupByByte(const unsigned char* s, std::uint32_t* first, std::uint32_t* la
 // keeps the positions of a group ascending, so the text is read front to back.
 class RangeSorter {
 public:
-    RangeSorter(const std::string& stream, std::uint32_t n)
-        : s_(reinterpret_cast<const unsigned char*>(stream.data())), size_(stream.size()), n_(n)
+    RangeSorter(const std::string& stream, std::uint32_t n, bool fold)
+        : s_(reinterpret_cast<const unsigned char*>(stream.data())), size_(stream.size()), n_(n), fold_(fold)
     {
     }
 
@@ -190,7 +205,7 @@ private:
     // Bytes [k, min(n, k + 8)) at p, the first one highest.
     std::uint64_t Key(std::uint32_t p, std::uint32_t k) const
     {
-        return KeyAt(s_, size_, static_cast<std::size_t>(p) + k, std::min<std::uint32_t>(8, n_ - k));
+        return KeyAt(s_, size_, static_cast<std::size_t>(p) + k, std::min<std::uint32_t>(8, n_ - k), fold_);
     }
 
     // A stable sort of keyed_ by the first `bytes` bytes of the key, the last byte first.
@@ -217,13 +232,14 @@ private:
     void Split(std::uint32_t* first, std::uint32_t* last, std::uint32_t k)
     {
         std::array<std::uint32_t, 257> start;
-        GroupByByte(s_, first, last, k, start);
+        GroupByByte(s_, AsCompared.as[fold_].data(), first, last, k, start);
         for (std::size_t b = 0; b < 256; ++b) Sort(first + start[b], first + start[b + 1], k + 1);
     }
 
     const unsigned char* s_;
     std::size_t size_;
     std::uint32_t n_;
+    bool fold_;
     std::vector<Keyed> keyed_;
     std::vector<Keyed> other_;
 };
@@ -236,13 +252,15 @@ private:
 // by the rest of its bytes when it is built (small tables), by a helper, or by
 // the first lookup that asks for it, whichever comes first.
 ContextTable::ContextTable(const std::string& stream, const std::vector<BookText>& texts, std::uint32_t n,
-                           const std::function<void()>& turn, std::size_t orderedAtOnce, unsigned helpers)
-    : stream_(stream), n_(n)
+                           bool caseSensitive, const std::function<void()>& turn, std::size_t orderedAtOnce,
+                           unsigned helpers)
+    : stream_(stream), n_(n), fold_(!caseSensitive)
 {
     if (n == 0) return;
     const auto* s = reinterpret_cast<const unsigned char*>(stream.data());
-    const auto group = [s, n](std::uint32_t p) {
-        return (static_cast<std::uint32_t>(s[p]) << 8) | (n > 1 ? s[p + 1] : 0u);
+    const unsigned char* as = AsCompared.as[fold_].data();
+    const auto group = [s, as, n](std::uint32_t p) {
+        return (static_cast<std::uint32_t>(as[s[p]]) << 8) | (n > 1 ? as[s[p + 1]] : 0u);
     };
     // The positions, text by text in the order of the stream.
     struct Span {
@@ -420,8 +438,8 @@ void ContextTable::OrderUnit(std::uint32_t u) const
         if (const std::uint32_t t = u < Buckets ? third_[u] : None; t != None) {
             // A large group is split into its parts, each a unit of its own.
             std::array<std::uint32_t, 257> start;
-            GroupByByte(reinterpret_cast<const unsigned char*>(stream_.data()), pos_.get() + unit.first,
-                        pos_.get() + unit.last, 2, start);
+            GroupByByte(reinterpret_cast<const unsigned char*>(stream_.data()), AsCompared.as[fold_].data(),
+                        pos_.get() + unit.first, pos_.get() + unit.last, 2, start);
             for (std::uint32_t c = 0; c <= 256; ++c) thirdStart_[t * 257 + c] = unit.first + start[c];
             for (std::uint32_t c = 0; c < 256; ++c)
                 if (start[c + 1] - start[c] < 2 || n_ <= 3) state_[Buckets + t * 256 + c].store(Ordered, std::memory_order_relaxed);
@@ -429,12 +447,12 @@ void ContextTable::OrderUnit(std::uint32_t u) const
             state.notify_all();
             return;
         }
-        RangeSorter(stream_, n_).Sort(pos_.get() + unit.first, pos_.get() + unit.last, unit.k);
+        RangeSorter(stream_, n_, fold_).Sort(pos_.get() + unit.first, pos_.get() + unit.last, unit.k);
         if (unit.last - unit.first >= 2 * SampleEvery) {
             const auto* text = reinterpret_cast<const unsigned char*>(stream_.data());
             const std::uint32_t bytes = std::min<std::uint32_t>(8, n_ - unit.k);
             for (std::size_t j = (unit.first + SampleEvery - 1) / SampleEvery; j * SampleEvery < unit.last; ++j)
-                samples_[j] = KeyAt(text, stream_.size(), std::size_t{pos_[j * SampleEvery]} + unit.k, bytes);
+                samples_[j] = KeyAt(text, stream_.size(), std::size_t{pos_[j * SampleEvery]} + unit.k, bytes, fold_);
         }
         state.store(Ordered, std::memory_order_release);
         state.notify_all();
@@ -499,10 +517,10 @@ std::pair<const std::uint32_t*, const std::uint32_t*> ContextTable::Search(const
     const std::size_t size = stream_.size();
     // <0, 0, >0 as the context at p is before, equal to or behind the key.
     const auto compare = [&](std::uint32_t p) {
-        const std::uint64_t w0 = KeyAt(s, size, std::size_t{p} + unit.k, std::min<std::uint32_t>(8, m));
+        const std::uint64_t w0 = KeyAt(s, size, std::size_t{p} + unit.k, std::min<std::uint32_t>(8, m), fold_);
         if (w0 != key0) return w0 < key0 ? -1 : 1;
         if (m <= 8) return 0;
-        const std::uint64_t w1 = KeyAt(s, size, std::size_t{p} + unit.k + 8, m - 8);
+        const std::uint64_t w1 = KeyAt(s, size, std::size_t{p} + unit.k + 8, m - 8, fold_);
         return w1 == key1 ? 0 : w1 < key1 ? -1 : 1;
     };
 
@@ -542,10 +560,19 @@ std::pair<const std::uint32_t*, const std::uint32_t*> ContextTable::GroupAt(std:
         const std::span<const std::uint32_t> all = Positions();
         rank_.assign(stream_.size(), None);
         starts_.assign(all.size() / 64 + 1, 0);
-        const char* s = stream_.data();
+        const auto* s = reinterpret_cast<const unsigned char*>(stream_.data());
+        const auto same = [&](std::uint32_t a, std::uint32_t b) {
+            for (std::uint32_t k = 0; k < n_; k += 8) {
+                const std::uint32_t bytes = std::min<std::uint32_t>(8, n_ - k);
+                if (KeyAt(s, stream_.size(), std::size_t{a} + k, bytes, fold_) !=
+                    KeyAt(s, stream_.size(), std::size_t{b} + k, bytes, fold_))
+                    return false;
+            }
+            return true;
+        };
         for (std::size_t i = 0; i < all.size(); ++i) {
             rank_[all[i]] = static_cast<std::uint32_t>(i);
-            if (i == 0 || std::memcmp(s + all[i - 1], s + all[i], n_) != 0) starts_[i / 64] |= 1ull << (i % 64);
+            if (i == 0 || !same(all[i - 1], all[i])) starts_[i / 64] |= 1ull << (i % 64);
         }
         starts_[all.size() / 64] |= 1ull << (all.size() % 64);
     }
@@ -631,8 +658,7 @@ const ContextTable& Book::Table(std::uint32_t n, bool caseSensitive, const std::
         tables_.splice(tables_.begin(), tables_, it);
         return *tables_.front().table;
     }
-    const std::string& stream = caseSensitive ? stream_ : Folded();
-    tables_.push_front({n, caseSensitive, std::make_unique<ContextTable>(stream, texts_, n, turn)});
+    tables_.push_front({n, caseSensitive, std::make_unique<ContextTable>(stream_, texts_, n, caseSensitive, turn)});
     DropTablesOverBudget(1);
     return *tables_.front().table;
 }

@@ -96,14 +96,15 @@ public:
     static unsigned DefaultHelpers();
     // Threads that count and write a large table's positions.
     static constexpr unsigned MaxBuildParts = 6;
-    // turn, when given, is called every few milliseconds of the build.
-    ContextTable(const std::string& stream, const std::vector<BookText>& texts, std::uint32_t n,
+    // Contexts compare with a to z folded unless caseSensitive; turn, when
+    // given, is called every few milliseconds of the build.
+    ContextTable(const std::string& stream, const std::vector<BookText>& texts, std::uint32_t n, bool caseSensitive,
                  const std::function<void()>& turn = {}, std::size_t orderedAtOnce = OrderedAtOnce,
                  unsigned helpers = DefaultHelpers());
     ~ContextTable();
     ContextTable(const ContextTable&) = delete;
     ContextTable& operator=(const ContextTable&) = delete;
-    // The occurrences of key (n bytes, folded when the stream is), ascending.
+    // The occurrences of key (n bytes, folded when case is ignored), ascending.
     std::pair<const std::uint32_t*, const std::uint32_t*> Find(const char* key) const;
     // Every position, ordered by the context there and then by position.
     std::span<const std::uint32_t> Positions() const;
@@ -149,8 +150,9 @@ private:
     // Returns once unit u is ordered.
     void OrderUnit(std::uint32_t u) const;
 
-    const std::string& stream_;
+    const std::string& stream_;  // as read
     std::uint32_t n_;
+    bool fold_;
     std::unique_ptr<std::uint32_t[]> pos_;  // a unit's part is changed only while it is Ordering
     std::size_t size_ = 0;
     std::vector<std::uint32_t> bucket_;  // offsets into pos_ by the first two bytes

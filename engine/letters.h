@@ -78,4 +78,15 @@ constexpr char UpperAscii(char c)
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
 }
 
+// UpperAscii of eight bytes at once, in whatever order they stand.
+constexpr std::uint64_t UpperAsciiWord(std::uint64_t w)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101ull;
+    const std::uint64_t low = w & (0x7F * ones);  // adding to it carries into no other byte
+    const std::uint64_t fromA = low + (0x80 - 'a') * ones;  // high bit: at least 'a'
+    const std::uint64_t pastZ = low + (0x80 - 'z' - 1) * ones;  // high bit: beyond 'z'
+    const std::uint64_t lower = fromA & ~pastZ & ~w & (0x80 * ones);
+    return w - (lower >> 2);
+}
+
 }  // namespace quillor

@@ -191,9 +191,9 @@ TEST(Book, TableOrdersEveryPositionByItsContextThenByPosition)
 
             std::vector<BookText> texts;
             for (int i = 1; i <= book.TextCount(); ++i) texts.push_back(book.Text(i));
-            const ContextTable whole(s, texts, n);
-            const ContextTable byLookups(s, texts, n, {}, 0, 0);
-            const ContextTable withHelpers(s, texts, n, {}, 0, 3);
+            const ContextTable whole(book.Stream(), texts, n, caseSensitive);
+            const ContextTable byLookups(book.Stream(), texts, n, caseSensitive, {}, 0, 0);
+            const ContextTable withHelpers(book.Stream(), texts, n, caseSensitive, {}, 0, 3);
             for (const ContextTable* table : {&whole, &byLookups, &withHelpers}) {
                 for (int round = 0; round < 400; ++round) {
                     const std::string key = s.substr(std::uniform_int_distribution<std::size_t>(0, s.size() - n)(rng), n);
