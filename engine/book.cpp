@@ -87,7 +87,7 @@ struct ByteTables {
         }
     }
 };
-constexpr ByteTables AsCompared;
+constexpr ByteTables ComparedBytes;
 
 // A split's scratch. A large one comes from the system and goes back to it
 // when done: from the heap, what a helper thread used would stay with it.
@@ -232,7 +232,7 @@ private:
     void Split(std::uint32_t* first, std::uint32_t* last, std::uint32_t k)
     {
         std::array<std::uint32_t, 257> start;
-        GroupByByte(s_, AsCompared.as[fold_].data(), first, last, k, start);
+        GroupByByte(s_, ComparedBytes.as[fold_].data(), first, last, k, start);
         for (std::size_t b = 0; b < 256; ++b) Sort(first + start[b], first + start[b + 1], k + 1);
     }
 
@@ -258,7 +258,7 @@ ContextTable::ContextTable(const std::string& stream, const std::vector<BookText
 {
     if (n == 0) return;
     const auto* s = reinterpret_cast<const unsigned char*>(stream.data());
-    const unsigned char* as = AsCompared.as[fold_].data();
+    const unsigned char* as = ComparedBytes.as[fold_].data();
     const auto group = [s, as, n](std::uint32_t p) {
         return (static_cast<std::uint32_t>(as[s[p]]) << 8) | (n > 1 ? as[s[p + 1]] : 0u);
     };
@@ -438,7 +438,7 @@ void ContextTable::OrderUnit(std::uint32_t u) const
         if (const std::uint32_t t = u < Buckets ? third_[u] : None; t != None) {
             // A large group is split into its parts, each a unit of its own.
             std::array<std::uint32_t, 257> start;
-            GroupByByte(reinterpret_cast<const unsigned char*>(stream_.data()), AsCompared.as[fold_].data(),
+            GroupByByte(reinterpret_cast<const unsigned char*>(stream_.data()), ComparedBytes.as[fold_].data(),
                         pos_.get() + unit.first, pos_.get() + unit.last, 2, start);
             for (std::uint32_t c = 0; c <= 256; ++c) thirdStart_[t * 257 + c] = unit.first + start[c];
             for (std::uint32_t c = 0; c < 256; ++c)
@@ -614,7 +614,6 @@ void Book::Clear()
 {
     tables_.clear();
     stream_.clear();
-    folded_.clear();
     texts_.clear();
 }
 
@@ -629,19 +628,9 @@ void Book::BeginText(int i)
 void Book::TakeTexts(Book&& other)
 {
     tables_.clear();
-    folded_.clear();
     stream_ = std::move(other.stream_);
     texts_ = std::move(other.texts_);
     other.Clear();
-}
-
-const std::string& Book::Folded()
-{
-    if (folded_.size() != stream_.size()) {
-        folded_.resize(stream_.size());
-        std::transform(stream_.begin(), stream_.end(), folded_.begin(), UpperAscii);
-    }
-    return folded_;
 }
 
 bool Book::HasTable(std::uint32_t n, bool caseSensitive) const
@@ -692,7 +681,7 @@ void Book::Finder::Reset(Book& book, const std::string& context, bool caseSensit
     caseSensitive_ = caseSensitive;
     key_.resize(context.size());
     std::transform(context.begin(), context.end(), key_.begin(), caseSensitive ? [](char c) { return c; } : UpperAscii);
-    stream_ = (caseSensitive ? book.stream_ : book.Folded()).data();
+    stream_ = book.stream_.data();
     looked_ = false;
     // Two bytes find their occurrences at once; a longer context is worth its place.
     const bool there = at != None && context.size() > 2 &&
@@ -720,7 +709,13 @@ std::uint32_t Book::Finder::Search(std::uint32_t x, std::uint32_t limit)
     std::uint32_t from = x;
     if (n <= ScanUpTo) {
         const std::uint32_t scanEnd = limit - x > ScanBytes ? x + ScanBytes : limit;
-        const std::size_t q = FindFirst(stream_ + x, scanEnd - x, key_.data(), n);
+        const char* scanned = stream_ + x;
+        char folded[ScanBytes];
+        if (!caseSensitive_) {
+            for (std::uint32_t i = 0; i < scanEnd - x; ++i) folded[i] = UpperAscii(scanned[i]);
+            scanned = folded;
+        }
+        const std::size_t q = FindFirst(scanned, scanEnd - x, key_.data(), n);
         if (q != std::string::npos) return x + static_cast<std::uint32_t>(q);
         if (scanEnd == limit) return None;
         from = scanEnd - n + 1;  // the scan saw every occurrence before it
@@ -734,7 +729,7 @@ std::uint32_t Book::Finder::Search(std::uint32_t x, std::uint32_t limit)
 
 std::size_t Book::Bytes() const
 {
-    std::size_t bytes = stream_.capacity() + folded_.capacity();
+    std::size_t bytes = stream_.capacity();
     for (const BookText& t : texts_)
         bytes += (t.Start.capacity() + t.Length.capacity() + t.Raw.capacity() + t.Before.capacity() +
                   t.BlockLine.capacity()) * 4;

@@ -190,9 +190,8 @@ public:
     void BeginText(int i);
     int TextCount() const { return static_cast<int>(texts_.size()); }
     const BookText& Text(int i) const { return texts_[i - 1]; }
+    // The texts as read; a search that ignores case folds a to z as it compares (SameAsCompared).
     const std::string& Stream() const { return stream_; }
-    // The texts as the search compares them: a to z folded when case is ignored.
-    const std::string& Stream(bool caseSensitive) { return caseSensitive ? stream_ : Folded(); }
     bool SameTexts(const Book& other) const { return stream_ == other.stream_ && texts_ == other.texts_; }
     // Takes other's texts; the index is dropped, as it no longer fits.
     void TakeTexts(Book&& other);
@@ -215,7 +214,7 @@ public:
         }
         bool CaseSensitive() const { return caseSensitive_; }
         const std::string& Key() const { return key_; }
-        const char* Stream() const { return stream_; }  // the texts as compared
+        const char* Text() const { return stream_; }  // as read: compare with SameAsCompared
         // The next search's lookup of the context at `at` begins now, so that
         // its one read from memory is under way while the character is shown.
         void Foresee(std::uint32_t at) const
@@ -274,13 +273,11 @@ public:
 
 private:
     const ContextTable& Table(std::uint32_t n, bool caseSensitive, const std::function<void()>& turn = {});
-    const std::string& Folded();
     // The least recently used tables go until the rest fit the budget, the
     // `spared` most recent ones aside.
     void DropTablesOverBudget(std::size_t spared);
 
     std::string stream_;
-    std::string folded_;  // made with the first table that ignores case
     std::vector<BookText> texts_;
 
     struct Entry {

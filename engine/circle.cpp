@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "engine.h"
+#include "letters.h"
 #include "window.h"
 
 namespace quillor {
@@ -18,21 +19,17 @@ namespace {
 // this many characters is still found, at worst this many characters late.
 constexpr std::size_t MaxForcedHits = 1 << 16;
 
-bool EndsWith(std::string_view s, std::string_view tail)
-{
-    return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
-}
-
 }  // namespace
 
-// The first characters of every line, sorted, to ask whether a context's part
-// could begin the line a join brings (a search rotating into a text at any line):
-// each as its place in the texts, eight bytes a line whatever its length.
+// The first characters of every line, sorted as the search compares them, to
+// ask whether a context's part could begin the line a join brings (a search
+// rotating into a text at any line): each as its place in the texts, eight
+// bytes a line whatever its length.
 void Engine::PrepareLineStarts(bool caseSensitive)
 {
     std::vector<LineStart>& starts = lineStarts_[caseSensitive];
     if (!starts.empty()) return;
-    const std::string_view stream = book_.Stream(caseSensitive);
+    const std::string_view stream = book_.Stream();
     std::size_t lines = 0;
     for (int i = 1; i <= book_.TextCount(); ++i) lines += book_.Text(i).Lines();
     starts.reserve(lines);
@@ -41,8 +38,8 @@ void Engine::PrepareLineStarts(bool caseSensitive)
         for (std::uint32_t j = 0; j < t.Lines(); ++j)
             starts.push_back({t.Start[j], std::min<std::uint32_t>(t.Length[j], MaxDegree)});
     }
-    std::sort(starts.begin(), starts.end(), [stream](LineStart a, LineStart b) {
-        return stream.substr(a.at, a.length) < stream.substr(b.at, b.length);
+    std::sort(starts.begin(), starts.end(), [stream, caseSensitive](LineStart a, LineStart b) {
+        return CompareAsCompared(stream.substr(a.at, a.length), stream.substr(b.at, b.length), caseSensitive) < 0;
     });
 }
 
@@ -50,20 +47,26 @@ void Engine::PrepareLineStarts(bool caseSensitive)
 // joins a text's last line, or a blank after it, to a line of a text.
 bool Engine::JoinCanMake(const std::string& key, bool caseSensitive)
 {
-    const std::string_view stream = book_.Stream(caseSensitive);
+    const std::string_view stream = book_.Stream();
     const std::vector<LineStart>& starts = lineStarts_[caseSensitive];
     for (std::size_t s = 0; s < key.size(); ++s) {
         if (key[s] != ' ') continue;
         const std::string_view head(key.data(), s), rest(key.data() + s + 1, key.size() - s - 1);
-        const auto at = std::lower_bound(starts.begin(), starts.end(), rest, [stream](LineStart a, std::string_view b) {
-            return stream.substr(a.at, a.length) < b;
-        });
-        if (at == starts.end() || stream.substr(at->at, at->length).substr(0, rest.size()) != rest) continue;
+        const auto at = std::lower_bound(starts.begin(), starts.end(), rest,
+                                         [stream, caseSensitive](LineStart a, std::string_view b) {
+                                             return CompareAsCompared(stream.substr(a.at, a.length), b, caseSensitive) < 0;
+                                         });
+        if (at == starts.end() || at->length < rest.size() ||
+            !SameAsCompared(stream.data() + at->at, rest.data(), rest.size(), caseSensitive))
+            continue;
         for (int i = 1; i <= book_.TextCount(); ++i) {
             const BookText& t = book_.Text(i);
             if (t.Lines() == 0) continue;
             const std::uint32_t last = t.Lines() - 1;
-            if (EndsWith(stream.substr(t.Start[last], t.Length[last]), head)) return true;
+            if (t.Length[last] >= head.size() &&
+                SameAsCompared(stream.data() + t.Start[last] + t.Length[last] - head.size(), head.data(), head.size(),
+                               caseSensitive))
+                return true;
         }
     }
     return false;

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "jump.h"
+#include "letters.h"
 #include "search.h"
 #include "window.h"
 
@@ -174,16 +175,18 @@ inline Engine::IndexSearch::StepMatch Engine::IndexSearch::MatchStep(const Buffe
     }
     // The rest hold the blank, at the context's j-th character when they begin
     // j before it (the larger j, the earlier), or lie in l's start.
-    const char* c = finder_.Stream();
+    const char* c = finder_.Text();
     const char* key = finder_.Key().data();
+    const bool caseSensitive = finder_.CaseSensitive();
     for (std::uint32_t j = std::min(n - 1, bl);; --j) {
         // What follows the blank, and the character behind it, must be in l's start.
-        if (key[j] == ' ' && n - 1 - j < ll && (j + 1 == n || c[ls] == key[j + 1]) &&
-            std::memcmp(c + bs + bl - j, key, j) == 0 && std::memcmp(c + ls, key + j + 1, n - 1 - j) == 0)
+        if (key[j] == ' ' && n - 1 - j < ll && (j + 1 == n || AsCompared(c[ls], caseSensitive) == key[j + 1]) &&
+            SameAsCompared(c + bs + bl - j, key, j, caseSensitive) &&
+            SameAsCompared(c + ls, key + j + 1, n - 1 - j, caseSensitive))
             return hit(bl - j);
         if (j == 0) break;
     }
-    if (ll > n && c[ls] == key[0] && std::memcmp(c + ls, key, n) == 0) return hit(bl + 1);
+    if (ll > n && AsCompared(c[ls], caseSensitive) == key[0] && SameAsCompared(c + ls, key, n, caseSensitive)) return hit(bl + 1);
     return {};
 }
 

@@ -182,7 +182,9 @@ TEST(Book, TableOrdersEveryPositionByItsContextThenByPosition)
     Book book = Collect(files);
     for (std::uint32_t n : {1u, 2u, 3u, 5u, 10u, 11u, 12u}) {
         for (const bool caseSensitive : {true, false}) {
-            const std::string& s = book.Stream(caseSensitive);
+            std::string s = book.Stream();
+            if (!caseSensitive)
+                for (char& c : s) c = UpperAscii(c);
             std::vector<std::uint32_t> expected;
             for (int i = 1; i <= book.TextCount(); ++i)
                 for (std::uint32_t p = book.Text(i).Begin; p + n <= book.Text(i).End; ++p) expected.push_back(p);
