@@ -73,7 +73,7 @@ Installation Engine::GenerateFromContext()
         }
         ++charCount_;
         host_.ShowProgress(charCount_, context_);
-        host_.InsertText(std::string(1, next));
+        host_.InsertChar(next);
     }
     CloseBaseTexts();
     return Installation::Intact;

@@ -144,7 +144,7 @@ private:
     // goes through these, so the options seen are always the window's.
     void Turn()
     {
-        if (host_.ProcessEvents()) ReadRunOptions();
+        if (host_.TurnMayHaveWork() && host_.ProcessEvents()) ReadRunOptions();
     }
     void WaitTurn();
     void ReadRunOptions();
