@@ -288,7 +288,7 @@ ContextTable::ContextTable(const std::string& stream, const std::vector<BookText
     // helpers' ordering, so there may be more of them.
     unsigned parts = 1;
 #if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
-    if (total > orderedAtOnce && helpers > 0)
+    if ((total > orderedAtOnce || total > InPartsAbove) && helpers > 0)
         parts = std::max(helpers + 1, std::min(MaxBuildParts, std::thread::hardware_concurrency()));
 #endif
     const auto eachInPart = [&](unsigned part, auto&& body) {
@@ -375,17 +375,28 @@ ContextTable::ContextTable(const std::string& stream, const std::vector<BookText
         StartHelpers(helpers, units);
         return;
     }
-    // A small table is ordered whole at once, with a turn now and then.
+    // A smaller table is ordered whole before its first lookup, here and by
+    // as many helpers as its build had parts, with a turn now and then.
+    StartHelpers(parts > 1 ? parts - 1 : helpers, units);
     std::size_t sinceTurn = 0;
-    for (std::uint32_t u = 0; u < units; ++u) {
-        const Unit unit = UnitRange(u);
-        OrderUnit(u);
-        sinceTurn += unit.last - unit.first;
+    const auto turned = [&](std::size_t ordered) {
+        sinceTurn += ordered;
         if (sinceTurn >= (1u << 14) && turn) {
             turn();
             sinceTurn = 0;
         }
+    };
+    if (work_.empty()) {
+        for (std::uint32_t u = 0; u < units; ++u) {
+            const Unit unit = UnitRange(u);
+            OrderUnit(u);
+            turned(unit.last - unit.first);
+        }
+        return;
     }
+    for (std::size_t w; (w = next_.fetch_add(1)) < work_.size();) turned(OrderWork(w));
+    for (std::thread& helper : helpers_) helper.join();  // done with the last units
+    helpers_.clear();
 }
 
 ContextTable::~ContextTable()
@@ -419,18 +430,25 @@ void ContextTable::StartHelpers([[maybe_unused]] unsigned helpers, [[maybe_unuse
     try {
         for (unsigned i = 0; i < helpers; ++i)
             helpers_.emplace_back([this] {
-                for (std::size_t w; !stop_.load(std::memory_order_relaxed) && (w = next_.fetch_add(1)) < work_.size();) {
-                    const std::uint32_t u = work_[w];
-                    OrderUnit(u);
-                    if (const std::uint32_t t = third_[u]; t != None)
-                        for (std::uint32_t c = 0; c < 256 && !stop_.load(std::memory_order_relaxed); ++c)
-                            OrderUnit(Buckets + t * 256 + c);
-                }
+                for (std::size_t w; !stop_.load(std::memory_order_relaxed) && (w = next_.fetch_add(1)) < work_.size();)
+                    OrderWork(w);
             });
     } catch (const std::system_error&) {
         // Fewer helpers, or none: lookups order what they need.
     }
 #endif
+}
+
+// The unit of work_[w] ordered, and the parts of a split group after its split;
+// returns the positions it held.
+std::size_t ContextTable::OrderWork(std::size_t w) const
+{
+    const std::uint32_t u = work_[w];
+    OrderUnit(u);
+    if (const std::uint32_t t = third_[u]; t != None)
+        for (std::uint32_t c = 0; c < 256 && !stop_.load(std::memory_order_relaxed); ++c) OrderUnit(Buckets + t * 256 + c);
+    const Unit unit = UnitRange(u);
+    return unit.last - unit.first;
 }
 
 unsigned ContextTable::DefaultHelpers()

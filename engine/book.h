@@ -92,11 +92,14 @@ private:
 class ContextTable {
 public:
     // Tables up to this many positions are ordered whole when they are built
-    // (the shipped texts' in some 20 ms); larger ones group by group.
-    static constexpr std::size_t OrderedAtOnce = std::size_t{1} << 22;
+    // (the shipped texts' in some 20 ms, 16 times those in some 0.1 s); larger
+    // ones group by group.
+    static constexpr std::size_t OrderedAtOnce = std::size_t{1} << 24;
     static unsigned DefaultHelpers();
-    // Threads that count and write a large table's positions.
+    // Threads that count and write the positions of a table larger than
+    // this, or than orderedAtOnce, and order a table ordered whole.
     static constexpr unsigned MaxBuildParts = 6;
+    static constexpr std::size_t InPartsAbove = std::size_t{1} << 20;
     // Contexts compare with a to z folded unless caseSensitive; turn, when
     // given, is called every few milliseconds of the build.
     ContextTable(const std::string& stream, const std::vector<BookText>& texts, std::uint32_t n, bool caseSensitive,
@@ -150,6 +153,7 @@ private:
     void StartHelpers(unsigned helpers, std::size_t units);
     // Returns once unit u is ordered.
     void OrderUnit(std::uint32_t u) const;
+    std::size_t OrderWork(std::size_t w) const;
 
     const std::string& stream_;  // as read
     std::uint32_t n_;
