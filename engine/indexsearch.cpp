@@ -40,13 +40,10 @@ bool Engine::IndexSearch::ContextOccurs(const std::string& context, bool caseSen
     const Book& book = e_.book_;
     const auto n = static_cast<std::uint32_t>(context.size());
     // The search's own finder, when it holds this context: its occurrences are known.
-    const bool same = mode_ == caseSensitive && finder_.Key().size() == n &&
-                      std::equal(context.begin(), context.end(), finder_.Key().begin(), [&](char c, char k) {
-                          return (caseSensitive ? c : UpperAscii(c)) == k;
-                      });
-    Book::Finder own;
-    if (!same) own.Reset(e_.book_, context, caseSensitive);
-    Book::Finder& finder = same ? finder_ : own;
+    const bool same = mode_ == caseSensitive && context == context_;
+    std::optional<Book::Finder> own;
+    if (!same) own.emplace().Reset(e_.book_, context, caseSensitive);
+    Book::Finder& finder = same ? finder_ : *own;
     // Inside a text: an occurrence with its character in the window of the
     // line it stands in, or of the line before when it begins a line. The first
     // occurrence in that window ends no later, so the search finds it there.
@@ -113,25 +110,31 @@ bool Engine::IndexSearch::Prepare(std::uint32_t n)
     return caseSensitive;
 }
 
-inline bool Engine::IndexSearch::WrapAtEnd()
+inline void Engine::WrapEnded(std::vector<std::uint32_t>& line)
 {
-    const std::size_t i = e_.curText_.Index();
-    return line_[i] == rawCount_[i] && e_.WrapInMemory(line_);
+    const TextNumber cur = curText_;
+    ++passes_[cur.Index()];
+    MarkWrapped(cur);
+    host_.ShowPass(passes_, cur.Index());
+    line[cur.Index()] = 0;
+    NextBaseText();
+    if (SearchOpensAtRandomLine()) line[curText_.Index()] = 0;
 }
 
 // WrapAtEnd for a search of the texts in memory, whose readers stand at `line`:
 // the lines each has read since its rewind.
 bool Engine::WrapInMemory(std::vector<std::uint32_t>& line)
 {
-    const TextNumber cur = curText_;
-    std::uint32_t& r = line[cur.Index()];
-    if (r != book_.Text(cur.Number()).RawCount) return false;
-    ++passes_[cur.Index()];
-    MarkWrapped(cur);
-    host_.ShowPass(passes_, cur.Index());
-    r = 0;
-    NextBaseText();
-    if (SearchOpensAtRandomLine()) line[curText_.Index()] = 0;
+    if (line[curText_.Index()] != book_.Text(curText_.Number()).RawCount) return false;
+    WrapEnded(line);
+    return true;
+}
+
+inline bool Engine::IndexSearch::WrapAtEnd()
+{
+    const std::size_t i = e_.curText_.Index();
+    if (line_[i] != rawCount_[i]) return false;
+    e_.WrapEnded(line_);
     return true;
 }
 
@@ -139,7 +142,9 @@ bool Engine::WrapInMemory(std::vector<std::uint32_t>& line)
 // (either may be none) lies in the texts in memory as one piece when l is the
 // line after b, else as b's line and l's start. The occurrences inside a piece
 // come from the index; those across the blank from a few bytes copied.
-inline Engine::IndexSearch::StepMatch Engine::IndexSearch::MatchStep(const Buffer& b, const Buffer& l, std::uint32_t n)
+// `clearB`: no occurrence stands from b's line to its text's end.
+inline Engine::IndexSearch::StepMatch Engine::IndexSearch::MatchStep(const Buffer& b, const Buffer& l, std::uint32_t n,
+                                                                     bool clearB)
 {
     constexpr std::uint32_t None = Book::Finder::None;
     if (n == 0) return {};
@@ -163,12 +168,13 @@ inline Engine::IndexSearch::StepMatch Engine::IndexSearch::MatchStep(const Buffe
         return StepMatch{true, p, w == bl ? ' ' : s[at(w)], at(p + 1)};
     };
     if (b.text && l.text && b.text == l.text && l.line == b.line + 1) {
+        if (clearB) return {};
         const std::uint32_t q = finder_.Next(bs, ls + ll - 1);
         return q == None ? StepMatch{} : hit(q - bs);
     }
     if (b.text) {
         // With the look-ahead there, one that ends with the line has the blank behind it.
-        const std::uint32_t q = finder_.Next(bs, l.text ? bs + bl : bs + bl - 1);
+        const std::uint32_t q = clearB ? None : finder_.Next(bs, l.text ? bs + bl : bs + bl - 1);
         if (q != None) return hit(q - bs);
         if (!l.text) return {};
     }
@@ -176,12 +182,11 @@ inline Engine::IndexSearch::StepMatch Engine::IndexSearch::MatchStep(const Buffe
     // j before it (the larger j, the earlier), or lie in l's start.
     const char* c = finder_.Stream();
     const char* key = finder_.Key().data();
-    for (std::uint32_t j = std::min(n - 1, bl);; --j) {
+    for (const std::uint32_t j : blanks_) {
         // What follows the blank, and the character behind it, must be in l's start.
-        if (key[j] == ' ' && n - 1 - j < ll && (j + 1 == n || c[ls] == key[j + 1]) &&
+        if (j <= bl && n - 1 - j < ll && (j + 1 == n || c[ls] == key[j + 1]) &&
             std::memcmp(c + bs + bl - j, key, j) == 0 && std::memcmp(c + ls, key + j + 1, n - 1 - j) == 0)
             return hit(bl - j);
-        if (j == 0) break;
     }
     if (ll > n && c[ls] == key[0] && std::memcmp(c + ls, key, n) == 0) return hit(bl + 1);
     return {};
@@ -229,59 +234,89 @@ std::optional<char> Engine::IndexSearch::Find(const std::string& context)
     const std::uint32_t at = next_;
     next_ = Book::Finder::None;
     mode_ = -1;
+    // What the last failed jump knew.
+    Clear clear;
     const auto follow = [&](bool caseSensitive) {
         if (mode_ == caseSensitive) return;
         finder_.Reset(e_.book_, context, caseSensitive, at);
         mode_ = caseSensitive;
+        clear = {};
     };
+    context_ = context;
+    blanks_.clear();
+    for (std::uint32_t j = n; j-- > 0;)
+        if (context[j] == ' ') blanks_.push_back(j);
 
     char result = 0;
-    for (;;) {
+    bool done = false;
+    while (!done) {
         e_.Turn();
         if (e_.CaseSensitive() != mode_) follow(Prepare(n));
-        const TextNumber cur = e_.curText_;
-        const BookText& t = book.Text(cur.Number());
-        std::uint32_t& r = line_[cur.Index()];
-
-        if (const long long regular = lastRegular_[cur.Index()];
-            e_.runState_ == rsRunning && B.text == cur.Number() && B.line <= regular) {
-            const auto last = static_cast<std::uint32_t>(regular);
-            const JumpResult jump = Jump(t, B.line, last, n, finder_);
-            readTo(r, t.Raw[jump.line + 1] + 1);
-            if (jump.found) {
-                result = stream[jump.position + n];
-                next_ = jump.position + 1;
-                finder_.Foresee(next_);
-                const Buffer b{cur.Number(), jump.line};
-                e_.CountHit(OriginInWindow(Named(book, b), Named(book, {b.text, b.line + 1}),
-                                           jump.position - t.Start[b.line], n));
+        // Steps and jumps until a text ends: the options change only in a turn,
+        // and the turn after an end comes before the next step, as in the line
+        // search. A Stop seen in the turn ends the search after the one step
+        // that follows it.
+        for (;;) {
+            const TextNumber cur = e_.curText_;
+            const BookText& t = book.Text(cur.Number());
+            std::uint32_t& r = line_[cur.Index()];
+            bool wrapped;
+            if (const long long regular = lastRegular_[cur.Index()];
+                e_.runState_ == rsRunning && B.text == cur.Number() && B.line <= regular) {
+                const auto last = static_cast<std::uint32_t>(regular);
+                const JumpResult jump = Jump(t, B.line, last, n, finder_);
+                readTo(r, t.Raw[jump.line + 1] + 1);
+                if (jump.found) {
+                    result = stream[jump.position + n];
+                    next_ = jump.position + 1;
+                    finder_.Foresee(next_);
+                    const Buffer b{cur.Number(), jump.line};
+                    e_.CountHit(OriginInWindow(Named(book, b), Named(book, {b.text, b.line + 1}),
+                                               jump.position - t.Start[b.line], n));
+                    done = true;
+                    break;
+                }
+                B = {cur.Number(), jump.line + 1};
+                if (jump.clear == Book::Finder::None) {
+                    if (jump.line != last) break;  // out of budget: a turn first
+                    continue;
+                }
+                // Nothing is left to find in the text: its next step, the last,
+                // finds nothing, and reads the text to its end. Its last line
+                // was the look-ahead, or is searched alone when empty lines follow.
+                clear = {cur.Number(), jump.clear};
+                B = t.Raw[t.Lines() - 1] + 1 < t.RawCount ? Buffer{} : Buffer{cur.Number(), t.Lines() - 1};
+                readTo(r, t.RawCount);
+                wrapped = WrapAtEnd();
+            } else {
+                // One step as the line search takes it.
+                Buffer L;
+                const std::uint32_t next = t.FirstAtOrAfter(r);
+                if (next < t.Lines()) {
+                    readTo(r, t.Raw[next] + 1);
+                    L = {cur.Number(), next};
+                } else {
+                    readTo(r, t.RawCount);
+                }
+                wrapped = WrapAtEnd();
+                const StepMatch match = MatchStep(B, L, n, clear.Covers(book, B));
+                if (match.found) {
+                    result = match.c;
+                    next_ = match.next;
+                    finder_.Foresee(next_);
+                    e_.CountHit(OriginInWindow(Named(book, B), Named(book, L), match.p, n));
+                    done = true;
+                    break;
+                }
+                B = L;
+            }
+            if (e_.runState_ != rsRunning) {
+                done = true;
                 break;
             }
-            B = {cur.Number(), jump.line + 1};
-            continue;
+            if (e_.RoundCompleted() && e_.ContextOccursNowhere(context)) return std::nullopt;
+            if (wrapped) break;
         }
-
-        // One step as the line search takes it.
-        Buffer L;
-        const std::uint32_t next = t.FirstAtOrAfter(r);
-        if (next < t.Lines()) {
-            readTo(r, t.Raw[next] + 1);
-            L = {cur.Number(), next};
-        } else {
-            readTo(r, t.RawCount);
-        }
-        WrapAtEnd();
-        const StepMatch match = MatchStep(B, L, n);
-        if (match.found) {
-            result = match.c;
-            next_ = match.next;
-            finder_.Foresee(next_);
-            e_.CountHit(OriginInWindow(Named(book, B), Named(book, L), match.p, n));
-        } else {
-            B = L;
-        }
-        if (match.found || e_.runState_ != rsRunning) break;
-        if (e_.RoundCompleted() && e_.ContextOccursNowhere(context)) return std::nullopt;
     }
     return e_.SearchResult(result);
 }

@@ -78,7 +78,16 @@ private:
         char c = 0;
         std::uint32_t next = Book::Finder::None;
     };
-    [[gnu::always_inline]] StepMatch MatchStep(const Buffer& b, const Buffer& l, std::uint32_t n);
+    // No occurrence stands from `from` to the end of text `text` (0: nothing known).
+    struct Clear {
+        int text = 0;
+        std::uint32_t from = 0;
+        bool Covers(const Book& book, const Buffer& b) const
+        {
+            return b.text == text && text != 0 && book.Text(text).Start[b.line] >= from;
+        }
+    };
+    [[gnu::always_inline]] StepMatch MatchStep(const Buffer& b, const Buffer& l, std::uint32_t n, bool clearB);
     [[gnu::always_inline]] bool WrapAtEnd();
     // The case mode a step searches in, its table built.
     bool Prepare(std::uint32_t n);
@@ -87,6 +96,8 @@ private:
     std::string window_;
     std::string folded_;
     Book::Finder finder_;
+    std::string context_;  // the one finder_ is set for
+    std::vector<std::uint32_t> blanks_;  // where its blanks stand, the last first
     int mode_ = -1;  // the case mode finder_ is set for in the current search; -1 none
     // The stream position just behind the last hit's occurrence: the next context
     // stands there unless the period rule changed its character.
