@@ -51,7 +51,7 @@ struct JumpResult {
 // further on; only the window of the line holding it, or the one before when it
 // begins the line, can hold it with its successor.
 template <class Finder>
-JumpResult Jump(const BookText& t, std::uint32_t j, std::uint32_t last, std::uint32_t n, Finder& finder)
+[[gnu::always_inline]] inline JumpResult Jump(const BookText& t, std::uint32_t j, std::uint32_t last, std::uint32_t n, Finder& finder)
 {
     for (int budget = JumpBudget; budget > 0; --budget) {
         const std::uint32_t q = finder.Next(t.Start[j], t.End);
