@@ -331,9 +331,9 @@ std::optional<char> Engine::IndexSearch::Seek(const std::string& context)
         finder_.Reset(e_.book_, context, caseSensitive, at);
         mode_ = caseSensitive;
         ++finderSerial_;
+        blanksKnown_ = false;  // the key is folded in one mode only
         clear = {};
     };
-    blanksKnown_ = false;
 
     char result = 0;
     // The options change only in an event turn, and the turn after a text's
