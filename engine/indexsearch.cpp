@@ -285,9 +285,11 @@ std::optional<char> Engine::IndexSearch::Seek(const std::string& context)
     const auto n = static_cast<std::uint32_t>(context.size());
     const std::string& stream = book.Stream();
 
-    // A reader's move on through its text, counted as the lines it reads.
-    const auto readTo = [this](std::uint32_t& r, std::uint32_t to) {
-        e_.linesRead_ += to - r;
+    // A reader's move on through its text, counted as the lines it reads (given
+    // to the engine with the hit, the one that asks).
+    std::uint32_t read = 0;
+    const auto readTo = [&read](std::uint32_t& r, std::uint32_t to) {
+        read += to - r;
         r = to;
     };
 
@@ -320,9 +322,9 @@ std::optional<char> Engine::IndexSearch::Seek(const std::string& context)
     // leaves this context, when it stands there.
     const std::uint32_t at = next_;
     searchAt_ = at;
-    atInside_ = nextInside_;
+    atInside_ = nextInside_ == n && n > 0;
     next_ = Book::Finder::None;
-    nextInside_ = false;
+    nextInside_ = 0;
     mode_ = -1;
     // What the last failed jump knew.
     Clear clear;
@@ -357,9 +359,10 @@ std::optional<char> Engine::IndexSearch::Seek(const std::string& context)
             if (jump.found) {
                 result = stream[jump.position + n];
                 next_ = jump.position + 1;
-                nextInside_ = jump.position + n + 2 <= WindowEnd(t, jump.line, n);
+                nextInside_ = jump.position + n + 2 <= WindowEnd(t, jump.line, n) ? n : 0;
                 finder_.Foresee(next_);
                 const Buffer b{cur.Number(), jump.line};
+                e_.linesRead_ += read;
                 e_.CountHit(OriginInWindow(Named(book, b), Named(book, {b.text, b.line + 1}),
                                            jump.position - t.Start[b.line], n));
                 break;
@@ -403,6 +406,7 @@ std::optional<char> Engine::IndexSearch::Seek(const std::string& context)
                 result = match.c;
                 next_ = match.next;
                 finder_.Foresee(next_);
+                e_.linesRead_ += read;
                 e_.CountHit(OriginInWindow(Named(book, B), Named(book, L), match.p, n));
                 break;
             }

@@ -301,20 +301,12 @@ void Engine::NextBaseText()
     const TextNumber cur = curText_;
     TextNumber next = cur;
     if (count >= 2) {
-        // Drawn in locals, two at a time: this runs at every text end, and
-        // whether a draw may follow is a toss-up the processor cannot foresee.
+        // Drawn in locals: this runs at every text end.
         Random rng = rng_;
         const std::size_t prev = prevText_.Index();
-        const auto may = [&](TextNumber t) { return MayFollow(count, prev, cur.Index(), t.Index()); };
-        for (;;) {
-            const TextNumber a(rng.Uniform(1, static_cast<int>(count)));
-            Random second = rng;
-            const TextNumber b(second.Uniform(1, static_cast<int>(count)));
-            const bool first = may(a);
-            next = first ? a : b;
-            rng = first ? rng : second;
-            if (first || may(b)) break;
-        }
+        do {
+            next = TextNumber(rng.Uniform(1, static_cast<int>(count)));
+        } while (!MayFollow(count, prev, cur.Index(), next.Index()));
         rng_ = rng;
     }
     prevText_ = cur;

@@ -72,7 +72,7 @@ public:
         }
         mode_ = -1;
         next_ = Book::Finder::None;
-        nextInside_ = false;
+        nextInside_ = 0;
         endsOccur_.clear();
         nothingIn_.assign(lastRegular_.size(), 0);
     }
@@ -120,8 +120,9 @@ private:
     // The stream position just behind the last hit's occurrence: the next context
     // stands there unless the period rule changed its character.
     std::uint32_t next_ = Book::Finder::None;
-    // The next context, should it stand at next_, has its character behind it in the hit's window.
-    bool nextInside_ = false;
+    // A next context of this length, should it stand at next_, has its
+    // character behind it in the hit's window; 0 when none has.
+    std::uint32_t nextInside_ = 0;
     std::uint32_t searchAt_ = Book::Finder::None;  // next_ and nextInside_ as the search under way found them
     bool atInside_ = false;
     std::vector<std::uint32_t> line_;  // where each reader would stand: lines read since its rewind
