@@ -1,7 +1,8 @@
-// quillor-gen's output one character at a time, as the engine hands it over:
-// TextOutput (whole buffers, and what waited 0.1 s at the next write) beside a
-// plain buffer that only ever writes whole buffers, into /dev/null and into a
-// pipe that a thread drains. Prints nanoseconds per character and the ratio.
+// quillor-gen's output one character at a time, as the engine hands it over
+// (through the host's call for one character): TextOutput (whole buffers, and
+// what waited 0.1 s at the next write) beside a plain buffer that only ever
+// writes whole buffers, into /dev/null and into a pipe that a thread drains.
+// Prints nanoseconds per character and the ratio.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -12,7 +13,10 @@
 #include <thread>
 #include <vector>
 
+#include <sstream>
+
 #include "cli/Cp1252Utf8.h"
+#include "cli/TerminalHost.h"
 #include "cli/TextOutput.h"
 
 namespace {
@@ -26,7 +30,7 @@ const std::string Sample = "Die K\xF6nigin sa\xDF am Fenster und n\xE4hte, und d
 class PlainBuffer {
 public:
     explicit PlainBuffer(int fd) : fd_(fd) { buffer_.reserve(quillor::TextOutput::BufferSize); }
-    // Out of line, as TextOutput's is from where the engine calls it.
+    // Out of line, as the host's call is for the engine.
     [[gnu::noinline]] void Write(std::string_view cp1252)
     {
         quillor::AppendCp1252AsUtf8(buffer_, cp1252);
@@ -52,12 +56,12 @@ private:
     std::string buffer_;
 };
 
-template <class Output>
-double NanosecondsPerCharacter(Output& out)
+template <class Write, class Finish>
+double NanosecondsPerCharacter(Write write, Finish finish)
 {
     const auto start = Clock::now();
-    for (long i = 0; i < Characters; ++i) out.Write(std::string_view(&Sample[i % Sample.size()], 1));
-    out.Finish();
+    for (long i = 0; i < Characters; ++i) write(Sample[i % Sample.size()]);
+    finish();
     return std::chrono::duration<double, std::nano>(Clock::now() - start).count() / Characters;
 }
 
@@ -106,11 +110,15 @@ int main()
         for (int run = 0; run < 5; ++run) {
             Sink a = Sink::Open(pipe);
             PlainBuffer p(a.fd);
-            plain.push_back(NanosecondsPerCharacter(p));
+            plain.push_back(NanosecondsPerCharacter([&p](char c) { p.Write(std::string_view(&c, 1)); },
+                                                    [&p] { p.Finish(); }));
             a.Close();
             Sink b = Sink::Open(pipe);
             quillor::TextOutput t(b.fd, true);
-            timed.push_back(NanosecondsPerCharacter(t));
+            std::ostringstream err;
+            quillor::TerminalHost terminal({}, t, err);
+            quillor::Host& host = terminal;
+            timed.push_back(NanosecondsPerCharacter([&host](char c) { host.InsertChar(c); }, [&t] { t.Finish(); }));
             b.Close();
         }
         const double p = Median(plain), t = Median(timed);

@@ -3,6 +3,8 @@
 // window saves its text through it too.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -17,5 +19,16 @@ void AppendCp1252AsUtf8(std::string& out, std::string_view bytes);
 // Windows-1252 ends its lines with CR LF, as the editors of that code page expect.
 enum class TextForm { Utf8, Cp1252, Cp1252CrLf };
 void AppendInForm(std::string& out, std::string_view cp1252, TextForm form);
+
+// What one byte of the engine's text becomes in a form: one to three bytes.
+// Four bytes in all, so that it is copied in one move (the fourth byte written
+// is garbage that the next one overwrites: the target has room for it).
+struct ByteCode {
+    char bytes[3];
+    std::uint8_t length;
+};
+static_assert(sizeof(ByteCode) == 4);
+using ByteCodes = std::array<ByteCode, 256>;
+const ByteCodes& CodesOf(TextForm form);
 
 }  // namespace quillor

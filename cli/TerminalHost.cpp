@@ -8,6 +8,7 @@ namespace quillor {
 TerminalHost::TerminalHost(RunOptions options, TextOutput& out, std::ostream& err)
     : HeadlessHost(std::move(options)), out_(out), err_(err)
 {
+    SetTurnFlag(out_.TurnDue());
 }
 
 bool TerminalHost::SetGaugeMax(int maximum)

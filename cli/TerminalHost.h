@@ -20,9 +20,10 @@ public:
     // The buffer of the base class stays empty.
     void ClearText(int) override {}
     void InsertText(const std::string& text) override { out_.Write(text); }
+    void InsertChar(char c) override { out_.Put(c); }
     void SetCaret(int) override {}
-    // The only event here is the output's: text that has waited long enough.
-    // The run options stay as they were given.
+    // The only event here is the output's: text that has waited long enough,
+    // whose flag tells the engine when to ask. The run options stay as they were given.
     bool ProcessEvents() override
     {
         out_.Turn();

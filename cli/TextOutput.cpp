@@ -14,9 +14,9 @@ namespace quillor {
 OutputFailed::OutputFailed(int error) : std::runtime_error(std::strerror(error)), Error(error) {}
 
 TextOutput::TextOutput(int fd, bool utf8, std::chrono::milliseconds maxDelay)
-    : fd_(fd), form_(utf8 ? TextForm::Utf8 : TextForm::Cp1252), terminal_(fd >= 0 && ::isatty(fd) == 1)
+    : fd_(fd), codes_(&CodesOf(utf8 ? TextForm::Utf8 : TextForm::Cp1252)),
+      lineEnd_(fd >= 0 && ::isatty(fd) == 1 ? '\n' : -1)
 {
-    buffer_.reserve(BufferSize);
     // What the ticker waits on is made here: a thread that allocates nothing
     // gets no memory arena of its own.
     ticker_ = std::jthread([this, maxDelay](std::stop_token stop) {
@@ -26,9 +26,9 @@ TextOutput::TextOutput(int fd, bool utf8, std::chrono::milliseconds maxDelay)
     });
 }
 
-TextOutput::TextOutput(FileReplacement& file, TextForm form) : fd_(file.Descriptor()), form_(form), file_(&file)
+TextOutput::TextOutput(FileReplacement& file, TextForm form)
+    : fd_(file.Descriptor()), file_(&file), codes_(&CodesOf(form))
 {
-    buffer_.reserve(BufferSize);
 }
 
 // Not finished: the run failed before the end, and there is nothing left to say.
@@ -38,29 +38,34 @@ TextOutput::~TextOutput()
     if (fd_ >= 0 && !file_) ::close(fd_);
 }
 
-void TextOutput::Write(std::string_view cp1252)
+void TextOutput::WriteMany(std::string_view cp1252)
 {
     characters_ += cp1252.size();
-    if (form_ == TextForm::Utf8)
-        AppendCp1252AsUtf8(buffer_, cp1252);  // the common case, without a second call
-    else
-        AppendInForm(buffer_, cp1252, form_);
-    if (buffer_.size() >= BufferSize || due_.load(std::memory_order_relaxed) ||
-        (terminal_ && cp1252.find('\n') != std::string_view::npos))
+    // What waited before this write goes out with it, even when a full buffer went before.
+    const bool due = due_.load(std::memory_order_relaxed);
+    const ByteCodes& codes = *codes_;
+    for (const char c : cp1252) {
+        const ByteCode& code = codes[static_cast<unsigned char>(c)];
+        std::memcpy(end_, &code, sizeof code);
+        end_ += code.length;
+        if (end_ >= full_) Flush();
+    }
+    if (due || due_.load(std::memory_order_relaxed) ||
+        (lineEnd_ >= 0 && cp1252.find(static_cast<char>(lineEnd_)) != std::string_view::npos))
         Flush();
-}
-
-void TextOutput::Turn()
-{
-    if (!buffer_.empty() && due_.load(std::memory_order_relaxed)) Flush();
 }
 
 void TextOutput::Flush()
 {
     due_.store(false, std::memory_order_relaxed);
+    const char* const begin = buffer_.get();
+    const auto size = static_cast<std::size_t>(end_ - begin);
+    // Gone, whether written or not: a failed output takes nothing more, and the
+    // buffer must never run past its end.
+    end_ = buffer_.get();
     std::size_t done = 0;
-    while (done < buffer_.size()) {
-        const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+    while (done < size) {
+        const ssize_t n = ::write(fd_, begin + done, size - done);
         if (n >= 0) {
             done += static_cast<std::size_t>(n);
             continue;
@@ -73,7 +78,6 @@ void TextOutput::Flush()
         }
         throw OutputFailed(errno);
     }
-    buffer_.clear();
 }
 
 void TextOutput::Finish()

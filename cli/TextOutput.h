@@ -9,6 +9,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -44,25 +46,52 @@ public:
     TextOutput(const TextOutput&) = delete;
     TextOutput& operator=(const TextOutput&) = delete;
 
-    // All three throw OutputFailed.
-    void Write(std::string_view cp1252);
+    // All four throw OutputFailed.
+    void Write(std::string_view cp1252)
+    {
+        if (cp1252.size() == 1)
+            Put(cp1252[0]);
+        else
+            WriteMany(cp1252);
+    }
+    // One character, as the engine makes them: the common case, kept short.
+    void Put(char c)
+    {
+        const auto byte = static_cast<unsigned char>(c);
+        const ByteCode& code = (*codes_)[byte];
+        std::memcpy(end_, &code, sizeof code);
+        end_ += code.length;
+        ++characters_;
+        if (end_ >= full_ || due_.load(std::memory_order_relaxed) || byte == lineEnd_) Flush();
+    }
     // An event turn of the run: text that has waited long enough goes out.
-    void Turn();
+    void Turn()
+    {
+        if (due_.load(std::memory_order_relaxed) && end_ != buffer_.get()) Flush();
+    }
+    // Raised when a turn has something to do: until then a run's turns can pass
+    // this output by.
+    const std::atomic<bool>& TurnDue() const { return due_; }
     // Writes what is left and closes fd, whose close may report a write that
     // failed late (a full disk over the network); a replaced file takes its place.
     void Finish();
 
-    // Characters taken by Write, as the engine counts them (one byte each).
+    // Characters taken by Write and Put, as the engine counts them (one byte each).
     std::uint64_t Characters() const { return characters_; }
 
 private:
+    void WriteMany(std::string_view cp1252);
     void Flush();
 
     int fd_;
-    TextForm form_;
     FileReplacement* file_ = nullptr;
-    bool terminal_ = false;
-    std::string buffer_;
+    const ByteCodes* codes_;
+    // A terminal gets each line as it ends; -1 matches no byte.
+    int lineEnd_ = -1;
+    // BufferSize bytes, and room behind them for the last code's four.
+    std::unique_ptr<char[]> buffer_{new char[BufferSize + sizeof(ByteCode)]};
+    char* end_ = buffer_.get();
+    char* const full_ = buffer_.get() + BufferSize;
     std::uint64_t characters_ = 0;
     // Set every MaxDelay by the ticker, cleared by every flush: a plain load
     // per write, where reading a clock would cost more than the write itself.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -54,6 +55,8 @@ public:
     // Memo1. A new text begins, made with this degree.
     virtual void ClearText(int order) = 0;
     virtual void InsertText(const std::string& text) = 0;  // at the caret
+    // The same for one character, the generators' common case.
+    virtual void InsertChar(char c) { InsertText(std::string(1, c)); }
     virtual void SetCaret(int position) = 0;               // past the end means the end
 
     // Degree box and run options. The options can change only in an event turn:
@@ -101,9 +104,20 @@ public:
     virtual bool ProcessEvents() = 0;
     // Handle events, blocking until at least one has arrived (the pause wait).
     virtual void WaitForEvents() = 0;
+    // False when ProcessEvents would now certainly let the turn pass: the engine
+    // then asks nothing. A host that knows when its turns have work raises a
+    // flag of its own for it; any other is asked every turn.
+    bool TurnMayHaveWork() const { return turnFlag_->load(std::memory_order_relaxed); }
 
     // A broken installation is no host call: StartGeneration returns it, and
     // the program that pressed Start ends the process.
+
+protected:
+    void SetTurnFlag(const std::atomic<bool>& flag) { turnFlag_ = &flag; }
+
+private:
+    static inline const std::atomic<bool> AlwaysWork{true};
+    const std::atomic<bool>* turnFlag_ = &AlwaysWork;
 };
 
 }  // namespace quillor

@@ -46,7 +46,7 @@ void Engine::GenerateLetters()
         if (letter == ' ') capitalizeNext_ = true;
         if (keepOrigins_) origins_.back().shown = letter;
         context_.assign(1, letter);
-        host_.InsertText(context_);
+        host_.InsertChar(letter);
         ++charCount_;
         host_.ShowProgress(charCount_, context_);
         CheckPause();

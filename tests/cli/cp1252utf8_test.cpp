@@ -23,7 +23,16 @@ TEST(Cp1252ToUtf8, ConvertsEveryKindOfByte)
         {"Latin-1 range", "\xA0\xA9\xFF", "\xC2\xA0\xC2\xA9\xC3\xBF"},
         {"empty", "", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(Cp1252ToUtf8(c.cp1252), c.utf8) << c.name;
+    for (const Case& c : cases) {
+        EXPECT_EQ(Cp1252ToUtf8(c.cp1252), c.utf8) << c.name;
+        // A long text takes another way through the conversion than a word.
+        std::string text, utf8;
+        for (int i = 0; i < 40; ++i) {
+            text += c.cp1252;
+            utf8 += c.utf8;
+        }
+        EXPECT_EQ(Cp1252ToUtf8(text), utf8) << c.name << ", long";
+    }
 }
 
 TEST(AppendInForm, EachFormWithItsCharactersAndLineEnds)

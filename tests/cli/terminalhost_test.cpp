@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "basetext.h"
 #include "cli/ClockSeed.h"
@@ -30,6 +36,42 @@ TEST(TerminalHost, TextGoesToTheOutputInTheOrderMade)
     EXPECT_EQ(file.Contents(), "Abcd\xC3\xA4");
     EXPECT_EQ(out.Characters(), 5u);
     EXPECT_EQ(err.str(), "");
+}
+
+// Text that has waited is the one event here: the engine asks for a turn only
+// when it is due, and that turn sends it.
+TEST(TerminalHost, AskedForATurnWhenWaitingTextIsDueAndSendsItThen)
+{
+    int ends[2];
+    ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+    const auto readable = [&ends] {
+        pollfd p{ends[0], POLLIN, 0};
+        return ::poll(&p, 1, 0) == 1;
+    };
+    std::ostringstream err;
+    {
+        TextOutput out(::dup(ends[1]), true, std::chrono::hours(24));
+        TerminalHost host({}, out, err);
+        host.InsertChar('a');
+        EXPECT_FALSE(static_cast<Host&>(host).TurnMayHaveWork());
+    }
+    TextOutput out(::dup(ends[1]), true, std::chrono::milliseconds(10));
+    TerminalHost terminal({}, out, err);
+    Host& host = terminal;
+    host.InsertChar('\xE4');
+    // A guard against a hang, not a measure.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!host.TurnMayHaveWork() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(host.TurnMayHaveWork());
+    EXPECT_FALSE(readable()) << "went out before its turn";
+    EXPECT_FALSE(host.ProcessEvents()) << "nothing the engine reads can have changed";
+    ASSERT_TRUE(readable());
+    char got[8];
+    EXPECT_EQ(std::string(got, static_cast<std::size_t>(::read(ends[0], got, sizeof got))), "\xC3\xA4");
+    out.Finish();
+    ::close(ends[0]);
+    ::close(ends[1]);
 }
 
 TEST(TerminalHost, GaugeRefusesANegativeMaximumWithItsRangeMessage)

@@ -47,15 +47,29 @@ TEST(TextOutput, HoldsBackLessThanOneBufferWhateverTheLength)
     EXPECT_EQ(file.Contents(), all);
 }
 
+// Whole, or a character at a time as the engine hands them over, over many
+// buffers: characters of three bytes in UTF-8 stand across their ends.
 TEST(TextOutput, WritesUtf8OrTheBytesAsTheyAre)
 {
     for (const bool utf8 : {true, false}) {
-        const TempFile file;
-        TextOutput out(file.Descriptor(), utf8);
-        out.Write("Gr\xFC\xDF");
-        out.Finish();
-        EXPECT_EQ(file.Contents(), utf8 ? "Gr\xC3\xBC\xC3\x9F" : "Gr\xFC\xDF");
-        EXPECT_EQ(out.Characters(), 4u);
+        for (const bool oneByOne : {false, true}) {
+            SCOPED_TRACE(std::string(utf8 ? "UTF-8" : "Windows-1252") + (oneByOne ? ", one by one" : ", whole"));
+            const TempFile file;
+            TextOutput out(file.Descriptor(), utf8);
+            std::string text, expected;
+            for (int i = 0; i < 40000; ++i) {
+                text += "Gr\xFC\xDF\x80\n";
+                expected += utf8 ? "Gr\xC3\xBC\xC3\x9F\xE2\x82\xAC\n" : "Gr\xFC\xDF\x80\n";
+            }
+            ASSERT_GT(expected.size(), 2 * TextOutput::BufferSize);
+            if (oneByOne)
+                for (const char c : text) out.Put(c);
+            else
+                out.Write(text);
+            out.Finish();
+            EXPECT_EQ(file.Contents(), expected);
+            EXPECT_EQ(out.Characters(), text.size());
+        }
     }
 }
 
