@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -41,6 +42,13 @@ constexpr std::uint64_t Blanks(std::uint64_t x)
 {
     const std::uint64_t t = x ^ (Ones * ' ');
     return ~(((t & Lows) + Lows) | t | Lows);
+}
+
+// Where the first byte flagged stands among the eight (one is).
+unsigned FirstFlagged(std::uint64_t flags)
+{
+    if constexpr (std::endian::native == std::endian::little) return static_cast<unsigned>(std::countr_zero(flags)) / 8;
+    return static_cast<unsigned>(std::countl_zero(flags)) / 8;
 }
 
 // How many bytes are flagged (the flags alone are set).
@@ -242,8 +250,16 @@ bool Convert(const std::string& name, std::string_view raw, OwnText& out, std::s
             const std::size_t room = OwnTextMaxLine - (bytes.size() - lineStart);
             const std::size_t stop = std::min(raw.size(), i + room);
             std::size_t end = i;
-            while (end + 8 <= stop && others(Word8(raw.data() + end)) == 0) end += 8;
-            while (end < stop && (others(static_cast<unsigned char>(raw[end])) & 0x80) == 0) ++end;
+            while (end + 8 <= stop) {
+                const std::uint64_t flags = others(Word8(raw.data() + end));
+                if (flags != 0) {
+                    end += FirstFlagged(flags);
+                    break;
+                }
+                end += 8;
+            }
+            if (end + 8 > stop)
+                while (end < stop && (others(static_cast<unsigned char>(raw[end])) & 0x80) == 0) ++end;
             if (end > i) {
                 bytes.append(raw.data() + i, end - i);
                 words.Add(raw.data() + i, end - i);
