@@ -5,6 +5,7 @@
 // some point was forced and a context comes again, the text from there on is
 // the stretch between, over and over.
 #include <algorithm>
+#include <array>
 
 #include "engine.h"
 #include "letters.h"
@@ -18,6 +19,39 @@ namespace {
 // coming back to a context. A longer row starts afresh, so a circle of up to
 // this many characters is still found, at worst this many characters late.
 constexpr std::size_t MaxForcedHits = 1 << 16;
+
+// Line starts ({at, length} in s) ordered by their bytes from k on as the search
+// compares them, one that has ended before one that goes on: a radix sort in
+// place, byte by byte, small runs by comparison. Each pass reads a byte of each
+// start instead of two lines for each comparison.
+template <class Start, class Less>
+void SortStarts(Start* first, Start* last, std::uint32_t k, const char* s, bool caseSensitive, const Less& less)
+{
+    const auto size = static_cast<std::size_t>(last - first);
+    if (size < 32) {
+        std::sort(first, last, less);
+        return;
+    }
+    const auto digit = [&](const Start& e) {
+        return e.length > k ? 1u + static_cast<unsigned char>(AsCompared(s[e.at + k], caseSensitive)) : 0u;
+    };
+    std::array<std::size_t, 258> start{};
+    for (std::size_t i = 0; i < size; ++i) {
+        if (i + 16 < size) __builtin_prefetch(s + first[i + 16].at + k);
+        ++start[digit(first[i]) + 1];
+    }
+    for (std::size_t b = 0; b < 257; ++b) start[b + 1] += start[b];
+    std::array<std::size_t, 257> next;
+    std::copy(start.begin(), start.end() - 1, next.begin());
+    for (unsigned b = 0; b < 257; ++b) {
+        while (next[b] < start[b + 1]) {
+            Start e = first[next[b]];
+            for (unsigned d = digit(e); d != b; d = digit(e)) std::swap(e, first[next[d]++]);
+            first[next[b]++] = e;
+        }
+    }
+    for (std::size_t b = 1; b < 257; ++b) SortStarts(first + start[b], first + start[b + 1], k + 1, s, caseSensitive, less);
+}
 
 }  // namespace
 
@@ -38,9 +72,11 @@ void Engine::PrepareLineStarts(bool caseSensitive)
         for (std::uint32_t j = 0; j < t.Lines(); ++j)
             starts.push_back({t.Start[j], std::min<std::uint32_t>(t.Length[j], MaxDegree)});
     }
-    std::sort(starts.begin(), starts.end(), [stream, caseSensitive](LineStart a, LineStart b) {
-        return CompareAsCompared(stream.substr(a.at, a.length), stream.substr(b.at, b.length), caseSensitive) < 0;
-    });
+    SortStarts(starts.data(), starts.data() + starts.size(), 0, stream.data(), caseSensitive,
+               [stream, caseSensitive](LineStart a, LineStart b) {
+                   return CompareAsCompared(stream.substr(a.at, a.length), stream.substr(b.at, b.length),
+                                            caseSensitive) < 0;
+               });
 }
 
 // Whether the key, folded when case is ignored, could stand in a window that
