@@ -368,10 +368,13 @@ ContextTable::ContextTable(const std::string& stream, const std::vector<BookText
     for (std::uint32_t u = 0; u < Buckets; ++u)
         state_[u].store(bucket_[u + 1] - bucket_[u] < 2 ? Ordered : Waiting);
     for (std::size_t u = Buckets; u < units; ++u) state_[u].store(Waiting);
-    if (size_ > orderedAtOnce) {
+    // A table without a rank remembers the ranges of its last keys instead.
+    if (size_ > RankUpTo || size_ > orderedAtOnce) {
         Remembered none{};
         none.first = None;
         remembered_.assign(std::size_t{1} << RememberBits, none);
+    }
+    if (size_ > orderedAtOnce) {
         StartHelpers(helpers, units);
         return;
     }

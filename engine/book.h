@@ -172,7 +172,7 @@ private:
     std::atomic<std::size_t> next_{0};
     std::atomic<bool> stop_{false};
     std::vector<std::thread> helpers_;
-    mutable std::vector<Remembered> remembered_;  // large tables only; lookups come from one thread
+    mutable std::vector<Remembered> remembered_;  // tables without a rank only; lookups come from one thread
     mutable std::vector<std::uint32_t> rank_;  // by stream position: its index in pos_
     mutable std::vector<std::uint64_t> starts_;  // a bit per index in pos_ (and one past): a context begins there
 };
