@@ -288,14 +288,19 @@ void Engine::CloseBaseTexts()
 // method), and a single text follows itself without a draw.
 void Engine::NextBaseText()
 {
-    const int count = static_cast<int>(texts_.size());
-    TextNumber next = curText_;
+    const std::size_t count = texts_.size();
+    const TextNumber cur = curText_;
+    TextNumber next = cur;
     if (count >= 2) {
+        // Drawn in locals: this runs at every text end.
+        Random rng = rng_;
+        const std::size_t prev = prevText_.Index();
         do {
-            next = TextNumber(rng_.Uniform(1, count));
-        } while (!MayFollow(texts_.size(), prevText_.Index(), curText_.Index(), next.Index()));
+            next = TextNumber(rng.Uniform(1, static_cast<int>(count)));
+        } while (!MayFollow(count, prev, cur.Index(), next.Index()));
+        rng_ = rng;
     }
-    prevText_ = curText_;
+    prevText_ = cur;
     curText_ = next;
 }
 
@@ -303,13 +308,6 @@ void Engine::StartRound()
 {
     ++round_;
     wrappedCount_ = 0;
-}
-
-void Engine::MarkWrapped(TextNumber text)
-{
-    if (wrapped_[text.Index()] == round_) return;
-    wrapped_[text.Index()] = round_;
-    ++wrappedCount_;
 }
 
 void Engine::WrapAtEnd()
