@@ -280,13 +280,13 @@ void WordBook::Build(const Book& book, const std::function<void()>& turn)
     const std::string& stream = book.Stream();
     std::vector<std::uint32_t> foldOf;  // by word number
     const auto numberOf = [&](std::string_view word) {
-        const auto [it, added] = number_.try_emplace(std::string(word), static_cast<std::uint32_t>(words_.size()));
-        if (added) {
-            words_.emplace_back(word);
-            const auto folded = foldedNumber_.try_emplace(Folded(word), static_cast<std::uint32_t>(foldedNumber_.size()));
-            foldOf.push_back(folded.first->second);
-        }
-        return it->second;
+        if (const auto known = number_.find(word); known != number_.end()) return known->second;
+        const auto number = static_cast<std::uint32_t>(words_.size());
+        number_.emplace(word, number);
+        words_.emplace_back(word);
+        const auto folded = foldedNumber_.try_emplace(Folded(word), static_cast<std::uint32_t>(foldedNumber_.size()));
+        foldOf.push_back(folded.first->second);
+        return number;
     };
     std::size_t lines = 0;
     for (int i = 1; i <= book.TextCount(); ++i) {

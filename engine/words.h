@@ -106,8 +106,16 @@ private:
 
     bool built_ = false;
     std::vector<std::string> words_;  // by number, as read
-    std::unordered_map<std::string, std::uint32_t> number_;
-    std::unordered_map<std::string, std::uint32_t> foldedNumber_;
+    // Looked up by a view into the text: a word already numbered makes no string.
+    // Not noexcept, so that the map keeps each word's hash, as it does for
+    // std::hash<std::string>, instead of hashing every word it passes again.
+    struct WordHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view word) const { return std::hash<std::string_view>{}(word); }
+    };
+    using Numbers = std::unordered_map<std::string, std::uint32_t, WordHash, std::equal_to<>>;
+    Numbers number_;
+    Numbers foldedNumber_;
     std::vector<std::uint32_t> ids_;
     std::vector<std::uint32_t> folded_;
     std::vector<BookText> texts_;
