@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <bit>
 
 #include "letters.h"
 #include "words.h"
@@ -177,36 +178,47 @@ public:
 private:
     static constexpr std::size_t Piece = 1u << 14;
     static constexpr std::size_t ScratchItems = 1u << 20;
-    static constexpr std::size_t RadixFrom = 1u << 6;
+    static constexpr std::size_t RadixFrom = 1u << 8;
 
-    // Each first word's range, ascending by position, by the words after it:
-    // word by word, each as the high half of a key whose low half is the
-    // position, fetched once into the scratch; a range larger than the scratch
-    // is compared in the stream.
+    // Each first word's range, ascending by position, by the words after it,
+    // as the high half of a key whose low half is the position, fetched once
+    // into the scratch: all at once when their numbers fit in 32 bits together,
+    // else word by word; a range larger than the scratch is compared in the stream.
     void OrderRanges(const std::function<void()>& turn)
     {
         const std::uint32_t* s = stream_.data();
         const std::uint32_t m = m_;
+        const int wordBits = std::max(1, static_cast<int>(std::bit_width(std::max<std::size_t>(bucket_.size(), 2) - 2)));
+        const bool together = (m - 1) * wordBits <= 32;
         std::vector<std::uint64_t> scratch, other;
-        int wordBytes = 1;  // of the largest word number
-        while (wordBytes < 4 && bucket_.size() - 1 > (std::size_t{1} << (8 * wordBytes))) ++wordBytes;
-        // Orders [from, to), ascending, whose positions share the words before k,
-        // by word k: a short range by its keys, a long one by a stable radix
-        // sort on the word's bytes.
-        const auto byWord = [&](std::uint32_t* from, std::uint32_t* to, std::uint32_t k) {
+        // Orders [from, to), ascending, by the words [k, last] of each position,
+        // which are all that the positions do not share: a short range by its
+        // keys, a long one by a stable radix sort on the bytes of its words.
+        const auto order = [&](std::uint32_t* from, std::uint32_t* to, std::uint32_t k, std::uint32_t last) {
             const auto size = static_cast<std::size_t>(to - from);
             scratch.resize(size);
-            for (std::size_t i = 0; i < size; ++i) scratch[i] = std::uint64_t{s[from[i] + k]} << 32 | from[i];
+            if (k == last) {
+                for (std::size_t i = 0; i < size; ++i) scratch[i] = std::uint64_t{s[from[i] + k]} << 32 | from[i];
+            } else {
+                for (std::size_t i = 0; i < size; ++i) {
+                    std::uint64_t words = 0;
+                    for (std::uint32_t j = k; j <= last; ++j) words = words << wordBits | s[from[i] + j];
+                    scratch[i] = words << 32 | from[i];
+                }
+            }
             std::uint64_t* keys = scratch.data();
             if (size < RadixFrom) {
                 std::sort(keys, keys + size);
             } else {
                 other.resize(size);
                 std::uint64_t* into = other.data();
-                for (int d = 0; d < wordBytes; ++d) {
+                const int bytes = (static_cast<int>(last - k + 1) * wordBits + 7) / 8;
+                for (int d = 0; d < bytes; ++d) {
                     const int shift = 32 + 8 * d;
                     std::array<std::uint32_t, 257> count{};
                     for (std::size_t i = 0; i < size; ++i) ++count[((keys[i] >> shift) & 0xFF) + 1];
+                    // A byte that all share orders nothing (mostly the high ones).
+                    if (std::find(count.begin() + 1, count.end(), size) != count.end()) continue;
                     for (std::size_t c = 0; c + 1 < count.size(); ++c) count[c + 1] += count[c];
                     for (std::size_t i = 0; i < size; ++i) into[count[(keys[i] >> shift) & 0xFF]++] = keys[i];
                     std::swap(keys, into);
@@ -220,22 +232,24 @@ private:
             std::uint32_t* const to = pos_.data() + bucket_[b + 1];
             const auto size = static_cast<std::size_t>(to - from);
             if (size < 2) continue;
-            if (size <= ScratchItems) {
-                byWord(from, to, 1);
-                // The runs that share the next word, by the word after it, and so on.
-                for (std::uint32_t k = 2; k < m; ++k)
-                    for (std::uint32_t* run = from; run < to;) {
-                        std::uint32_t* end = run + 1;
-                        while (end < to && std::equal(s + *end + 1, s + *end + k, s + *run + 1)) ++end;
-                        if (end - run > 1) byWord(run, end, k);
-                        run = end;
-                    }
-            } else {
+            if (size > ScratchItems) {
                 const std::size_t n = m - 1;
                 std::sort(from, to, [s, n](std::uint32_t a, std::uint32_t c) {
                     const int order = Compare(s + a + 1, s + c + 1, n);
                     return order != 0 ? order < 0 : a < c;
                 });
+            } else if (together) {
+                order(from, to, 1, m - 1);
+            } else {
+                order(from, to, 1, 1);
+                // The runs that share the next word, by the word after it, and so on.
+                for (std::uint32_t k = 2; k < m; ++k)
+                    for (std::uint32_t* run = from; run < to;) {
+                        std::uint32_t* end = run + 1;
+                        while (end < to && std::equal(s + *end + 1, s + *end + k, s + *run + 1)) ++end;
+                        if (end - run > 1) order(run, end, k, k);
+                        run = end;
+                    }
             }
             sinceTurn += size;
             if (sinceTurn >= Piece && turn) {
