@@ -160,9 +160,9 @@ void CollectWords(const std::vector<std::string>& files, Book& book, WordBook& w
 }
 
 // Lines of words drawn mostly from a few, one of them most of all, so that the
-// ranges of the index hold many positions, and else from a thousand more (their
-// numbers take two bytes); empty lines and lines of blanks between them.
-std::string SkewedLines(std::mt19937& rng, std::size_t lines, int mostPercent)
+// ranges of the index hold many positions, and else from `rare` more (a thousand:
+// their numbers take two bytes); empty lines and lines of blanks between them.
+std::string SkewedLines(std::mt19937& rng, std::size_t lines, int mostPercent, int rare = 1000)
 {
     const std::vector<std::string> few = {"und", "Und", "UND", "Haus,", "haus,", "ging", "die", "Die"};
     std::string bytes;
@@ -175,7 +175,7 @@ std::string SkewedLines(std::mt19937& rng, std::size_t lines, int mostPercent)
                      (draw < mostPercent ? std::string("der")
                       : draw < (mostPercent + 100) / 2
                           ? few[std::uniform_int_distribution<std::size_t>(0, few.size() - 1)(rng)]
-                          : "w" + std::to_string(std::uniform_int_distribution<int>(0, 999)(rng)));
+                          : "w" + std::to_string(std::uniform_int_distribution<int>(0, rare - 1)(rng)));
         }
         bytes += "\r\n";
     }
@@ -228,15 +228,10 @@ TEST(WordIndex, FindsTheFirstOccurrenceAndTheLinesAsTheStreamHasThem)
     }
 }
 
-// One word nearly everywhere: its range is larger than the index orders through
-// its scratch, and is ordered in place.
-TEST(WordIndex, ARangeOfOverAMillionPositionsIsOrderedToo)
+// Contexts of a text's own common word and a rarer one, asked for from random
+// places (mostly found far off, through the table), against the stream.
+void FirstOccurrencesOfTwoWords(WordBook& words, std::mt19937& rng)
 {
-    std::mt19937 rng(26);
-    Book book;
-    WordBook words;
-    CollectWords({SkewedLines(rng, 240000, 95)}, book, words);
-    ASSERT_GT(words.Size(), 1200000u);
     const std::vector<std::uint32_t>& s = words.Stream(true);
     const BookText& t = words.Text(1);
     for (std::uint32_t m = 2; m <= 3; ++m) {
@@ -255,6 +250,28 @@ TEST(WordIndex, ARangeOfOverAMillionPositionsIsOrderedToo)
             finder.Reset(words, key, true);
             ASSERT_EQ(finder.Next(x, t.End), expected) << "m " << m << ", from " << x;
         }
+    }
+}
+
+// Two texts that take the index's other ways of ordering: one word nearly
+// everywhere, whose range is larger than the scratch and is ordered in place;
+// and so many words that two numbers do not fit in 32 bits together.
+TEST(WordIndex, ALargeRangeAndManyWordsAreOrderedToo)
+{
+    std::mt19937 rng(26);
+    for (const bool manyWords : {false, true}) {
+        SCOPED_TRACE(manyWords ? "many words" : "a large range");
+        Book book;
+        WordBook words;
+        CollectWords({manyWords ? SkewedLines(rng, 40000, 20, 1000000) : SkewedLines(rng, 240000, 95)}, book, words);
+        if (manyWords) {
+            std::vector<std::uint32_t> numbers = words.Stream(true);
+            std::sort(numbers.begin(), numbers.end());
+            ASSERT_GT(std::unique(numbers.begin(), numbers.end()) - numbers.begin(), 65536);
+        } else {
+            ASSERT_GT(words.Size(), 1200000u);
+        }
+        FirstOccurrencesOfTwoWords(words, rng);
     }
 }
 
