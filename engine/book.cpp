@@ -11,6 +11,10 @@
 #include "letters.h"
 #include "window.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace quillor {
 
 namespace {
@@ -619,9 +623,15 @@ void Book::Finder::Reset(Book& book, const std::string& context, bool caseSensit
 {
     book_ = &book;
     caseSensitive_ = caseSensitive;
-    key_.resize(context.size());
-    std::transform(context.begin(), context.end(), key_.begin(), caseSensitive ? [](char c) { return c; } : UpperAscii);
+    const std::size_t n = context.size();
+    if (key_.size() != n) key_.resize(n);
+    char* key = key_.data();
+    if (caseSensitive)
+        for (std::size_t i = 0; i < n; ++i) key[i] = context[i];
+    else
+        for (std::size_t i = 0; i < n; ++i) key[i] = UpperAscii(context[i]);
     stream_ = (caseSensitive ? book.stream_ : book.Folded()).data();
+    size_ = book.stream_.size();
     looked_ = false;
     // Two bytes find their occurrences at once; a longer context is worth its place.
     const bool there = at != None && context.size() > 2 &&
@@ -632,7 +642,11 @@ void Book::Finder::Reset(Book& book, const std::string& context, bool caseSensit
 
 void Book::Finder::Look()
 {
-    const ContextTable& table = book_->Table(static_cast<std::uint32_t>(key_.size()), caseSensitive_);
+    const auto n = static_cast<std::uint32_t>(key_.size());
+    // The table asked for last stands first: mostly the one wanted, found without a walk.
+    const std::list<Entry>& tables = book_->tables_;
+    const bool latest = !tables.empty() && tables.front().n == n && tables.front().caseSensitive == caseSensitive_;
+    const ContextTable& table = latest ? *tables.front().table : book_->Table(n, caseSensitive_);
     table_ = &table;
     std::tie(first_, end_) = at_ != None ? table.GroupAt(at_) : std::pair<const std::uint32_t*, const std::uint32_t*>{};
     if (!first_) {
@@ -642,22 +656,116 @@ void Book::Finder::Look()
     looked_ = true;
 }
 
+namespace {
+
+// The first occurrence of key (1 to 4 bytes) in s[x, end), as an offset from x;
+// npos when there is none. s holds `size` bytes and a terminating zero.
+std::size_t ScanShort(const char* s, std::size_t size, std::uint32_t x, std::uint32_t end, const char* key,
+                      std::uint32_t n)
+{
+#if defined(__SSE2__)
+    // Sixteen places at a time whose first two bytes match, each then checked whole.
+    const std::uint32_t last = end - n;  // the last place an occurrence may begin
+    const __m128i first = _mm_set1_epi8(key[0]);
+    const __m128i second = _mm_set1_epi8(n > 1 ? key[1] : 0);
+    std::uint32_t p = x;
+    for (; p <= last && p + 17 <= size + 1; p += 16) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + p));
+        __m128i match = _mm_cmpeq_epi8(here, first);
+        if (n > 1) {
+            const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + p + 1));
+            match = _mm_and_si128(match, _mm_cmpeq_epi8(next, second));
+        }
+        auto bits = static_cast<std::uint32_t>(_mm_movemask_epi8(match));
+        if (last - p < 15) bits &= (2u << (last - p)) - 1;
+        for (; bits != 0; bits &= bits - 1) {
+            const std::uint32_t q = p + static_cast<std::uint32_t>(std::countr_zero(bits));
+            if (n <= 2 || std::memcmp(s + q + 2, key + 2, n - 2) == 0) return q - x;
+        }
+    }
+    if (p > last) return std::string::npos;
+    const std::size_t q = FindFirst(s + p, end - p, key, n);
+    return q == std::string::npos ? q : q + (p - x);
+#else
+    (void)size;
+    return FindFirst(s + x, end - x, key, n);
+#endif
+}
+
+// The first of the ascending [first, end) that is not below x, by halving
+// without a branch on the comparison.
+const std::uint32_t* Halve(const std::uint32_t* first, const std::uint32_t* end, std::uint32_t x)
+{
+    std::size_t length = static_cast<std::size_t>(end - first);
+    if (length == 0) return end;
+    while (length > 1) {
+        const std::size_t half = length / 2;
+        first = first[half] < x ? first + half : first;
+        length -= half;
+    }
+    return first + (*first < x);
+}
+
+// The same, guessed from where x lies between the first and the last, then
+// galloping from the guess: a context's occurrences are spread fairly evenly
+// through the texts, so the guess is mostly a few places off, and the search
+// reads two or three places of a large table instead of a dozen.
+const std::uint32_t* FirstNotBelow(const std::uint32_t* first, const std::uint32_t* end, std::uint32_t x)
+{
+    const auto length = static_cast<std::size_t>(end - first);
+    if (length <= 16) return Halve(first, end, x);
+    const std::uint32_t low = first[0], high = end[-1];
+    if (x <= low) return first;
+    if (x > high) return end;
+    // low < x <= high: the answer is in (0, length - 1].
+    std::size_t guess = static_cast<std::size_t>(std::uint64_t{x - low} * (length - 1) / (high - low));
+    if (guess == 0) guess = 1;
+    std::size_t below, above;  // first[below] < x <= first[above]
+    if (first[guess] < x) {
+        below = guess;
+        for (std::size_t step = 1;; step *= 2) {
+            above = below + step;
+            if (above >= length - 1) {
+                above = length - 1;
+                break;
+            }
+            if (first[above] >= x) break;
+            below = above;
+        }
+    } else {
+        above = guess;
+        for (std::size_t step = 1;; step *= 2) {
+            if (above <= step) {
+                below = 0;
+                break;
+            }
+            below = above - step;
+            if (first[below] < x) break;
+            above = below;
+        }
+    }
+    return Halve(first + below + 1, first + above + 1, x);
+}
+
+}  // namespace
+
 std::uint32_t Book::Finder::Search(std::uint32_t x, std::uint32_t limit)
 {
     const auto n = static_cast<std::uint32_t>(key_.size());
     if (n == 0 || x + n > limit) return None;
+    if (!looked_) Look();
+    const auto count = static_cast<std::size_t>(end_ - first_);
+    // A context that occurs once occurs where it was told to stand: nothing to read.
+    if (at_ != None && count == 1) return at_ >= x && at_ + n <= limit ? at_ : None;
     std::uint32_t from = x;
-    if (n <= ScanUpTo) {
+    if (n <= ScanUpTo && count * ScanBytes >= size_) {
         const std::uint32_t scanEnd = limit - x > ScanBytes ? x + ScanBytes : limit;
-        const std::size_t q = FindFirst(stream_ + x, scanEnd - x, key_.data(), n);
+        const std::size_t q = ScanShort(stream_, size_, x, scanEnd, key_.data(), n);
         if (q != std::string::npos) return x + static_cast<std::uint32_t>(q);
         if (scanEnd == limit) return None;
         from = scanEnd - n + 1;  // the scan saw every occurrence before it
     }
-    if (!looked_) Look();
-    // A context that occurs once occurs where it was told to stand: nothing to read.
-    if (at_ != None && end_ - first_ == 1) return at_ >= from && at_ + n <= limit ? at_ : None;
-    const std::uint32_t* it = std::lower_bound(first_, end_, from);
+    const std::uint32_t* it = FirstNotBelow(first_, end_, from);
     return it == end_ || *it + n > limit ? None : *it;
 }
 

@@ -227,12 +227,13 @@ public:
         }
 
     private:
-        // A short context is looked for in the text itself this far before the
-        // index is asked: its next occurrence is mostly this close, and the scan
-        // costs the same however long the texts are. A longer one is rarely that
-        // close, and the scan would only add to the lookup (measured with 0 to
-        // 256 bytes).
-        static constexpr std::uint32_t ScanBytes = 128;
+        // A short context that occurs on average at least once in this many
+        // bytes is looked for in the text itself this far before the index is
+        // asked: reading on through the text sixteen bytes at a time costs less
+        // than the reads of the index, which mostly miss the cache. A rarer or
+        // longer one is rarely that close, and the scan would only add to the
+        // lookup (measured with 64 to 2048 bytes).
+        static constexpr std::uint32_t ScanBytes = 512;
         static constexpr std::uint32_t ScanUpTo = 4;  // context length
 
         std::uint32_t Search(std::uint32_t x, std::uint32_t limit);
@@ -240,6 +241,7 @@ public:
 
         Book* book_ = nullptr;
         const char* stream_ = nullptr;
+        std::size_t size_ = 0;  // of the stream
         std::string key_;  // the context, folded when case is ignored
         bool caseSensitive_ = true;
         std::uint32_t at_ = None;

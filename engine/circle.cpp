@@ -73,12 +73,21 @@ bool Engine::HitIsForced(const std::string& context, bool caseSensitive, CircleP
 {
     const auto n = static_cast<std::uint32_t>(context.size());
     if (n == 0) return false;
+    Book::Finder& finder = circleFinder_;
+    finder.Reset(book_, context, caseSensitive);
+    // Most contexts stand in more than one line: their first and last occurrences tell.
+    if (const auto [first, end] = finder.Occurrences(); first != end) {
+        const auto lineOf = [this](std::uint32_t q) {
+            int i = 1;
+            while (book_.Text(i).End <= q) ++i;
+            return std::pair(i, book_.Text(i).LineAt(q));
+        };
+        if (lineOf(*first) != lineOf(end[-1])) return false;
+    }
     PrepareLineStarts(caseSensitive);
     std::string key;
     if (!caseSensitive) FoldInto(key, context);
     if (JoinCanMake(caseSensitive ? context : key, caseSensitive)) return false;
-    Book::Finder& finder = circleFinder_;
-    finder.Reset(book_, context, caseSensitive);
     int lineText = 0;
     std::uint32_t line = 0, first = 0;
     for (int i = 1; i <= book_.TextCount(); ++i) {
@@ -111,6 +120,24 @@ bool Engine::HitIsForced(const std::string& context, bool caseSensitive, CircleP
 
 void Engine::ForgetForcedHits() { hitRow_.Clear(); }
 
+// What is known of the texts' lines goes when the texts change.
+void Engine::ForgetLineStarts()
+{
+    for (auto& starts : lineStarts_) starts.clear();
+    for (auto& answers : forcedAnswers_) answers.Clear();
+}
+
+bool Engine::KnownForced(std::string_view context, bool caseSensitive)
+{
+    ForcedAnswers& answers = forcedAnswers_[caseSensitive];
+    if (const ForcedAnswers::Answer known = answers.Find(context); known != ForcedAnswers::Unknown)
+        return known == ForcedAnswers::Forced;
+    CirclePlace place;
+    const bool forced = HitIsForced(std::string(context), caseSensitive, place);
+    answers.Keep(context, forced);
+    return forced;
+}
+
 // The contexts of the hits are kept in a row since the last hit known not to be
 // forced; whether a hit was forced is asked only when its context comes again,
 // of the hits since then, the latest first, so a run that never comes back to a
@@ -129,7 +156,7 @@ bool Engine::HitClosesCircle(const std::string& context)
         std::size_t k = hitRow_.Size();
         while (k > from) {
             HitRow::Hit& hit = hitRow_[k - 1];
-            if (!hit.forced && !HitIsForced(std::string(hit.Context()), caseSensitive, place)) break;
+            if (!hit.forced && !KnownForced(hit.Context(), caseSensitive)) break;
             hit.forced = true;
             --k;
         }
@@ -141,7 +168,7 @@ bool Engine::HitClosesCircle(const std::string& context)
         // Hit k - 1 left a choice: the row starts behind it.
         hitRow_.DropFront(k);
     }
-    hitRow_.Push(context);
+    hitRow_.Push();
     return false;
 }
 

@@ -64,8 +64,13 @@ Installation Engine::GenerateFromContext()
             origins_.back().found = *found;
             origins_.back().shown = next;
         }
-        if (!context_.empty()) context_.erase(0, 1);
-        context_ += next;
+        if (context_.empty()) {
+            context_ += next;
+        } else {
+            // The context moves on by one in place: a few bytes, no call.
+            for (std::size_t i = 1; i < context_.size(); ++i) context_[i - 1] = context_[i];
+            context_.back() = next;
+        }
         ++charCount_;
         host_.ShowProgress(charCount_, context_);
         host_.InsertChar(next);

@@ -268,11 +268,14 @@ private:
     // The circle check: the contexts of the hits since the last one known to
     // leave a choice, in the case mode they were found in.
     bool HitIsForced(const std::string& context, bool caseSensitive, CirclePlace& place);
+    bool KnownForced(std::string_view context, bool caseSensitive);  // HitIsForced, its answers kept
     bool HitClosesCircle(const std::string& context);
     void ForgetForcedHits();
+    void ForgetLineStarts();  // the texts changed
     void PrepareLineStarts(bool caseSensitive);
     bool JoinCanMake(const std::string& key, bool caseSensitive);
     HitRow hitRow_;
+    ForcedAnswers forcedAnswers_[2];  // by case mode
     bool forcedCaseSensitive_ = true;
     std::optional<CirclePlace> circle_;
     struct LineStart {

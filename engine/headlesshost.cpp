@@ -12,7 +12,13 @@ void HeadlessHost::ClearText(int)
 
 void HeadlessHost::InsertText(const std::string& text)
 {
-    text_.insert(caret_, text);
+    // The caret stands at the end during a run, which adds a character at a time.
+    if (caret_ != text_.size())
+        text_.insert(caret_, text);
+    else if (text.size() == 1)
+        text_.push_back(text[0]);
+    else
+        text_ += text;
     caret_ += text.size();
 }
 

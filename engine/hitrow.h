@@ -1,12 +1,14 @@
 // The row of hits the circle check keeps: each hit's context, at most once in
 // the row, found again by its hash in a flat table, so a hit costs no
-// allocation however long the row grows.
+// allocation however long the row grows. Beside it, what the check found out
+// about contexts it asked before.
 #pragma once
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -14,16 +16,45 @@
 
 namespace quillor {
 
+// A context as two words, zero behind its bytes, so that it is hashed and
+// compared without a loop over its bytes.
+struct ContextKey {
+    static constexpr std::size_t MaxSize = 16;
+    static_assert(MaxDegree - 1 <= MaxSize, "a character context fits");
+
+    alignas(8) std::array<char, MaxSize> bytes{};
+    std::uint8_t size = 0;
+
+    ContextKey() = default;
+    explicit ContextKey(std::string_view context)
+    {
+        size = static_cast<std::uint8_t>(std::min(context.size(), MaxSize));
+        for (std::size_t i = 0; i < size; ++i) bytes[i] = context[i];
+    }
+    std::string_view View() const { return {bytes.data(), size}; }
+    std::uint64_t Hash() const
+    {
+        std::uint64_t w[2];
+        std::memcpy(w, bytes.data(), sizeof w);
+        // Every byte reaches the low bits, which pick the slot.
+        std::uint64_t h = w[0] * 0x9E3779B97F4A7C15ull ^ (w[1] + size) * 0xC2B2AE3D27D4EB4Full;
+        h ^= h >> 33;
+        h *= 0xFF51AFD7ED558CCDull;
+        return h ^ (h >> 33);
+    }
+    bool operator==(const ContextKey& other) const
+    {
+        return size == other.size && std::memcmp(bytes.data(), other.bytes.data(), MaxSize) == 0;
+    }
+};
+
 class HitRow {
 public:
     static constexpr std::size_t None = static_cast<std::size_t>(-1);
-    // A character context has at most MaxDegree - 1 bytes.
-    static constexpr std::size_t MaxContext = MaxDegree;
     struct Hit {
-        std::array<char, MaxContext> bytes{};
-        std::uint8_t size = 0;
+        ContextKey key;
         bool forced = false;  // known to be
-        std::string_view Context() const { return {bytes.data(), size}; }
+        std::string_view Context() const { return key.View(); }
     };
 
     HitRow() { Clear(); }
@@ -44,8 +75,9 @@ public:
     {
         // Kept at most half full, left-over slots counted.
         if (2 * (used_ + 1) > slots_.size()) Rebuild(std::bit_ceil(std::max(MinSlots, 4 * (Size() + 1))));
-        hash_ = HashOf(context);
-        slot_ = &SlotOf(context, hash_);
+        key_ = ContextKey(context);
+        hash_ = key_.Hash();
+        slot_ = &SlotOf(key_, hash_);
         return slot_->at > base_ ? slot_->at - 1 - base_ : None;
     }
     // Drops the first k hits; their slots are left over, to be taken again.
@@ -60,13 +92,11 @@ public:
         }
     }
     // The context Find was last asked for, which is no longer in the row.
-    void Push(std::string_view context)
+    void Push()
     {
         if (slot_->at == 0) ++used_;
         *slot_ = {hash_, base_ + Size() + 1};
-        Hit& hit = hits_.emplace_back();
-        hit.size = static_cast<std::uint8_t>(std::min(context.size(), MaxContext));
-        std::copy_n(context.begin(), hit.size, hit.bytes.begin());
+        hits_.push_back({key_, false});
     }
 
 private:
@@ -78,17 +108,9 @@ private:
         std::size_t at;
     };
 
-    // FNV-1a: a context is a dozen bytes at most.
-    static std::uint64_t HashOf(std::string_view context)
-    {
-        std::uint64_t h = 0xCBF29CE484222325ull;
-        for (const char c : context) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
-        return h;
-    }
-
     // The context's slot, or the one where it would go: the first left over on
     // its way, else the empty one that ends it.
-    Slot& SlotOf(std::string_view context, std::uint64_t hash)
+    Slot& SlotOf(const ContextKey& key, std::uint64_t hash)
     {
         const std::size_t mask = slots_.size() - 1;
         Slot* left = nullptr;
@@ -97,7 +119,7 @@ private:
             if (slot.at == 0) return left ? *left : slot;
             if (slot.at <= base_) {
                 if (!left) left = &slot;
-            } else if (slot.hash == hash && (*this)[slot.at - 1 - base_].Context() == context) {
+            } else if (slot.hash == hash && (*this)[slot.at - 1 - base_].key == key) {
                 return slot;
             }
         }
@@ -108,8 +130,9 @@ private:
         slots_.assign(size, {0, 0});
         used_ = 0;
         for (std::size_t d = 0; d < Size(); ++d) {
-            const std::uint64_t hash = HashOf((*this)[d].Context());
-            SlotOf((*this)[d].Context(), hash) = {hash, base_ + d + 1};
+            const ContextKey& key = (*this)[d].key;
+            const std::uint64_t hash = key.Hash();
+            SlotOf(key, hash) = {hash, base_ + d + 1};
             ++used_;
         }
     }
@@ -119,8 +142,69 @@ private:
     std::size_t base_ = 0;  // hits dropped from the front since the row was cleared
     std::vector<Slot> slots_;
     std::size_t used_ = 0;
+    ContextKey key_;  // of the last Find
     std::uint64_t hash_ = 0;
     Slot* slot_ = nullptr;
+};
+
+// Whether a context's hit is forced, as far as asked: the answer depends only
+// on the context and the texts searched, so it is kept until they change.
+// Bounded: once it holds MaxAnswers, it starts afresh.
+class ForcedAnswers {
+public:
+    static constexpr std::size_t MaxAnswers = std::size_t{1} << 15;
+    enum Answer : std::uint8_t { Unknown, Forced, Free };
+
+    ForcedAnswers() { Clear(); }
+    void Clear()
+    {
+        slots_.assign(MinSlots, Slot{});
+        used_ = 0;
+    }
+    Answer Find(std::string_view context)
+    {
+        const ContextKey key(context);
+        return SlotOf(key, key.Hash()).answer;
+    }
+    void Keep(std::string_view context, bool forced)
+    {
+        if (used_ >= MaxAnswers) Clear();
+        if (2 * (used_ + 1) > slots_.size()) Grow();
+        const ContextKey key(context);
+        Slot& slot = SlotOf(key, key.Hash());
+        if (slot.answer == Unknown) {
+            ++used_;
+            slot.key = key;
+        }
+        slot.answer = forced ? Forced : Free;
+    }
+
+private:
+    static constexpr std::size_t MinSlots = 1024;
+    struct Slot {
+        ContextKey key;
+        Answer answer = Unknown;  // Unknown: an empty slot
+    };
+
+    // The key's slot, or the empty one where it would go.
+    Slot& SlotOf(const ContextKey& key, std::uint64_t hash)
+    {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            Slot& slot = slots_[i];
+            if (slot.answer == Unknown || slot.key == key) return slot;
+        }
+    }
+    void Grow()
+    {
+        std::vector<Slot> old(2 * slots_.size());
+        old.swap(slots_);
+        for (const Slot& slot : old)
+            if (slot.answer != Unknown) SlotOf(slot.key, slot.key.Hash()) = slot;
+    }
+
+    std::vector<Slot> slots_;
+    std::size_t used_ = 0;
 };
 
 }  // namespace quillor

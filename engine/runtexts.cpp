@@ -270,7 +270,7 @@ void Engine::TakeTexts(Book&& texts)
 {
     book_.TakeTexts(std::move(texts));
     words_.book.Clear();
-    for (auto& starts : lineStarts_) starts.clear();
+    ForgetLineStarts();
 }
 
 void Engine::UseIncomingBook()

@@ -93,8 +93,11 @@ TEST(Book, FinderGivesTheFirstOccurrenceAtOrAfterAPosition)
                 if (!caseSensitive)
                     for (char& c : key) c = UpperAscii(c);
 
+                // The search may be bounded anywhere in the text.
+                const std::uint32_t limit =
+                    round % 3 == 0 ? t.End : std::uniform_int_distribution<std::uint32_t>(x, t.End)(rng);
                 std::uint32_t expected = Book::Finder::None;
-                for (std::uint32_t p = x; p + n <= t.End; ++p)
+                for (std::uint32_t p = x; p + n <= limit; ++p)
                     if (in.compare(p, n, key) == 0) {
                         expected = p;
                         break;
@@ -105,8 +108,9 @@ TEST(Book, FinderGivesTheFirstOccurrenceAtOrAfterAPosition)
                 for (const std::uint32_t place : {Book::Finder::None, at, elsewhere}) {
                     Book::Finder finder;
                     finder.Reset(book, context, caseSensitive, place);
-                    ASSERT_EQ(finder.Next(x, t.End), expected) << "n " << n << ", case " << caseSensitive << ", text "
-                                                               << text << ", from " << x << ", told " << place;
+                    ASSERT_EQ(finder.Next(x, limit), expected) << "n " << n << ", case " << caseSensitive << ", text "
+                                                               << text << ", from " << x << " to " << limit
+                                                               << ", told " << place;
                 }
             }
         }
@@ -129,6 +133,70 @@ TEST(Book, FinderFindsAnOccurrenceWhereverTheScanEnds)
                 ASSERT_EQ(finder.Next(x, t.End), at) << "n " << n << ", from " << x;
             EXPECT_EQ(finder.Next(at + 1, t.End), Book::Finder::None);
             EXPECT_EQ(finder.Next(0, at + n - 1), Book::Finder::None) << "it must end by the limit";
+        }
+    }
+}
+
+// A context common enough to be looked for in the text itself, from every
+// position of a stretch and up to every limit near its occurrences: each one
+// is found when it ends by the limit, and not when it reaches one byte over.
+TEST(Book, FinderScansForACommonContextUpToAnyLimit)
+{
+    std::string text;
+    for (int k = 0; k < 40; ++k) text += std::string(97 + k % 7, 'a') + "bcde";
+    Book book = Collect({text});
+    const std::string& s = book.Stream();
+    const BookText& t = book.Text(1);
+    for (std::uint32_t n = 1; n <= 4; ++n) {
+        const std::string context = std::string("bcde").substr(0, n);
+        for (const bool caseSensitive : {true, false}) {
+            Book::Finder finder;
+            finder.Reset(book, context, caseSensitive);
+            for (std::uint32_t x = 0; x < 700; x += 3)
+                for (std::uint32_t limit = x; limit <= std::min(t.End, x + 700); ++limit) {
+                    const std::size_t p = s.find(context, x);
+                    const std::uint32_t expected =
+                        p != std::string::npos && p + n <= limit ? static_cast<std::uint32_t>(p) : Book::Finder::None;
+                    ASSERT_EQ(finder.Next(x, limit), expected) << "n " << n << ", from " << x << " to " << limit;
+                }
+        }
+    }
+}
+
+// Many occurrences, but too far apart on the whole to be looked for in the
+// text itself, crowded at a few places and scattered elsewhere: the place
+// guessed from their spread is often far off, and the answer is still the
+// first one at or after the position, by any limit.
+TEST(Book, FinderFindsTheFirstOfManyUnevenlySpreadOccurrences)
+{
+    std::mt19937 rng(11);
+    std::vector<std::string> files;
+    for (int i = 0; i < 3; ++i) {
+        std::string bytes(120000, 'a');
+        for (char& c : bytes) c = "ab "[rng() % 3];
+        const auto put = [&](std::size_t at) { bytes.replace(at, 2, rng() % 2 ? "qz" : "QZ"); };
+        for (int k = 0; k < 400; ++k) put(std::uniform_int_distribution<std::size_t>(1000 + 9000 * i, 3000 + 9000 * i)(rng));
+        for (int k = 0; k < 150; ++k) put(std::uniform_int_distribution<std::size_t>(0, bytes.size() - 2)(rng));
+        for (std::size_t at = 100; at + 2 < bytes.size(); at += 10007) bytes.replace(at, 2, "\r\n");
+        files.push_back(bytes);
+    }
+    Book book = Collect(files);
+    const std::string& s = book.Stream();
+    for (const bool caseSensitive : {true, false}) {
+        Book::Finder finder;
+        finder.Reset(book, "qz", caseSensitive);
+        for (int round = 0; round < 3000; ++round) {
+            const BookText& t = book.Text(1 + round % 3);
+            const std::uint32_t x = std::uniform_int_distribution<std::uint32_t>(t.Begin, t.End - 1)(rng);
+            const std::uint32_t limit =
+                round % 2 ? t.End : std::uniform_int_distribution<std::uint32_t>(x, t.End)(rng);
+            std::uint32_t expected = Book::Finder::None;
+            for (std::uint32_t p = x; p + 2 <= limit; ++p)
+                if (caseSensitive ? s.compare(p, 2, "qz") == 0 : UpperAscii(s[p]) == 'Q' && UpperAscii(s[p + 1]) == 'Z') {
+                    expected = p;
+                    break;
+                }
+            ASSERT_EQ(finder.Next(x, limit), expected) << "case " << caseSensitive << ", from " << x << " to " << limit;
         }
     }
 }

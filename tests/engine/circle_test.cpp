@@ -43,7 +43,7 @@ TEST(Circle, FindsEachContextWhereThePlainModelHasIt)
                 model.pop_front();
             }
             base += k;
-            row.Push(context);
+            row.Push();
             at[context] = base + model.size();
             model.push_back(context);
             ASSERT_EQ(row[row.Size() - 1].Context(), context);
@@ -85,6 +85,48 @@ TEST(Circle, AHitIsForcedOnlyWhenNoJoinCanMakeItsContext)
             EXPECT_EQ(peer.HitIsForced("b cd", caseSensitive), !joinable);
             peer.CloseBaseTexts();
         }
+    }
+}
+
+// The answers kept for contexts asked before hold for one case mode and the
+// texts they were found in: "b cd" stands in one line of the first texts with
+// case told apart, in two lines when it is ignored ("B CD"), and in two lines
+// of the second texts either way. Each question gets the answer asked afresh,
+// in whatever order the modes and texts come.
+TEST(Circle, KeptAnswersFollowTheCaseModeAndTheTexts)
+{
+    const auto own = [](const std::string& raw) {
+        std::vector<OwnText> texts(1);
+        std::string error;
+        EXPECT_TRUE(ConvertOwnText("own.txt", raw, texts[0], error)) << error;
+        return texts;
+    };
+    const std::vector<OwnText> once = own("xb cdy\nqqqq\nXB CDW\ndas Ende ab\n");
+    const std::vector<OwnText> twice = own("xb cdy\nqqqq\nxb cdw\ndas Ende ab\n");
+    HeadlessHost host({5, "300", true, false});
+    Engine engine(host);
+    EngineTestPeer peer(engine);
+    std::string error;
+    struct Step {
+        const std::vector<OwnText>* texts;
+        bool caseSensitive;
+        bool forced;
+    };
+    const Step steps[] = {
+        {&once, true, true},   {&once, false, false}, {&once, true, true},    {&twice, true, false},
+        {&twice, false, false}, {&once, false, false}, {&once, true, true},   {&once, true, true},
+    };
+    const std::vector<OwnText>* inUse = nullptr;
+    for (const Step& step : steps) {
+        if (step.texts != inUse) {
+            ASSERT_TRUE(engine.UseOwnTexts(*step.texts, error)) << error;
+            inUse = step.texts;
+        }
+        ASSERT_EQ(peer.OpenBaseTexts(), Installation::Intact);
+        EXPECT_EQ(peer.HitIsForced("b cd", step.caseSensitive), step.forced) << "asked afresh";
+        EXPECT_EQ(peer.KnownForced("b cd", step.caseSensitive), step.forced)
+            << (step.texts == &once ? "first" : "second") << " texts, case " << (step.caseSensitive ? "on" : "off");
+        peer.CloseBaseTexts();
     }
 }
 

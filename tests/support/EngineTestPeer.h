@@ -51,6 +51,7 @@ public:
         Engine::CirclePlace place;
         return e_.HitIsForced(context, caseSensitive, place);
     }
+    bool KnownForced(const std::string& context, bool caseSensitive) { return e_.KnownForced(context, caseSensitive); }
     WordBook& Words() { return e_.WordIndex(); }
 
 private:
