@@ -327,7 +327,7 @@ void WordBook::Build(const Book& book, const std::function<void()>& turn)
     built_ = true;
 }
 
-const BookText& WordBook::Lines(std::uint32_t m, int i)
+const BookText& WordBook::MakeLines(std::uint32_t m, int i)
 {
     if (lines_.size() <= m) lines_.resize(m + 1);
     std::vector<BookText>& texts = lines_[m];

@@ -62,7 +62,11 @@ public:
     // fewest lines, from where the last one ended, that hold m + 1 words (or the
     // rest of the text), so that a context running into a short line can still
     // be followed. Raw is the last line read for one.
-    const BookText& Lines(std::uint32_t m, int i);
+    const BookText& Lines(std::uint32_t m, int i)
+    {
+        if (m < lines_.size() && !lines_[m].empty()) return lines_[m][static_cast<std::size_t>(i - 1)];
+        return MakeLines(m, i);
+    }
     std::uint32_t Size() const { return static_cast<std::uint32_t>(ids_.size()); }
     // The word at a position, as read.
     const std::string& WordAt(std::uint32_t position) const { return words_[ids_[position]]; }
@@ -102,6 +106,7 @@ public:
 
 private:
     class Positions;
+    const BookText& MakeLines(std::uint32_t m, int i);
     const Positions& Table(std::uint32_t m, bool caseSensitive, const std::function<void()>& turn = {});
 
     bool built_ = false;
