@@ -284,6 +284,7 @@ void WordBook::Clear()
     foldedNumber_.clear();
     ids_.clear();
     folded_.clear();
+    foldOf_.clear();
     texts_.clear();
     built_ = false;
 }
@@ -292,14 +293,13 @@ void WordBook::Build(const Book& book, const std::function<void()>& turn)
 {
     Clear();
     const std::string& stream = book.Stream();
-    std::vector<std::uint32_t> foldOf;  // by word number
     const auto numberOf = [&](std::string_view word) {
         if (const auto known = number_.find(word); known != number_.end()) return known->second;
         const auto number = static_cast<std::uint32_t>(words_.size());
         number_.emplace(word, number);
         words_.emplace_back(word);
         const auto folded = foldedNumber_.try_emplace(Folded(word), static_cast<std::uint32_t>(foldedNumber_.size()));
-        foldOf.push_back(folded.first->second);
+        foldOf_.push_back(folded.first->second);
         return number;
     };
     std::size_t lines = 0;
@@ -322,9 +322,13 @@ void WordBook::Build(const Book& book, const std::function<void()>& turn)
         w.End = static_cast<std::uint32_t>(ids_.size());
         texts_.push_back(std::move(w));
     }
-    folded_.resize(ids_.size());
-    std::transform(ids_.begin(), ids_.end(), folded_.begin(), [&](std::uint32_t id) { return foldOf[id]; });
     built_ = true;
+}
+
+void WordBook::Fold() const
+{
+    folded_.resize(ids_.size());
+    std::transform(ids_.begin(), ids_.end(), folded_.begin(), [this](std::uint32_t id) { return foldOf_[id]; });
 }
 
 const BookText& WordBook::MakeLines(std::uint32_t m, int i)
@@ -394,7 +398,7 @@ const WordBook::Positions& WordBook::Table(std::uint32_t m, bool caseSensitive, 
 
 std::size_t WordBook::Bytes() const
 {
-    std::size_t bytes = (ids_.capacity() + folded_.capacity()) * sizeof(std::uint32_t);
+    std::size_t bytes = (ids_.capacity() + folded_.capacity() + foldOf_.capacity()) * sizeof(std::uint32_t);
     for (const std::string& w : words_) bytes += w.capacity() + sizeof w;
     bytes += (number_.size() + foldedNumber_.size()) * 64;  // the maps' nodes, roughly
     const auto lineBytes = [](const BookText& t) {

@@ -71,7 +71,13 @@ public:
     // The word at a position, as read.
     const std::string& WordAt(std::uint32_t position) const { return words_[ids_[position]]; }
     // The word numbers as the search compares them: folded ones when case is ignored.
-    const std::vector<std::uint32_t>& Stream(bool caseSensitive) const { return caseSensitive ? ids_ : folded_; }
+    // The folded ones are made when first asked for: a run that tells case apart never needs them.
+    const std::vector<std::uint32_t>& Stream(bool caseSensitive) const
+    {
+        if (caseSensitive) return ids_;
+        if (folded_.size() != ids_.size()) Fold();
+        return folded_;
+    }
     // The context as numbers of one case mode; NoWord for a word the texts lack.
     void Key(const Words& context, bool caseSensitive, std::vector<std::uint32_t>& key) const;
 
@@ -122,7 +128,9 @@ private:
     Numbers number_;
     Numbers foldedNumber_;
     std::vector<std::uint32_t> ids_;
-    std::vector<std::uint32_t> folded_;
+    void Fold() const;
+    std::vector<std::uint32_t> foldOf_;  // by word number: its folded number
+    mutable std::vector<std::uint32_t> folded_;
     std::vector<BookText> texts_;
     std::vector<std::vector<BookText>> lines_;  // by m: the texts' lines for contexts of m words
 
