@@ -8,6 +8,11 @@
 #include <tuple>
 #include <utility>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+#include "atonce.h"
 #include "letters.h"
 #include "window.h"
 
@@ -530,7 +535,7 @@ std::size_t ContextTable::Bytes() const
            starts_.capacity() * sizeof(std::uint64_t) + remembered_.capacity() * sizeof(Remembered);
 }
 
-void Book::Collector::Line(const std::string& line)
+void Book::Collector::Line(std::string_view line)
 {
     if (line.empty()) {
         text_.AddEmptyLine();
@@ -540,6 +545,95 @@ void Book::Collector::Line(const std::string& line)
     if (!text_.Start.empty()) s += ' ';
     text_.AddLine(static_cast<std::uint32_t>(s.size()), static_cast<std::uint32_t>(line.size()));
     s += line;
+}
+
+namespace {
+
+// The lines of a held text, placed as if its part of the stream began at 0.
+void FindLines(const Book::HeldText& held, BookText& t)
+{
+    t.Before.reserve(held.lines);
+    for (auto* table : {&t.Start, &t.Length, &t.Raw}) table->reserve(held.filled);
+    t.BlockLine.reserve((held.bytes.size() >> BookText::BlockBits) + 1);
+    BaseTextReader reader;
+    reader.OpenMemory(held.bytes, 1);
+    std::uint32_t at = 0;
+    while (!reader.AtEnd()) {
+        const std::string_view line = reader.ReadLineView();
+        if (line.empty()) {
+            t.AddEmptyLine();
+            continue;
+        }
+        if (!t.Start.empty()) ++at;  // the blank that joins it to the line before
+        t.AddLine(at, static_cast<std::uint32_t>(line.size()));
+        at += static_cast<std::uint32_t>(line.size());
+    }
+}
+
+// The lines of a held text into its part of the stream at `offset`, where FindLines placed them.
+void PlaceLines(const Book::HeldText& held, BookText& t, char* stream, std::uint32_t offset)
+{
+    char* part = stream + offset;
+    BaseTextReader reader;
+    reader.OpenMemory(held.bytes, 1);
+    for (std::uint32_t k = 0; !reader.AtEnd();) {
+        const std::string_view line = reader.ReadLineView();
+        if (line.empty()) continue;
+        if (k > 0) part[t.Start[k] - 1] = ' ';
+        std::memcpy(part + t.Start[k], line.data(), line.size());
+        ++k;
+    }
+    for (std::uint32_t& start : t.Start) start += offset;
+    t.Begin += offset;
+    t.End += offset;
+}
+
+// Slice `slice` of `slices` of the memory at [data, data + size) is given its
+// pages now, so that the threads share the cost of their first use.
+void TakePages([[maybe_unused]] char* data, [[maybe_unused]] std::size_t size, [[maybe_unused]] std::size_t slice,
+               [[maybe_unused]] std::size_t slices)
+{
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    constexpr std::uintptr_t Page = 4096;
+    const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(data) + Page - 1) & ~(Page - 1);
+    const std::uintptr_t to = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(Page - 1);
+    if (to <= from) return;
+    const std::uintptr_t each = ((to - from) / slices + Page - 1) & ~(Page - 1);
+    const std::uintptr_t a = std::min(to, from + slice * each), b = std::min(to, a + each);
+    if (a < b) ::madvise(reinterpret_cast<void*>(a), b - a, MADV_POPULATE_WRITE);  // a hint: may fail
+#endif
+}
+
+}  // namespace
+
+// Each text's lines are found on a thread of their own, as the stream's pages
+// are taken; then each text's lines go into its place in the stream.
+void Book::TakeHeldTexts(const std::vector<HeldText>& held)
+{
+    Clear();
+    const std::size_t n = held.size();
+    texts_.assign(n, BookText{});
+    // The stream holds no more than the texts, and has a blank at most where
+    // they have a line end.
+    std::size_t most = 0, ends = 0;
+    for (const HeldText& h : held) {
+        most += h.bytes.size();
+        ends += h.lines;
+    }
+    stream_.reserve(most);
+    constexpr std::size_t Slices = 4, AtOnce = 4;
+    ForEachAtOnce(Slices + n, AtOnce, [&](std::size_t i) {
+        if (i < Slices) TakePages(stream_.data(), most - std::min(most, ends), i, Slices);
+        else FindLines(held[i - Slices], texts_[i - Slices]);
+    });
+    std::vector<std::uint32_t> offsets(n);
+    std::uint32_t size = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        offsets[i] = size;
+        size += texts_[i].End;
+    }
+    stream_.resize(size);
+    ForEachAtOnce(n, AtOnce, [&](std::size_t i) { PlaceLines(held[i], texts_[i], stream_.data(), offsets[i]); });
 }
 
 void Book::Clear()
@@ -658,6 +752,62 @@ void Book::Finder::Look()
 
 namespace {
 
+#if defined(__SSE2__)
+// The places of p, p + 1, ... p + 15 whose first two bytes are those of the
+// key (or the first, with one byte), one bit each.
+template <bool Pair>
+inline std::uint32_t Candidates(const char* s, std::uint32_t p, __m128i first, __m128i second)
+{
+    __m128i match = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + p)), first);
+    if constexpr (Pair)
+        match = _mm_and_si128(
+            match, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + p + 1)), second));
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(match));
+}
+
+// The first of the candidates at p + (bit) that holds the whole key; npos when none does.
+inline std::size_t Verified(const char* s, std::uint32_t p, std::uint64_t bits, const char* key, std::uint32_t n)
+{
+    for (; bits != 0; bits &= bits - 1) {
+        const std::uint32_t q = p + static_cast<std::uint32_t>(std::countr_zero(bits));
+        if (n <= 2 || std::memcmp(s + q + 2, key + 2, n - 2) == 0) return q;
+    }
+    return std::string::npos;
+}
+
+template <bool Pair>
+std::size_t ScanBlocks(const char* s, std::size_t size, std::uint32_t x, std::uint32_t end, const char* key,
+                       std::uint32_t n)
+{
+    const std::uint32_t last = end - n;  // the last place an occurrence may begin
+    const __m128i first = _mm_set1_epi8(key[0]);
+    const __m128i second = _mm_set1_epi8(Pair ? key[1] : 0);
+    // Whole blocks: each of their places may begin an occurrence, and every byte read lies in s.
+    const std::uint64_t whole = std::min<std::uint64_t>(std::uint64_t{last} + 1, size);
+    std::uint32_t p = x;
+    for (; p + 32 <= whole; p += 32) {
+        const std::uint64_t bits = Candidates<Pair>(s, p, first, second) |
+                                   std::uint64_t{Candidates<Pair>(s, p + 16, first, second)} << 16;
+        if (bits == 0) continue;
+        if (const std::size_t q = Verified(s, p, bits, key, n); q != std::string::npos) return q - x;
+    }
+    for (; p + 16 <= whole; p += 16) {
+        const std::uint32_t bits = Candidates<Pair>(s, p, first, second);
+        if (bits == 0) continue;
+        if (const std::size_t q = Verified(s, p, bits, key, n); q != std::string::npos) return q - x;
+    }
+    if (p > last) return std::string::npos;
+    if (p + 16 <= size) {
+        // The last places, fewer than sixteen.
+        const std::uint32_t bits = Candidates<Pair>(s, p, first, second) & ((2u << (last - p)) - 1);
+        const std::size_t q = Verified(s, p, bits, key, n);
+        return q == std::string::npos ? q : q - x;
+    }
+    const std::size_t q = FindFirst(s + p, end - p, key, n);
+    return q == std::string::npos ? q : q + (p - x);
+}
+#endif
+
 // The first occurrence of key (1 to 4 bytes) in s[x, end), as an offset from x;
 // npos when there is none. s holds `size` bytes and a terminating zero.
 std::size_t ScanShort(const char* s, std::size_t size, std::uint32_t x, std::uint32_t end, const char* key,
@@ -665,27 +815,7 @@ std::size_t ScanShort(const char* s, std::size_t size, std::uint32_t x, std::uin
 {
 #if defined(__SSE2__)
     // Sixteen places at a time whose first two bytes match, each then checked whole.
-    const std::uint32_t last = end - n;  // the last place an occurrence may begin
-    const __m128i first = _mm_set1_epi8(key[0]);
-    const __m128i second = _mm_set1_epi8(n > 1 ? key[1] : 0);
-    std::uint32_t p = x;
-    for (; p <= last && p + 17 <= size + 1; p += 16) {
-        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + p));
-        __m128i match = _mm_cmpeq_epi8(here, first);
-        if (n > 1) {
-            const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + p + 1));
-            match = _mm_and_si128(match, _mm_cmpeq_epi8(next, second));
-        }
-        auto bits = static_cast<std::uint32_t>(_mm_movemask_epi8(match));
-        if (last - p < 15) bits &= (2u << (last - p)) - 1;
-        for (; bits != 0; bits &= bits - 1) {
-            const std::uint32_t q = p + static_cast<std::uint32_t>(std::countr_zero(bits));
-            if (n <= 2 || std::memcmp(s + q + 2, key + 2, n - 2) == 0) return q - x;
-        }
-    }
-    if (p > last) return std::string::npos;
-    const std::size_t q = FindFirst(s + p, end - p, key, n);
-    return q == std::string::npos ? q : q + (p - x);
+    return n > 1 ? ScanBlocks<true>(s, size, x, end, key, n) : ScanBlocks<false>(s, size, x, end, key, n);
 #else
     (void)size;
     return FindFirst(s + x, end - x, key, n);
@@ -706,43 +836,42 @@ const std::uint32_t* Halve(const std::uint32_t* first, const std::uint32_t* end,
     return first + (*first < x);
 }
 
-// The same, guessed from where x lies between the first and the last, then
+// The same, guessed from where x lies in the texts, which span [0, span), and
 // galloping from the guess: a context's occurrences are spread fairly evenly
 // through the texts, so the guess is mostly a few places off, and the search
-// reads two or three places of a large table instead of a dozen.
-const std::uint32_t* FirstNotBelow(const std::uint32_t* first, const std::uint32_t* end, std::uint32_t x)
+// reads two or three places of a large table, the first of them without
+// waiting for another, instead of a dozen one after the other.
+const std::uint32_t* FirstNotBelow(const std::uint32_t* first, const std::uint32_t* end, std::uint32_t x,
+                                   std::size_t span)
 {
     const auto length = static_cast<std::size_t>(end - first);
     if (length <= 16) return Halve(first, end, x);
-    const std::uint32_t low = first[0], high = end[-1];
-    if (x <= low) return first;
-    if (x > high) return end;
-    // low < x <= high: the answer is in (0, length - 1].
-    std::size_t guess = static_cast<std::size_t>(std::uint64_t{x - low} * (length - 1) / (high - low));
-    if (guess == 0) guess = 1;
-    std::size_t below, above;  // first[below] < x <= first[above]
+    const std::size_t guess = std::min(length - 1, static_cast<std::size_t>(std::uint64_t{x} * length / span));
+    std::size_t below, above;  // first[below] < x <= first[above], below + 1 standing for the start
     if (first[guess] < x) {
         below = guess;
         for (std::size_t step = 1;; step *= 2) {
             above = below + step;
             if (above >= length - 1) {
+                if (first[length - 1] < x) return end;
                 above = length - 1;
                 break;
             }
             if (first[above] >= x) break;
             below = above;
         }
-    } else {
-        above = guess;
-        for (std::size_t step = 1;; step *= 2) {
-            if (above <= step) {
-                below = 0;
-                break;
-            }
-            below = above - step;
-            if (first[below] < x) break;
-            above = below;
+        return Halve(first + below + 1, first + above + 1, x);
+    }
+    above = guess;
+    for (std::size_t step = 1;; step *= 2) {
+        if (above <= step) {
+            if (first[0] >= x) return first;
+            below = 0;
+            break;
         }
+        below = above - step;
+        if (first[below] < x) break;
+        above = below;
     }
     return Halve(first + below + 1, first + above + 1, x);
 }
@@ -765,7 +894,7 @@ std::uint32_t Book::Finder::Search(std::uint32_t x, std::uint32_t limit)
         if (scanEnd == limit) return None;
         from = scanEnd - n + 1;  // the scan saw every occurrence before it
     }
-    const std::uint32_t* it = FirstNotBelow(first_, end_, from);
+    const std::uint32_t* it = FirstNotBelow(first_, end_, from, size_);
     return it == end_ || *it + n > limit ? None : *it;
 }
 

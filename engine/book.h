@@ -12,6 +12,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -174,7 +175,7 @@ public:
     class Collector : public LineSink {
     public:
         Collector(Book& book, int i) : book_(book), text_(book.texts_[i - 1]) {}
-        void Line(const std::string& line) override;
+        void Line(std::string_view line) override;
 
     private:
         Book& book_;
@@ -182,6 +183,15 @@ public:
     };
 
     void Clear();
+    // Bytes in memory that a reader reads as a text (BaseTextReader::OpenMemory),
+    // and how many lines it hands out, `filled` of them not empty, as far as known.
+    struct HeldText {
+        std::string_view bytes;
+        std::size_t lines = 0, filled = 0;
+    };
+    // Takes these as texts 1 to n in place of any before, as BeginText and a
+    // Collector for each would, several texts at a time.
+    void TakeHeldTexts(const std::vector<HeldText>& texts);
     // Marks the start of text i; texts are collected in order from 1, as many as there are.
     void BeginText(int i);
     int TextCount() const { return static_cast<int>(texts_.size()); }

@@ -73,8 +73,9 @@ public:
 
     // The book method over texts the user brought instead of the shipped ones:
     // any number of them, with no checksum, until UseShippedTexts. Takes effect
-    // at the next run's start. False, with the reason, when they are
-    // OwnTextsMaxTotal bytes or more in all.
+    // at the next run's start. Each is as ConvertOwnText made it, its Measure
+    // included. False, with the reason, when they are OwnTextsMaxTotal bytes or
+    // more in all.
     bool UseOwnTexts(std::vector<OwnText> texts, std::string& error);
     void UseShippedTexts();
     bool OwnTextsInUse() const { return !ownTexts_.empty(); }

@@ -21,7 +21,7 @@ namespace quillor {
 namespace {
 
 // The buffer's line as an origin names it.
-WindowLine Named(const Book& book, const Buffer& b)
+inline WindowLine Named(const Book& book, const Buffer& b)
 {
     if (!b.text) return {};
     const BookText& t = book.Text(b.text);

@@ -1,5 +1,6 @@
 // The texts of the runs: which ones (shipped or own), opening and verifying them
 // at a run's start, the search that reads them, and the rotation among them.
+#include <algorithm>
 #include <optional>
 
 #if defined(__GLIBC__)
@@ -88,23 +89,17 @@ bool Engine::UseOwnTexts(std::vector<OwnText> texts, std::string& error)
     static std::uint64_t held = 0;
     UseShippedTexts();
     textNames_.clear();
-    Book book;
-    for (OwnText& text : texts) {
+    std::vector<Book::HeldText> lines;
+    for (const OwnText& text : texts) {
         textNames_.push_back(text.Name);
-        const OwnTextMeasure measure = MeasureOwnText(text);
-        const int number = static_cast<int>(ownTexts_.size()) + 1;
-        {
-            BaseTextReader reader;
-            reader.OpenMemory(text.Bytes, ++held);
-            book.BeginText(number);
-            Book::Collector collect(book, number);
-            for (std::string line; !reader.AtEnd();) {
-                reader.ReadLine(line);
-                collect.Line(line);
-            }
-        }
+        const auto empty = static_cast<std::size_t>(std::count(text.LineLengths.begin(), text.LineLengths.end(), 0u));
+        lines.push_back({text.Bytes, text.LineLengths.size(), text.LineLengths.size() - empty});
+    }
+    Book book;
+    book.TakeHeldTexts(lines);
+    for (OwnText& text : texts) {
         std::string().swap(text.Bytes);  // the book holds them now
-        ownTexts_.push_back({held, measure});
+        ownTexts_.push_back({++held, text.Measure});
     }
     TakeTexts(std::move(book));
     SetTextCount(ownTexts_.size());
@@ -120,7 +115,7 @@ std::vector<OwnText> Engine::HeldOwnTexts() const
 {
     std::vector<OwnText> texts;
     for (std::size_t i = 0; i < ownTexts_.size(); ++i) {
-        OwnText text{textNames_[i], {}, {}};
+        OwnText text{textNames_[i], {}, {}, ownTexts_[i].Measure};
         BaseTextReader reader;
         OpenText(reader, TextNumber(static_cast<int>(i) + 1));
         for (std::string line; !reader.AtEnd();) {

@@ -36,15 +36,6 @@ bool Engine::ContextOccursNowhere(const std::string& context)
     return true;
 }
 
-// The hit is counted where the search found it, with where the occurrence stood.
-void Engine::CountHit(const Origin& origin)
-{
-    hitOrigin_ = origin;
-    hitOrigin_.linesRead = linesRead_;
-    ++hits_[curText_.Index()];
-    host_.ShowHit(hits_, curText_.Index());
-}
-
 // A reader's next line, counted among the lines the search read.
 WindowLine Engine::ReadCounted(TextNumber text, std::string& line)
 {

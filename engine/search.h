@@ -99,4 +99,13 @@ private:
     std::unordered_map<std::string, bool> endsOccur_;
 };
 
+// The hit is counted where the search found it, with where the occurrence stood.
+inline void Engine::CountHit(const Origin& origin)
+{
+    hitOrigin_ = origin;
+    hitOrigin_.linesRead = linesRead_;
+    ++hits_[curText_.Index()];
+    host_.ShowHit(hits_, curText_.Index());
+}
+
 }  // namespace quillor
