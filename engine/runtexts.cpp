@@ -1,6 +1,5 @@
 // The texts of the runs: which ones (shipped or own), opening and verifying them
 // at a run's start, the search that reads them, and the rotation among them.
-#include <algorithm>
 #include <optional>
 
 #if defined(__GLIBC__)
@@ -92,15 +91,12 @@ bool Engine::UseOwnTexts(std::vector<OwnText> texts, std::string& error)
     std::vector<Book::HeldText> lines;
     for (const OwnText& text : texts) {
         textNames_.push_back(text.Name);
-        const auto empty = static_cast<std::size_t>(std::count(text.LineLengths.begin(), text.LineLengths.end(), 0u));
-        lines.push_back({text.Bytes, text.LineLengths.size(), text.LineLengths.size() - empty});
+        lines.push_back({text.Bytes, &text.LineLengths});
     }
     Book book;
-    book.TakeHeldTexts(lines);
-    for (OwnText& text : texts) {
-        std::string().swap(text.Bytes);  // the book holds them now
-        ownTexts_.push_back({++held, text.Measure});
-    }
+    // The book holds them now: each text's bytes go as soon as they are taken.
+    book.TakeHeldTexts(lines, [&texts](std::size_t i) { std::string().swap(texts[i].Bytes); });
+    for (const OwnText& text : texts) ownTexts_.push_back({++held, text.Measure});
     TakeTexts(std::move(book));
     SetTextCount(ownTexts_.size());
 #if defined(__GLIBC__)
@@ -292,14 +288,19 @@ void Engine::CloseBaseTexts()
 // method), and a single text follows itself without a draw.
 void Engine::NextBaseText()
 {
-    const int count = static_cast<int>(texts_.size());
-    TextNumber next = curText_;
+    const std::size_t count = texts_.size();
+    const TextNumber cur = curText_;
+    TextNumber next = cur;
     if (count >= 2) {
+        // Drawn in locals: this runs at every text end.
+        Random rng = rng_;
+        const std::size_t prev = prevText_.Index();
         do {
-            next = TextNumber(rng_.Uniform(1, count));
-        } while (!MayFollow(texts_.size(), prevText_.Index(), curText_.Index(), next.Index()));
+            next = TextNumber(rng.Uniform(1, static_cast<int>(count)));
+        } while (!MayFollow(count, prev, cur.Index(), next.Index()));
+        rng_ = rng;
     }
-    prevText_ = curText_;
+    prevText_ = cur;
     curText_ = next;
 }
 
@@ -307,13 +308,6 @@ void Engine::StartRound()
 {
     ++round_;
     wrappedCount_ = 0;
-}
-
-void Engine::MarkWrapped(TextNumber text)
-{
-    if (wrapped_[text.Index()] == round_) return;
-    wrapped_[text.Index()] = round_;
-    ++wrappedCount_;
 }
 
 void Engine::WrapAtEnd()

@@ -1,13 +1,15 @@
 // The conversion of own texts on any bytes: taking what stands for itself a run
 // at a time gives what taking it one character at a time gives, refusals and
 // their places included; the measure taken on the way is the text's; and the
-// lines a book takes without a copy are the lines the reader hands out.
+// lines a book takes without a copy, or from the lines' lengths, are the lines
+// the reader hands out.
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "basetext.h"
+#include "book.h"
 #include "check.h"
 #include "owntexts.h"
 
@@ -46,5 +48,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     FUZZ_CHECK(views.AtEnd() && views.ReadLineView().empty());
     FUZZ_CHECK(pieces == fast.LineLengths);
+
+    // The book of the text from its line lengths, from its bytes alone, and
+    // from the raw bytes taken as a text with lengths that need not fit them.
+    quillor::Book fromPieces, fromBytes;
+    fromPieces.TakeHeldTexts({{fast.Bytes, &fast.LineLengths}, {raw, &fast.LineLengths}});
+    fromBytes.TakeHeldTexts({{fast.Bytes, nullptr}, {raw, nullptr}});
+    FUZZ_CHECK(fromPieces.SameTexts(fromBytes));
     return 0;
 }
