@@ -773,7 +773,11 @@ void Book::TakeHeldTexts(const std::vector<HeldText>& held, const std::function<
         if (h.pieces) ends += h.pieces->size();
     }
     stream_.reserve(most);
-    constexpr std::size_t Slices = 4, AtOnce = 4;
+    // Threads and page hints cost more than they save on small texts, which
+    // are taken again and again as a class tries one set after another.
+    constexpr std::size_t WorthThreads = std::size_t{1} << 20;
+    const bool large = most >= WorthThreads;
+    const std::size_t Slices = large ? 4 : 0, AtOnce = large ? 4 : 1;
     std::vector<char> fromPieces(n);
     ForEachAtOnce(Slices + n, AtOnce, [&](std::size_t i) {
         if (i < Slices) TakePages(stream_.data(), most - std::min(most, ends), i, Slices);
