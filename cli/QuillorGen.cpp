@@ -41,7 +41,7 @@ std::string ReplaceError(int error) { return error == EINVAL ? "not a regular fi
 
 std::string TooSmallMessage(const OwnText& text, int degree)
 {
-    const OwnTextShortfall shortfall = OwnTextTooSmall(MeasureOwnText(text), degree);
+    const OwnTextShortfall shortfall = OwnTextTooSmall(text.Measure, degree);
     switch (shortfall.What) {
     case OwnTextShortfall::Kind::NoText: return text.Name + ": there is no text in it";
     case OwnTextShortfall::Kind::LinesTooShort:
@@ -98,20 +98,20 @@ int RunQuillorGen(const std::vector<std::string>& args, int out, std::ostream& e
                 err << "quillor-gen: " << why << '\n';
                 return ExitUsage;
             }
-            for (const std::string& file : files) {
-                OwnText text;
-                if (!LoadOwnText(file, text, error)) {
-                    err << "quillor-gen: " << error << '\n';
+            // Said in the order of the files: the first that cannot serve.
+            for (OwnTextLoad& load : LoadOwnTexts(files)) {
+                if (!load.Loaded) {
+                    err << "quillor-gen: " << load.Error << '\n';
                     return ExitUsage;
                 }
                 // The views of every degree or none say it in their own place.
                 const bool oneDegree = !o.AllDegrees && !o.Entropy;
-                const std::string tooSmall = oneDegree ? TooSmallMessage(text, o.Degree) : std::string();
+                const std::string tooSmall = oneDegree ? TooSmallMessage(load.Text, o.Degree) : std::string();
                 if (!tooSmall.empty()) {
                     err << "quillor-gen: " << tooSmall << '\n';
                     return ExitUsage;
                 }
-                own.push_back(std::move(text));
+                own.push_back(std::move(load.Text));
             }
         }
 

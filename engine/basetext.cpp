@@ -287,6 +287,10 @@ void BaseTextReader::ReadLine(std::string& line)
         bytesRead_ += line.size() + 2;
         return;
     }
+    if (identity_ != 0) {
+        line.assign(ReadLineView());
+        return;
+    }
     if (!Fill()) return;  // the end: no line
     ++lineNumber_;
     do {
@@ -306,6 +310,28 @@ void BaseTextReader::ReadLine(std::string& line)
         line.append(begin, take);
         pos_ += take;
     } while (Fill());
+}
+
+// Bytes in memory are one block, the last: a line never spans two.
+std::string_view BaseTextReader::ReadLineView()
+{
+    if (identity_ == 0 || held_.rawCount > 0) {
+        ReadLine(line_);
+        return line_;
+    }
+    if (pos_ >= len_) return {};  // the end: no line
+    ++lineNumber_;
+    const char* begin = data_ + pos_;
+    const std::size_t left = len_ - pos_;
+    // One byte more than there is room for: a CR right behind a full line still ends it.
+    if (const auto* cr = static_cast<const char*>(std::memchr(begin, CR, std::min(left, maxLineLength_ + 1)))) {
+        pos_ += static_cast<std::size_t>(cr - begin) + 1;
+        if (pos_ < len_ && data_[pos_] == LF) ++pos_;
+        return {begin, static_cast<std::size_t>(cr - begin)};
+    }
+    const std::size_t take = std::min(left, maxLineLength_);  // the rest of the line is the next piece
+    pos_ += take;
+    return {begin, take};
 }
 
 std::string BaseTextReader::ReadLine()

@@ -111,6 +111,9 @@ public:
     bool Stamp(FileStamp& stamp) const;
     void ReadLine(std::string& line);
     std::string ReadLine();
+    // As ReadLine, without a copy where the bytes are held in memory
+    // (OpenMemory): valid until the next read.
+    std::string_view ReadLineView();
     bool AtEnd();
     void Rewind();
     void Close();
@@ -144,13 +147,14 @@ private:
     bool gaveUp_ = false;
     Patience patience_;
     FileRead read_;
+    std::string line_;  // what ReadLineView returns when it has to copy
 };
 
 // Takes each line a reader hands out.
 class LineSink {
 public:
     virtual ~LineSink() = default;
-    virtual void Line(const std::string& line) = 0;
+    virtual void Line(std::string_view line) = 0;
 };
 
 // Rewinds the reader, reads it to its end and returns the checksum of its lines,

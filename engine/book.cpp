@@ -8,6 +8,11 @@
 #include <tuple>
 #include <utility>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+#include "atonce.h"
 #include "letters.h"
 #include "window.h"
 
@@ -530,7 +535,7 @@ std::size_t ContextTable::Bytes() const
            starts_.capacity() * sizeof(std::uint64_t) + remembered_.capacity() * sizeof(Remembered);
 }
 
-void Book::Collector::Line(const std::string& line)
+void Book::Collector::Line(std::string_view line)
 {
     if (line.empty()) {
         text_.AddEmptyLine();
@@ -540,6 +545,158 @@ void Book::Collector::Line(const std::string& line)
     if (!text_.Start.empty()) s += ' ';
     text_.AddLine(static_cast<std::uint32_t>(s.size()), static_cast<std::uint32_t>(line.size()));
     s += line;
+}
+
+namespace {
+
+// The lines of a held text, placed as if its part of the stream began at 0.
+void FindLines(const Book::HeldText& held, BookText& t)
+{
+    BaseTextReader reader;
+    reader.OpenMemory(held.bytes, 1);
+    std::uint32_t at = 0;
+    while (!reader.AtEnd()) {
+        const std::string_view line = reader.ReadLineView();
+        if (line.empty()) {
+            t.AddEmptyLine();
+            continue;
+        }
+        if (!t.Start.empty()) ++at;  // the blank that joins it to the line before
+        t.AddLine(at, static_cast<std::uint32_t>(line.size()));
+        at += static_cast<std::uint32_t>(line.size());
+    }
+}
+
+// Calls line(begin, length) for each of the pieces where it stands in the
+// bytes; false, at the first that does not stand there or that line() says
+// false to, when they do not make the bytes.
+template <class Line>
+bool ForEachPiece(const Book::HeldText& held, Line line)
+{
+    const std::string_view bytes = held.bytes;
+    const std::vector<std::uint32_t>& pieces = *held.pieces;
+    std::size_t pos = 0;
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+        const std::uint32_t length = pieces[k];
+        if (pos == bytes.size() || bytes.size() - pos < length || length > BaseTextReader::MaxLineLength) return false;
+        if (!line(pos, length)) return false;
+        pos += length;
+        if (bytes.size() - pos >= 2 && bytes[pos] == '\r' && bytes[pos + 1] == '\n') pos += 2;
+        else if (pos == bytes.size() ? k + 1 != pieces.size() : length != BaseTextReader::MaxLineLength) return false;
+    }
+    return pos == bytes.size();
+}
+
+// FindLines from the pieces, when they make the bytes: then true.
+bool FindLinesOf(const Book::HeldText& held, BookText& t)
+{
+    if (held.pieces) {
+        const std::size_t empty = static_cast<std::size_t>(std::count(held.pieces->begin(), held.pieces->end(), 0u));
+        t.Before.reserve(held.pieces->size());
+        for (auto* table : {&t.Start, &t.Length, &t.Raw}) table->reserve(held.pieces->size() - empty);
+        t.BlockLine.reserve((held.bytes.size() >> BookText::BlockBits) + 1);
+        // As the reader cuts them only when no piece holds a line end or the end of the data.
+        const char* bytes = held.bytes.data();
+        std::uint32_t at = 0;
+        const bool made = !std::memchr(bytes, 26, held.bytes.size()) &&
+                          ForEachPiece(held, [&](std::size_t begin, std::uint32_t length) {
+                              if (length == 0) {
+                                  t.AddEmptyLine();
+                                  return true;
+                              }
+                              if (std::memchr(bytes + begin, '\r', length)) return false;
+                              if (!t.Start.empty()) ++at;
+                              t.AddLine(at, length);
+                              at += length;
+                              return true;
+                          });
+        if (made) return true;
+        t = BookText{};
+    }
+    FindLines(held, t);
+    return false;
+}
+
+// The lines of a held text into its part of the stream at `offset`, where
+// FindLinesOf placed them, from the pieces when it found them there.
+void PlaceLines(const Book::HeldText& held, bool fromPieces, BookText& t, char* stream, std::uint32_t offset)
+{
+    char* part = stream + offset;
+    std::uint32_t k = 0;
+    const auto place = [&](const char* line, std::size_t length) {
+        if (length == 0) return;
+        if (k > 0) part[t.Start[k] - 1] = ' ';
+        std::memcpy(part + t.Start[k], line, length);
+        ++k;
+    };
+    if (fromPieces) {
+        ForEachPiece(held, [&](std::size_t begin, std::uint32_t length) {
+            place(held.bytes.data() + begin, length);
+            return true;
+        });
+    } else {
+        BaseTextReader reader;
+        reader.OpenMemory(held.bytes, 1);
+        while (!reader.AtEnd()) {
+            const std::string_view line = reader.ReadLineView();
+            place(line.data(), line.size());
+        }
+    }
+    for (std::uint32_t& start : t.Start) start += offset;
+    t.Begin += offset;
+    t.End += offset;
+}
+
+// Slice `slice` of `slices` of the memory at [data, data + size) is given its
+// pages now, so that the threads share the cost of their first use.
+void TakePages([[maybe_unused]] char* data, [[maybe_unused]] std::size_t size, [[maybe_unused]] std::size_t slice,
+               [[maybe_unused]] std::size_t slices)
+{
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    constexpr std::uintptr_t Page = 4096;
+    const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(data) + Page - 1) & ~(Page - 1);
+    const std::uintptr_t to = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(Page - 1);
+    if (to <= from) return;
+    const std::uintptr_t each = ((to - from) / slices + Page - 1) & ~(Page - 1);
+    const std::uintptr_t a = std::min(to, from + slice * each), b = std::min(to, a + each);
+    if (a < b) ::madvise(reinterpret_cast<void*>(a), b - a, MADV_POPULATE_WRITE);  // a hint: may fail
+#endif
+}
+
+}  // namespace
+
+// Each text's lines are found on a thread of their own, as the stream's pages
+// are taken; then each text's lines go into its place in the stream.
+void Book::TakeHeldTexts(const std::vector<HeldText>& held, const std::function<void(std::size_t)>& read)
+{
+    Clear();
+    const std::size_t n = held.size();
+    texts_.assign(n, BookText{});
+    // The stream holds no more than the texts, and has a blank at most where
+    // they have a line end.
+    std::size_t most = 0, ends = 0;
+    for (const HeldText& h : held) {
+        most += h.bytes.size();
+        if (h.pieces) ends += h.pieces->size();
+    }
+    stream_.reserve(most);
+    constexpr std::size_t Slices = 4, AtOnce = 4;
+    std::vector<char> fromPieces(n);
+    ForEachAtOnce(Slices + n, AtOnce, [&](std::size_t i) {
+        if (i < Slices) TakePages(stream_.data(), most - std::min(most, ends), i, Slices);
+        else fromPieces[i - Slices] = FindLinesOf(held[i - Slices], texts_[i - Slices]);
+    });
+    std::vector<std::uint32_t> offsets(n);
+    std::uint32_t size = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        offsets[i] = size;
+        size += texts_[i].End;
+    }
+    stream_.resize(size);
+    ForEachAtOnce(n, AtOnce, [&](std::size_t i) {
+        PlaceLines(held[i], fromPieces[i], texts_[i], stream_.data(), offsets[i]);
+        if (read) read(i);
+    });
 }
 
 void Book::Clear()

@@ -12,6 +12,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -174,7 +175,7 @@ public:
     class Collector : public LineSink {
     public:
         Collector(Book& book, int i) : book_(book), text_(book.texts_[i - 1]) {}
-        void Line(const std::string& line) override;
+        void Line(std::string_view line) override;
 
     private:
         Book& book_;
@@ -182,6 +183,19 @@ public:
     };
 
     void Clear();
+    // Bytes in memory that a reader reads as a text (BaseTextReader::OpenMemory).
+    struct HeldText {
+        std::string_view bytes;
+        // The lengths of the lines as the reader hands them out, when known:
+        // each is followed by CR LF in the bytes, but a piece of a longer line
+        // and the last line, which may end the bytes without one. Where they
+        // do not make the bytes so, the bytes are read as the reader reads them.
+        const std::vector<std::uint32_t>* pieces = nullptr;
+    };
+    // Takes these as texts 1 to n in place of any before, as BeginText and a
+    // Collector for each would, several texts at a time; `read(i)`, when given,
+    // is called once text i's bytes are read no more, on the thread that read them.
+    void TakeHeldTexts(const std::vector<HeldText>& texts, const std::function<void(std::size_t)>& read = {});
     // Marks the start of text i; texts are collected in order from 1, as many as there are.
     void BeginText(int i);
     int TextCount() const { return static_cast<int>(texts_.size()); }

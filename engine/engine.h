@@ -73,8 +73,9 @@ public:
 
     // The book method over texts the user brought instead of the shipped ones:
     // any number of them, with no checksum, until UseShippedTexts. Takes effect
-    // at the next run's start. False, with the reason, when they are
-    // OwnTextsMaxTotal bytes or more in all.
+    // at the next run's start. Each is as ConvertOwnText made it, its Measure
+    // included. False, with the reason, when they are OwnTextsMaxTotal bytes or
+    // more in all.
     bool UseOwnTexts(std::vector<OwnText> texts, std::string& error);
     void UseShippedTexts();
     bool OwnTextsInUse() const { return !ownTexts_.empty(); }
@@ -174,6 +175,7 @@ private:
     bool SearchOpensAtRandomLine() const { return texts_.size() < 4; }
     void WrapAtEnd();
     bool WrapInMemory(std::vector<std::uint32_t>& line);  // the same for a search of the texts in memory; true when it wrapped
+    void WrapEnded(std::vector<std::uint32_t>& line);     // WrapInMemory once the current text's reader is at its end
     BaseTextReader& Reader(TextNumber text) { return baseFiles_[text.Index()]; }
     bool OpenText(BaseTextReader& reader, TextNumber text) const;
     bool RunGoesOn() const { return runState_ == rsRunning || runState_ == rsPaused; }
@@ -190,7 +192,12 @@ private:
                              Origin* where = nullptr);
     // Which texts the current search has read to their end.
     bool RoundCompleted() const { return wrappedCount_ == texts_.size(); }
-    void MarkWrapped(TextNumber text);
+    void MarkWrapped(TextNumber text)
+    {
+        if (wrapped_[text.Index()] == round_) return;
+        wrapped_[text.Index()] = round_;
+        ++wrappedCount_;
+    }
     void StartRound();
     // Once every text was read to its end in one search, the search asks whether
     // it can still end: whether no text has a line left at all, whatever the

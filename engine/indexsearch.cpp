@@ -40,35 +40,37 @@ bool Engine::IndexSearch::ContextOccurs(const std::string& context, bool caseSen
     const Book& book = e_.book_;
     const auto n = static_cast<std::uint32_t>(context.size());
     // The search's own finder, when it holds this context: its occurrences are known.
-    const bool same = mode_ == caseSensitive && finder_.Key().size() == n &&
-                      std::equal(context.begin(), context.end(), finder_.Key().begin(), [&](char c, char k) {
-                          return (caseSensitive ? c : UpperAscii(c)) == k;
-                      });
-    Book::Finder own;
-    if (!same) own.Reset(e_.book_, context, caseSensitive);
-    Book::Finder& finder = same ? finder_ : own;
+    const bool same = mode_ == caseSensitive && &context == searched_;
+    std::optional<Book::Finder> own;
+    if (!same) own.emplace().Reset(e_.book_, context, caseSensitive);
+    Book::Finder& finder = same ? finder_ : *own;
     // Inside a text: an occurrence with its character in the window of the
     // line it stands in, or of the line before when it begins a line. The first
     // occurrence in that window ends no later, so the search finds it there.
-    const auto [first, end] = finder.Occurrences();
-    for (const std::uint32_t* it = first; it != end; ++it) {
-        const std::uint32_t q = *it;
+    // The one where the last hit left the context, when it is there, is asked
+    // first: it is mostly one, and its bytes were just read.
+    const auto inside = [&](std::uint32_t q) {
         int i = 1;
         while (book.Text(i).End <= q) ++i;
         const BookText& t = book.Text(i);
         const std::uint32_t m = t.Lines();
-        if (m < 2) continue;
+        if (m < 2) return false;
         const std::uint32_t k = t.LineAt(q);
         const std::uint32_t need = q + n + 1;
-        if (k >= 1 && k - 1 <= m - 2 && WindowEnd(t, k - 1, n) >= need) return true;
-        if (k <= m - 2 && WindowEnd(t, k, n) >= need) return true;
-    }
+        return (k >= 1 && k - 1 <= m - 2 && WindowEnd(t, k - 1, n) >= need) || (k <= m - 2 && WindowEnd(t, k, n) >= need);
+    };
+    const std::string& stream = book.Stream();
+    if (same && n > 0 && searchAt_ != Book::Finder::None && std::size_t{searchAt_} + n <= stream.size() &&
+        stream.compare(searchAt_, n, context) == 0 && (atInside_ || inside(searchAt_)))
+        return true;
+    const auto [first, end] = finder.Occurrences();
+    for (const std::uint32_t* it = first; it != end; ++it)
+        if (inside(*it)) return true;
 
     std::string key = context;
     key += static_cast<char>(caseSensitive);
     key += static_cast<char>(reach.Code());
     if (const auto known = endsOccur_.find(key); known != endsOccur_.end()) return known->second;
-    const std::string& stream = book.Stream();
     const auto line = [&](const BookText& t, std::uint32_t j, std::uint32_t length) {
         return stream.substr(t.Start[j], std::min(length, t.Length[j]));
     };
@@ -113,33 +115,121 @@ bool Engine::IndexSearch::Prepare(std::uint32_t n)
     return caseSensitive;
 }
 
-inline bool Engine::IndexSearch::WrapAtEnd()
+inline void Engine::WrapEnded(std::vector<std::uint32_t>& line)
 {
-    const std::size_t i = e_.curText_.Index();
-    return line_[i] == rawCount_[i] && e_.WrapInMemory(line_);
+    const TextNumber cur = curText_;
+    ++passes_[cur.Index()];
+    MarkWrapped(cur);
+    host_.ShowPass(passes_, cur.Index());
+    line[cur.Index()] = 0;
+    NextBaseText();
+    if (SearchOpensAtRandomLine()) line[curText_.Index()] = 0;
 }
 
 // WrapAtEnd for a search of the texts in memory, whose readers stand at `line`:
 // the lines each has read since its rewind.
 bool Engine::WrapInMemory(std::vector<std::uint32_t>& line)
 {
-    const TextNumber cur = curText_;
-    std::uint32_t& r = line[cur.Index()];
-    if (r != book_.Text(cur.Number()).RawCount) return false;
-    ++passes_[cur.Index()];
-    MarkWrapped(cur);
-    host_.ShowPass(passes_, cur.Index());
-    r = 0;
-    NextBaseText();
-    if (SearchOpensAtRandomLine()) line[curText_.Index()] = 0;
+    if (line[curText_.Index()] != book_.Text(curText_.Number()).RawCount) return false;
+    WrapEnded(line);
     return true;
+}
+
+inline bool Engine::IndexSearch::WrapAtEnd()
+{
+    const std::size_t i = e_.curText_.Index();
+    if (line_[i] != rawCount_[i]) return false;
+    e_.WrapEnded(line_);
+    return true;
+}
+
+// The first occurrence that holds the blank of the window of the bl characters
+// at bs, a blank and the ll at ls, as a position in the window; None when none
+// does. With the blank at the context's j-th character it begins j before it:
+// the larger j, the earlier.
+inline std::uint32_t Engine::IndexSearch::AcrossBlank(std::uint32_t bs, std::uint32_t bl, std::uint32_t ls,
+                                                      std::uint32_t ll, std::uint32_t n)
+{
+    const char* c = finder_.Stream();
+    const char* key = finder_.Key().data();
+    if (!blanksKnown_) {
+        blanks_.clear();
+        follow_.fill(0);
+        for (std::uint32_t j = n; j-- > 0;) {
+            if (key[j] != ' ') continue;
+            blanks_.push_back(j);
+            // Any first character of l's start may follow a blank that ends the context.
+            if (j + 1 == n) follow_.fill(~std::uint64_t{0});
+            else follow_[static_cast<unsigned char>(key[j + 1]) >> 6] |= std::uint64_t{1} << (key[j + 1] & 63);
+        }
+        blanksKnown_ = true;
+    }
+    if (ll == 0) return Book::Finder::None;
+    if (const auto first = static_cast<unsigned char>(c[ls]); !(follow_[first >> 6] >> (first & 63) & 1))
+        return Book::Finder::None;
+    for (const std::uint32_t j : blanks_) {
+        // What follows the blank, and the character behind it, must be in l's start.
+        if (j <= bl && n - 1 - j < ll && (j + 1 == n || c[ls] == key[j + 1]) &&
+            std::memcmp(c + bs + bl - j, key, j) == 0 && std::memcmp(c + ls, key + j + 1, n - 1 - j) == 0)
+            return bl - j;
+    }
+    return Book::Finder::None;
+}
+
+inline std::uint32_t Engine::IndexSearch::AcrossBlank(const Buffer& b, const Buffer& l, std::uint32_t n)
+{
+    const Book& book = e_.book_;
+    std::uint32_t bs = 0, bl = 0;
+    if (b.text) {
+        const BookText& t = book.Text(b.text);
+        bs = t.Start[b.line];
+        bl = t.Length[b.line];
+    }
+    const BookText& t = book.Text(l.text);
+    return AcrossBlank(bs, bl, t.Start[l.line], std::min(n + 1, t.Length[l.line]), n);
+}
+
+// Whether text i holds no occurrence from its first line on, asked of the
+// finder once for each set-up.
+inline bool Engine::IndexSearch::NothingIn(int i)
+{
+    std::uint64_t& known = nothingIn_[static_cast<std::size_t>(i - 1)];
+    if (known >> 1 != finderSerial_) {
+        const BookText& t = e_.book_.Text(i);
+        known = finderSerial_ << 1 | (finder_.Next(t.Start[0], t.End) == Book::Finder::None);
+    }
+    return known & 1;
+}
+
+// The first line of text i at or behind raw line r, when the step that joins it
+// to b, the jump from there and the text's last step find nothing; None when
+// they might. The rest of the text holds no occurrence, so only the join can,
+// across its blank.
+inline std::uint32_t Engine::IndexSearch::FindsNothingFrom(int i, std::uint32_t r, const Buffer& b, std::uint32_t n)
+{
+    constexpr std::uint32_t None = Book::Finder::None;
+    const BookText& t = e_.book_.Text(i);
+    const std::uint32_t j = t.FirstAtOrAfter(r);
+    if (j >= t.Lines() || static_cast<long long>(j) > lastRegular_[static_cast<std::size_t>(i - 1)]) return None;
+    if (AcrossBlank(b, {i, j}, n) != None) return None;
+    if (r == 0 ? !NothingIn(i) : finder_.Next(t.Start[j], t.End) != None) return None;
+    return j;
+}
+
+// The buffer after text i's last step: its last line, which was the look-ahead,
+// or none, when empty lines follow that line and it was searched alone.
+inline Buffer Engine::IndexSearch::AfterLastStep(int i) const
+{
+    return afterLast_[static_cast<std::size_t>(i - 1)];
 }
 
 // The window of b's line, a blank and the first n + 1 characters of l's line
 // (either may be none) lies in the texts in memory as one piece when l is the
 // line after b, else as b's line and l's start. The occurrences inside a piece
 // come from the index; those across the blank from a few bytes copied.
-inline Engine::IndexSearch::StepMatch Engine::IndexSearch::MatchStep(const Buffer& b, const Buffer& l, std::uint32_t n)
+// `clearB`: no occurrence stands from b's line to its text's end.
+inline Engine::IndexSearch::StepMatch Engine::IndexSearch::MatchStep(const Buffer& b, const Buffer& l, std::uint32_t n,
+                                                                     bool clearB)
 {
     constexpr std::uint32_t None = Book::Finder::None;
     if (n == 0) return {};
@@ -163,39 +253,43 @@ inline Engine::IndexSearch::StepMatch Engine::IndexSearch::MatchStep(const Buffe
         return StepMatch{true, p, w == bl ? ' ' : s[at(w)], at(p + 1)};
     };
     if (b.text && l.text && b.text == l.text && l.line == b.line + 1) {
+        if (clearB) return {};
         const std::uint32_t q = finder_.Next(bs, ls + ll - 1);
         return q == None ? StepMatch{} : hit(q - bs);
     }
     if (b.text) {
         // With the look-ahead there, one that ends with the line has the blank behind it.
-        const std::uint32_t q = finder_.Next(bs, l.text ? bs + bl : bs + bl - 1);
+        const std::uint32_t q = clearB ? None : finder_.Next(bs, l.text ? bs + bl : bs + bl - 1);
         if (q != None) return hit(q - bs);
         if (!l.text) return {};
     }
-    // The rest hold the blank, at the context's j-th character when they begin
-    // j before it (the larger j, the earlier), or lie in l's start.
+    // The rest hold the blank, or lie in l's start.
+    if (const std::uint32_t p = AcrossBlank(bs, bl, ls, ll, n); p != None) return hit(p);
     const char* c = finder_.Stream();
     const char* key = finder_.Key().data();
-    for (std::uint32_t j = std::min(n - 1, bl);; --j) {
-        // What follows the blank, and the character behind it, must be in l's start.
-        if (key[j] == ' ' && n - 1 - j < ll && (j + 1 == n || c[ls] == key[j + 1]) &&
-            std::memcmp(c + bs + bl - j, key, j) == 0 && std::memcmp(c + ls, key + j + 1, n - 1 - j) == 0)
-            return hit(bl - j);
-        if (j == 0) break;
-    }
     if (ll > n && c[ls] == key[0] && std::memcmp(c + ls, key, n) == 0) return hit(bl + 1);
     return {};
 }
 
 std::optional<char> Engine::IndexSearch::Find(const std::string& context)
 {
+    searched_ = &context;
+    const std::optional<char> c = Seek(context);
+    searched_ = nullptr;
+    return c;
+}
+
+std::optional<char> Engine::IndexSearch::Seek(const std::string& context)
+{
     const Book& book = e_.book_;
     const auto n = static_cast<std::uint32_t>(context.size());
     const std::string& stream = book.Stream();
 
-    // A reader's move on through its text, counted as the lines it reads.
-    const auto readTo = [this](std::uint32_t& r, std::uint32_t to) {
-        e_.linesRead_ += to - r;
+    // A reader's move on through its text, counted as the lines it reads (given
+    // to the engine with the hit, the one that asks).
+    std::uint32_t read = 0;
+    const auto readTo = [&read](std::uint32_t& r, std::uint32_t to) {
+        read += to - r;
         r = to;
     };
 
@@ -227,22 +321,36 @@ std::optional<char> Engine::IndexSearch::Find(const std::string& context)
     // in an event turn. The first set-up takes them from where the last hit
     // leaves this context, when it stands there.
     const std::uint32_t at = next_;
+    searchAt_ = at;
+    atInside_ = nextInside_ == n && n > 0;
     next_ = Book::Finder::None;
+    nextInside_ = 0;
     mode_ = -1;
+    // What the last failed jump knew.
+    Clear clear;
     const auto follow = [&](bool caseSensitive) {
         if (mode_ == caseSensitive) return;
         finder_.Reset(e_.book_, context, caseSensitive, at);
         mode_ = caseSensitive;
+        ++finderSerial_;
+        blanksKnown_ = false;  // the key is folded in one mode only
+        clear = {};
     };
 
     char result = 0;
+    // The options change only in an event turn, and the turn after a text's
+    // end comes before the next step, as in the line search: a turn is due
+    // after a wrap, and after a jump that used up its budget.
+    bool turn = true;
     for (;;) {
-        e_.Turn();
-        if (e_.CaseSensitive() != mode_) follow(Prepare(n));
+        if (turn) {
+            e_.Turn();
+            if (e_.CaseSensitive() != mode_) follow(Prepare(n));
+        }
         const TextNumber cur = e_.curText_;
         const BookText& t = book.Text(cur.Number());
         std::uint32_t& r = line_[cur.Index()];
-
+        bool wrapped = false;
         if (const long long regular = lastRegular_[cur.Index()];
             e_.runState_ == rsRunning && B.text == cur.Number() && B.line <= regular) {
             const auto last = static_cast<std::uint32_t>(regular);
@@ -251,37 +359,63 @@ std::optional<char> Engine::IndexSearch::Find(const std::string& context)
             if (jump.found) {
                 result = stream[jump.position + n];
                 next_ = jump.position + 1;
+                nextInside_ = jump.position + n + 2 <= WindowEnd(t, jump.line, n) ? n : 0;
                 finder_.Foresee(next_);
                 const Buffer b{cur.Number(), jump.line};
+                e_.linesRead_ += read;
                 e_.CountHit(OriginInWindow(Named(book, b), Named(book, {b.text, b.line + 1}),
                                            jump.position - t.Start[b.line], n));
                 break;
             }
-            B = {cur.Number(), jump.line + 1};
-            continue;
-        }
-
-        // One step as the line search takes it.
-        Buffer L;
-        const std::uint32_t next = t.FirstAtOrAfter(r);
-        if (next < t.Lines()) {
-            readTo(r, t.Raw[next] + 1);
-            L = {cur.Number(), next};
-        } else {
+            if (jump.clear == Book::Finder::None) {
+                B = {cur.Number(), jump.line + 1};
+                turn = jump.line != last;
+                continue;
+            }
+            // Nothing is left to find in the text: its next step, the last,
+            // finds nothing and reads the text to its end. Its last line was
+            // the look-ahead, or is searched alone when empty lines follow.
+            clear = {cur.Number(), jump.clear};
+            B = AfterLastStep(cur.Number());
             readTo(r, t.RawCount);
-        }
-        WrapAtEnd();
-        const StepMatch match = MatchStep(B, L, n);
-        if (match.found) {
-            result = match.c;
-            next_ = match.next;
-            finder_.Foresee(next_);
-            e_.CountHit(OriginInWindow(Named(book, B), Named(book, L), match.p, n));
+            wrapped = WrapAtEnd();
+        } else if (const std::uint32_t j = e_.runState_ == rsRunning && B.text != cur.Number() &&
+                                                   (!B.text || clear.Covers(book, B))
+                                               ? FindsNothingFrom(cur.Number(), r, B, n)
+                                               : Book::Finder::None;
+                   j != Book::Finder::None) {
+            // The step that joins the text's next line to the buffer, the jump
+            // from there and the text's last step find nothing, and read it to its end.
+            clear = {cur.Number(), t.Start[j]};
+            B = AfterLastStep(cur.Number());
+            readTo(r, t.RawCount);
+            wrapped = WrapAtEnd();
         } else {
+            // One step as the line search takes it.
+            Buffer L;
+            const std::uint32_t next = t.FirstAtOrAfter(r);
+            if (next < t.Lines()) {
+                readTo(r, t.Raw[next] + 1);
+                L = {cur.Number(), next};
+            } else {
+                readTo(r, t.RawCount);
+            }
+            wrapped = WrapAtEnd();
+            const StepMatch match = MatchStep(B, L, n, clear.Covers(book, B));
+            if (match.found) {
+                result = match.c;
+                next_ = match.next;
+                finder_.Foresee(next_);
+                e_.linesRead_ += read;
+                e_.CountHit(OriginInWindow(Named(book, B), Named(book, L), match.p, n));
+                break;
+            }
             B = L;
         }
-        if (match.found || e_.runState_ != rsRunning) break;
+        // A Stop seen in the last turn ends the search after this step.
+        if (e_.runState_ != rsRunning) break;
         if (e_.RoundCompleted() && e_.ContextOccursNowhere(context)) return std::nullopt;
+        turn = wrapped;
     }
     return e_.SearchResult(result);
 }

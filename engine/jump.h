@@ -41,6 +41,8 @@ struct JumpResult {
     bool found;
     std::uint32_t line;      // found: the window's buffer line; else the last window crossed
     std::uint32_t position;  // found: the occurrence
+    // Not found: no occurrence stands from here to the text's end; 0xFFFFFFFF when one does.
+    std::uint32_t clear = 0xFFFFFFFFu;
 };
 
 // From the window of line j on, the first window up to `last` in which the first
@@ -49,11 +51,11 @@ struct JumpResult {
 // further on; only the window of the line holding it, or the one before when it
 // begins the line, can hold it with its successor.
 template <class Finder>
-JumpResult Jump(const BookText& t, std::uint32_t j, std::uint32_t last, std::uint32_t n, Finder& finder)
+[[gnu::always_inline]] inline JumpResult Jump(const BookText& t, std::uint32_t j, std::uint32_t last, std::uint32_t n, Finder& finder)
 {
     for (int budget = JumpBudget; budget > 0; --budget) {
         const std::uint32_t q = finder.Next(t.Start[j], t.End);
-        if (q == Finder::None) return {false, last, 0};
+        if (q == Finder::None) return {false, last, 0, t.Start[j]};
         const std::uint32_t need = q + n + 1;
         const std::uint32_t k = t.LineAt(q);
         if (k > j && k - 1 <= last && WindowEnd(t, k - 1, n) >= need) return {true, k - 1, q};

@@ -1,14 +1,17 @@
 #include "owntexts.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "atonce.h"
 #include "codepage.h"
 #include "degrees.h"
 #include "words.h"
@@ -16,6 +19,82 @@
 namespace quillor {
 
 namespace {
+
+// Eight bytes at a time: a flag in the high bit of each byte.
+constexpr std::uint64_t Ones = 0x0101010101010101ull, Highs = Ones << 7, Lows = ~Highs;
+
+std::uint64_t Word8(const char* p)
+{
+    std::uint64_t x;
+    std::memcpy(&x, p, 8);
+    return x;
+}
+
+// Flags the bytes of x that are not printable ASCII: below a blank, DEL, or above.
+constexpr std::uint64_t NotPrintable(std::uint64_t x)
+{
+    const std::uint64_t low = x & Lows;
+    return (x | (low + Ones) | ~(low + Ones * 0x60)) & Highs;
+}
+
+// Flags the blanks of x.
+constexpr std::uint64_t Blanks(std::uint64_t x)
+{
+    const std::uint64_t t = x ^ (Ones * ' ');
+    return ~(((t & Lows) + Lows) | t | Lows);
+}
+
+// Where the first byte flagged stands among the eight (one is).
+unsigned FirstFlagged(std::uint64_t flags)
+{
+    if constexpr (std::endian::native == std::endian::little) return static_cast<unsigned>(std::countr_zero(flags)) / 8;
+    return static_cast<unsigned>(std::countl_zero(flags)) / 8;
+}
+
+// How many bytes are flagged (the flags alone are set).
+constexpr unsigned FlagCount(std::uint64_t flags) { return static_cast<unsigned>(((flags >> 7) * Ones) >> 56); }
+
+// Flags the bytes of x that do not stand for themselves in Windows-1252: below
+// a blank, DEL, and 0x80 to 0x9F (some of which are characters all the same).
+constexpr std::uint64_t NotCp1252Letters(std::uint64_t x)
+{
+    const std::uint64_t low = x & Lows;
+    return (~(low + Ones * 0x60) | ((low + Ones) & ~x)) & Highs;
+}
+
+// Words as CountWords has them, line by line: a word begins at a character
+// other than a blank after a blank or at the line's start.
+class WordCount {
+public:
+    void Add(const char* p, std::size_t n)
+    {
+        std::size_t i = 0;
+        // Eight bytes at a time: the flags of the blanks, and of the bytes that begin a word.
+        for (; i + 8 <= n; i += 8) {
+            const std::uint64_t blank = Blanks(Word8(p + i));
+            words_ += FlagCount(~blank & Highs & ((blank << 8) | before_));
+            before_ = blank >> 56;
+        }
+        for (; i < n; ++i) Add(p[i]);
+    }
+    void Add(char c)
+    {
+        const bool blank = c == ' ';
+        words_ += before_ && !blank;
+        before_ = blank ? 0x80 : 0;
+    }
+    void EndLine()
+    {
+        most_ = std::max(most_, words_);
+        words_ = 0;
+        before_ = 0x80;  // the line's start counts as a blank
+    }
+    std::uint32_t Most() const { return most_; }
+
+private:
+    std::uint32_t words_ = 0, most_ = 0;
+    std::uint64_t before_ = 0x80;  // the flag of the byte before
+};
 
 // The code point at `i`, moving `i` past it; -1 for a malformed sequence.
 long NextUtf8(std::string_view s, std::size_t& i)
@@ -73,7 +152,7 @@ enum class Encoding { Utf8, Utf16Le, Utf16Be, Cp1252 };
 // byte that breaks it is a fault to be shown, not a sign of Windows-1252. A
 // Windows-1252 text rarely holds such a sequence by chance ("Ã" before a
 // punctuation mark).
-Encoding Detect(std::string_view& raw)
+Encoding Detect(std::string_view& raw, bool runs)
 {
     constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF", Utf16Le = "\xFF\xFE", Utf16Be = "\xFE\xFF";
     for (const auto& [bom, encoding] : {std::pair{Utf8Bom, Encoding::Utf8}, std::pair{Utf16Le, Encoding::Utf16Le},
@@ -84,7 +163,10 @@ Encoding Detect(std::string_view& raw)
         }
     bool valid = true, german = false;
     for (std::size_t i = 0; i < raw.size();) {
-        if (static_cast<unsigned char>(raw[i]) < 0x80) {  // ASCII is UTF-8 and tells nothing
+        // ASCII is UTF-8 and tells nothing.
+        while (runs && i + 8 <= raw.size() && (Word8(raw.data() + i) & Highs) == 0) i += 8;
+        if (i == raw.size()) break;
+        if (static_cast<unsigned char>(raw[i]) < 0x80) {
             ++i;
             continue;
         }
@@ -117,10 +199,9 @@ std::string Hex(unsigned long value, const char* format)
 
 std::string CodePoint(long cp) { return Hex(static_cast<unsigned long>(cp), "U+%04lX"); }
 
-}  // namespace
-
-bool ConvertOwnText(const std::string& name, std::string_view raw, OwnText& out, std::string& error,
-                    OwnTextRefusal* refusal)
+// `runs`: what stands for itself is taken a run at a time.
+bool Convert(const std::string& name, std::string_view raw, OwnText& out, std::string& error, OwnTextRefusal* refusal,
+             bool runs)
 {
     OwnTextRefusal ignored;
     OwnTextRefusal& why = refusal ? *refusal : ignored;
@@ -132,17 +213,23 @@ bool ConvertOwnText(const std::string& name, std::string_view raw, OwnText& out,
         error = name + ": larger than " + std::to_string(OwnTextMaxBytes >> 20) + " MiB, not taken as a text";
         return false;
     }
-    const Encoding encoding = Detect(raw);
+    const Encoding encoding = Detect(raw, runs);
 
     std::string& bytes = out.Bytes;
     bytes.reserve(raw.size() + raw.size() / 16);
     int line = 1;
     int column = 1;
     std::size_t lineStart = 0;   // where the line's piece in hand begins
+    WordCount words;
     // A line longer than the readers take is cut into pieces as they cut it.
-    const auto endPiece = [&] { out.LineLengths.push_back(static_cast<std::uint32_t>(bytes.size() - lineStart)); };
+    const auto endPiece = [&] {
+        const auto length = static_cast<std::uint32_t>(bytes.size() - lineStart);
+        out.LineLengths.push_back(length);
+        out.Measure.LongestLine = std::max(out.Measure.LongestLine, length);
+    };
     const auto endLine = [&] {
         endPiece();
+        words.EndLine();
         bytes += "\r\n";
         ++line;
         column = 1;
@@ -153,17 +240,36 @@ bool ConvertOwnText(const std::string& name, std::string_view raw, OwnText& out,
         error = Position(name, line, column) + what;
         return false;
     };
-    const bool bytewise = encoding == Encoding::Utf8 || encoding == Encoding::Cp1252;
+    const bool bytewise = runs && (encoding == Encoding::Utf8 || encoding == Encoding::Cp1252);
+    // What stands for itself: printable ASCII, and in Windows-1252 the letters above 0x9F too.
+    const bool cp1252 = encoding == Encoding::Cp1252;
+    const auto others = [cp1252](std::uint64_t x) { return cp1252 ? NotCp1252Letters(x) : NotPrintable(x); };
     for (std::size_t i = 0; i < raw.size();) {
-        // Printable ASCII stands for itself in UTF-8 and in Windows-1252: a run of it is taken at once.
+        // A run of what stands for itself is taken at once, and so is a line end.
         if (bytewise) {
-            std::size_t end = i;
             const std::size_t room = OwnTextMaxLine - (bytes.size() - lineStart);
-            while (end < raw.size() && end - i < room && raw[end] >= 0x20 && raw[end] < 0x7F) ++end;
+            const std::size_t stop = std::min(raw.size(), i + room);
+            std::size_t end = i;
+            while (end + 8 <= stop) {
+                const std::uint64_t flags = others(Word8(raw.data() + end));
+                if (flags != 0) {
+                    end += FirstFlagged(flags);
+                    break;
+                }
+                end += 8;
+            }
+            if (end + 8 > stop)
+                while (end < stop && (others(static_cast<unsigned char>(raw[end])) & 0x80) == 0) ++end;
             if (end > i) {
                 bytes.append(raw.data() + i, end - i);
+                words.Add(raw.data() + i, end - i);
                 column += static_cast<int>(end - i);
                 i = end;
+                continue;
+            }
+            if (raw[i] == '\n' || raw[i] == '\r') {
+                i += raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n' ? 2 : 1;
+                endLine();
                 continue;
             }
         }
@@ -212,10 +318,28 @@ bool ConvertOwnText(const std::string& name, std::string_view raw, OwnText& out,
             lineStart = bytes.size();
         }
         bytes += static_cast<char>(b);
+        words.Add(static_cast<char>(b));
         ++column;
     }
     if (bytes.size() > lineStart) endLine();  // a last line without its line end
+    // Every character but a blank begins a word or is in one.
+    out.Measure.MostWords = words.Most();
+    out.Measure.Blank = out.Measure.MostWords == 0;
     return true;
+}
+
+}  // namespace
+
+bool ConvertOwnText(const std::string& name, std::string_view raw, OwnText& out, std::string& error,
+                    OwnTextRefusal* refusal)
+{
+    return Convert(name, raw, out, error, refusal, true);
+}
+
+bool ConvertOwnTextByCharacter(const std::string& name, std::string_view raw, OwnText& out, std::string& error,
+                               OwnTextRefusal* refusal)
+{
+    return Convert(name, raw, out, error, refusal, false);
 }
 
 bool OwnTextIsBlank(const OwnText& text)
@@ -227,31 +351,15 @@ OwnTextMeasure MeasureOwnText(const OwnText& text)
 {
     OwnTextMeasure measure;
     for (std::uint32_t length : text.LineLengths) measure.LongestLine = std::max(measure.LongestLine, length);
-    // Words as CountWords has them, line by line: a word begins at a character
-    // other than a blank after a blank or at the line's start. Eight bytes at a
-    // time: the high bit of each blank byte, and of each byte that begins a word.
-    constexpr std::uint64_t Ones = 0x0101010101010101ull, Highs = Ones << 7, Lows = ~Highs;
+    WordCount words;
     const std::string& bytes = text.Bytes;
     for (std::size_t i = 0; i < bytes.size();) {
         const std::size_t end = std::min(bytes.find('\r', i), bytes.size());
-        std::uint32_t words = 0;
-        std::uint64_t before = 0x80;  // the line's start counts as a blank
-        for (; i + 8 <= end; i += 8) {
-            std::uint64_t x;
-            std::memcpy(&x, bytes.data() + i, 8);
-            const std::uint64_t t = x ^ (Ones * ' ');
-            const std::uint64_t blank = ~(((t & Lows) + Lows) | t | Lows);
-            words += static_cast<std::uint32_t>(std::popcount(~blank & Highs & ((blank << 8) | before)));
-            before = blank >> 56;
-        }
-        for (; i < end; ++i) {
-            const bool blank = bytes[i] == ' ';
-            words += before && !blank;
-            before = blank ? 0x80 : 0;
-        }
-        measure.MostWords = std::max(measure.MostWords, words);
+        words.Add(bytes.data() + i, end - i);
+        words.EndLine();
         i = end + 2;  // past CR LF
     }
+    measure.MostWords = words.Most();
     measure.Blank = OwnTextIsBlank(text);
     return measure;
 }
@@ -285,10 +393,21 @@ bool LoadOwnText(const std::string& path, OwnText& out, std::string& error, OwnT
         error = path + ": not a regular file";
         return false;
     }
-    std::string raw;
-    char block[65536];
+    // Read at once into a buffer of the file's size; one byte more than a text
+    // may hold is enough to refuse it, and a file that grows meanwhile is read on.
+    std::size_t capacity = static_cast<std::size_t>(std::min<off_t>(st.st_size, OwnTextMaxBytes)) + 1;
+    std::unique_ptr<char[]> buffer(new char[capacity]);
+    std::size_t size = 0;
     for (;;) {
-        const ssize_t n = ::read(fd, block, sizeof block);
+        if (size == capacity) {
+            if (size > OwnTextMaxBytes) break;  // the conversion says why
+            const std::size_t larger = std::min(capacity * 2, OwnTextMaxBytes + 1);
+            std::unique_ptr<char[]> grown(new char[larger]);
+            std::memcpy(grown.get(), buffer.get(), size);
+            buffer = std::move(grown);
+            capacity = larger;
+        }
+        const ssize_t n = ::read(fd, buffer.get() + size, capacity - size);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             error = path + ": " + std::strerror(errno);
@@ -296,11 +415,29 @@ bool LoadOwnText(const std::string& path, OwnText& out, std::string& error, OwnT
             return false;
         }
         if (n == 0) break;
-        raw.append(block, static_cast<std::size_t>(n));
-        if (raw.size() > OwnTextMaxBytes) break;  // the conversion says why
+        size += static_cast<std::size_t>(n);
     }
     ::close(fd);
+    const std::string_view raw(buffer.get(), size);
     return ConvertOwnText(path, raw, out, error, refusal);
+}
+
+std::vector<OwnTextLoad> LoadOwnTexts(const std::vector<std::string>& paths)
+{
+    std::vector<OwnTextLoad> loads(paths.size());
+    std::atomic<std::size_t> firstFailed{paths.size()};
+    // Reading and converting is the work of a core for each text.
+    constexpr std::size_t MostAtOnce = 4;
+    ForEachAtOnce(paths.size(), MostAtOnce, [&](std::size_t i) {
+        if (i > firstFailed.load()) return;
+        OwnTextLoad& load = loads[i];
+        load.Loaded = LoadOwnText(paths[i], load.Text, load.Error, &load.Refusal);
+        if (load.Loaded) return;
+        std::size_t failed = firstFailed.load();
+        while (i < failed && !firstFailed.compare_exchange_weak(failed, i)) {
+        }
+    });
+    return loads;
 }
 
 }  // namespace quillor

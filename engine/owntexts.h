@@ -9,12 +9,22 @@
 
 namespace quillor {
 
+// What the too-small rule asks of a text, so that a program that no longer holds
+// the text can still ask it.
+struct OwnTextMeasure {
+    std::uint32_t LongestLine = 0;
+    std::uint32_t MostWords = 0;  // in a line, for the word degrees
+    bool Blank = true;  // OwnTextIsBlank
+};
+
 struct OwnText {
     std::string Name;   // as the user named the file
     std::string Bytes;  // Windows-1252 lines, each ended by CR LF
     // One for each line as the readers hand it out: a line longer than
     // OwnTextMaxLine comes as pieces of that length, as in the base texts.
     std::vector<std::uint32_t> LineLengths;
+    // MeasureOwnText of it, as the conversion found it on the way.
+    OwnTextMeasure Measure;
     int LineCount() const { return static_cast<int>(LineLengths.size()); }
 };
 
@@ -45,16 +55,14 @@ struct OwnTextRefusal {
 bool ConvertOwnText(const std::string& name, std::string_view raw, OwnText& out, std::string& error,
                     OwnTextRefusal* refusal = nullptr);
 
+// The same, one character at a time: what the conversion's runs of characters
+// taken at once must give (for the tests).
+bool ConvertOwnTextByCharacter(const std::string& name, std::string_view raw, OwnText& out, std::string& error,
+                               OwnTextRefusal* refusal = nullptr);
+
 // Nothing in it but blanks and line ends.
 bool OwnTextIsBlank(const OwnText& text);
 
-// What the too-small rule asks of a text, so that a program that no longer holds
-// the text can still ask it.
-struct OwnTextMeasure {
-    std::uint32_t LongestLine = 0;
-    std::uint32_t MostWords = 0;  // in a line, for the word degrees
-    bool Blank = true;  // OwnTextIsBlank
-};
 OwnTextMeasure MeasureOwnText(const OwnText& text);
 
 // Why a text cannot serve a run of some degree, so that a program can say it in
@@ -75,5 +83,18 @@ OwnTextShortfall OwnTextTooSmall(const OwnTextMeasure& text, int degree);
 
 // Reads and converts the regular file at `path`.
 bool LoadOwnText(const std::string& path, OwnText& out, std::string& error, OwnTextRefusal* refusal = nullptr);
+
+// What LoadOwnText made of one file.
+struct OwnTextLoad {
+    bool Loaded = false;
+    OwnText Text;
+    std::string Error;
+    OwnTextRefusal Refusal;
+};
+
+// LoadOwnText for each of the files, several at a time, each in its place. The
+// files behind the first that fails are not all read: Loaded is false, and no
+// Error says why.
+std::vector<OwnTextLoad> LoadOwnTexts(const std::vector<std::string>& paths);
 
 }  // namespace quillor

@@ -88,24 +88,15 @@ bool Engine::UseOwnTexts(std::vector<OwnText> texts, std::string& error)
     static std::uint64_t held = 0;
     UseShippedTexts();
     textNames_.clear();
-    Book book;
-    for (OwnText& text : texts) {
+    std::vector<Book::HeldText> lines;
+    for (const OwnText& text : texts) {
         textNames_.push_back(text.Name);
-        const OwnTextMeasure measure = MeasureOwnText(text);
-        const int number = static_cast<int>(ownTexts_.size()) + 1;
-        {
-            BaseTextReader reader;
-            reader.OpenMemory(text.Bytes, ++held);
-            book.BeginText(number);
-            Book::Collector collect(book, number);
-            for (std::string line; !reader.AtEnd();) {
-                reader.ReadLine(line);
-                collect.Line(line);
-            }
-        }
-        std::string().swap(text.Bytes);  // the book holds them now
-        ownTexts_.push_back({held, measure});
+        lines.push_back({text.Bytes, &text.LineLengths});
     }
+    Book book;
+    // The book holds them now: each text's bytes go as soon as they are taken.
+    book.TakeHeldTexts(lines, [&texts](std::size_t i) { std::string().swap(texts[i].Bytes); });
+    for (const OwnText& text : texts) ownTexts_.push_back({++held, text.Measure});
     TakeTexts(std::move(book));
     SetTextCount(ownTexts_.size());
 #if defined(__GLIBC__)
@@ -120,7 +111,7 @@ std::vector<OwnText> Engine::HeldOwnTexts() const
 {
     std::vector<OwnText> texts;
     for (std::size_t i = 0; i < ownTexts_.size(); ++i) {
-        OwnText text{textNames_[i], {}, {}};
+        OwnText text{textNames_[i], {}, {}, ownTexts_[i].Measure};
         BaseTextReader reader;
         OpenText(reader, TextNumber(static_cast<int>(i) + 1));
         for (std::string line; !reader.AtEnd();) {
@@ -297,14 +288,19 @@ void Engine::CloseBaseTexts()
 // method), and a single text follows itself without a draw.
 void Engine::NextBaseText()
 {
-    const int count = static_cast<int>(texts_.size());
-    TextNumber next = curText_;
+    const std::size_t count = texts_.size();
+    const TextNumber cur = curText_;
+    TextNumber next = cur;
     if (count >= 2) {
+        // Drawn in locals: this runs at every text end.
+        Random rng = rng_;
+        const std::size_t prev = prevText_.Index();
         do {
-            next = TextNumber(rng_.Uniform(1, count));
-        } while (!MayFollow(texts_.size(), prevText_.Index(), curText_.Index(), next.Index()));
+            next = TextNumber(rng.Uniform(1, static_cast<int>(count)));
+        } while (!MayFollow(count, prev, cur.Index(), next.Index()));
+        rng_ = rng;
     }
-    prevText_ = curText_;
+    prevText_ = cur;
     curText_ = next;
 }
 
@@ -312,13 +308,6 @@ void Engine::StartRound()
 {
     ++round_;
     wrappedCount_ = 0;
-}
-
-void Engine::MarkWrapped(TextNumber text)
-{
-    if (wrapped_[text.Index()] == round_) return;
-    wrapped_[text.Index()] = round_;
-    ++wrappedCount_;
 }
 
 void Engine::WrapAtEnd()

@@ -4,6 +4,7 @@
 // take the same steps, with the same rotations, passes and hits.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -61,13 +62,19 @@ public:
         line_.assign(e_.texts_.size(), 0);
         lastRegular_.clear();
         rawCount_.clear();
+        afterLast_.clear();
         for (int i = 1; i <= e_.book_.TextCount(); ++i) {
-            lastRegular_.push_back(LastRegularLine(e_.book_.Text(i)));
-            rawCount_.push_back(e_.book_.Text(i).RawCount);
+            const BookText& t = e_.book_.Text(i);
+            lastRegular_.push_back(LastRegularLine(t));
+            rawCount_.push_back(t.RawCount);
+            const std::uint32_t m = t.Lines();
+            afterLast_.push_back(m == 0 || t.Raw[m - 1] + 1 < t.RawCount ? Buffer{} : Buffer{i, m - 1});
         }
         mode_ = -1;
         next_ = Book::Finder::None;
+        nextInside_ = 0;
         endsOccur_.clear();
+        nothingIn_.assign(lastRegular_.size(), 0);
     }
 
 private:
@@ -78,22 +85,50 @@ private:
         char c = 0;
         std::uint32_t next = Book::Finder::None;
     };
-    [[gnu::always_inline]] StepMatch MatchStep(const Buffer& b, const Buffer& l, std::uint32_t n);
+    // No occurrence stands from `from` to the end of text `text` (0: nothing known).
+    struct Clear {
+        int text = 0;
+        std::uint32_t from = 0;
+        bool Covers(const Book& book, const Buffer& b) const
+        {
+            return b.text == text && text != 0 && book.Text(text).Start[b.line] >= from;
+        }
+    };
+    [[gnu::always_inline]] StepMatch MatchStep(const Buffer& b, const Buffer& l, std::uint32_t n, bool clearB);
     [[gnu::always_inline]] bool WrapAtEnd();
+    [[gnu::always_inline]] std::uint32_t AcrossBlank(std::uint32_t bs, std::uint32_t bl, std::uint32_t ls,
+                                                     std::uint32_t ll, std::uint32_t n);
+    std::uint32_t AcrossBlank(const Buffer& b, const Buffer& l, std::uint32_t n);  // l not empty
+    bool NothingIn(int i);
+    std::uint32_t FindsNothingFrom(int i, std::uint32_t r, const Buffer& b, std::uint32_t n);
+    Buffer AfterLastStep(int i) const;
     // The case mode a step searches in, its table built.
     bool Prepare(std::uint32_t n);
+    std::optional<char> Seek(const std::string& context);  // Find's work
 
     Engine& e_;
     std::string window_;
     std::string folded_;
     Book::Finder finder_;
+    const std::string* searched_ = nullptr;  // the context of the search under way
+    std::vector<std::uint32_t> blanks_;  // where its blanks stand, the last first, once blanksKnown_
+    bool blanksKnown_ = false;
+    std::array<std::uint64_t, 4> follow_{};  // by byte: it follows one of them in the context
     int mode_ = -1;  // the case mode finder_ is set for in the current search; -1 none
+    std::uint64_t finderSerial_ = 1;  // counts its set-ups
+    std::vector<std::uint64_t> nothingIn_;  // by text: NothingIn, for set-up (value >> 1), as its last bit
     // The stream position just behind the last hit's occurrence: the next context
     // stands there unless the period rule changed its character.
     std::uint32_t next_ = Book::Finder::None;
+    // A next context of this length, should it stand at next_, has its
+    // character behind it in the hit's window; 0 when none has.
+    std::uint32_t nextInside_ = 0;
+    std::uint32_t searchAt_ = Book::Finder::None;  // next_ and nextInside_ as the search under way found them
+    bool atInside_ = false;
     std::vector<std::uint32_t> line_;  // where each reader would stand: lines read since its rewind
     std::vector<long long> lastRegular_;  // by text: LastRegularLine
     std::vector<std::uint32_t> rawCount_;  // by text: the lines its reader returns
+    std::vector<Buffer> afterLast_;  // by text: AfterLastStep
     // The answers of this run's dead-end checks at the texts' ends, by context,
     // case mode and rotation reach.
     std::unordered_map<std::string, bool> endsOccur_;

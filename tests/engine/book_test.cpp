@@ -31,6 +31,59 @@ Book Collect(const std::vector<std::string>& files)
     return book;
 }
 
+// Texts held in memory, taken several at a time, make the book their files'
+// readers make: from the lengths of their lines where these meet the line ends
+// in the bytes, and from the bytes themselves where they do not.
+TEST(Book, HeldTextsMakeTheBookTheirReadersMake)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::uint32_t> pieces;
+    };
+    const std::uint32_t longest = BaseTextReader::MaxLineLength;
+    const std::string full(longest, 'x');
+    std::vector<Case> cases = {
+        {"lines and empty lines", "eins\r\nzwei\r\n\r\ndrei\r\n", {4, 4, 0, 4}},
+        {"a last line without its end", "a\r\nb", {1, 1}},
+        {"empty lines only", "\r\n\r\n", {0, 0}},
+        {"nothing", "", {}},
+        {"a line as long as a piece", "k\r\n" + full + "\r\nEnde\r\n", {1, longest, 4}},
+        {"a line of two pieces and one more", full + full + "yz\r\n\r\n", {longest, longest, 2, 0}},
+        {"no lengths", "ab\r\ncd\r\n", {}},
+        {"too few", "ab\r\ncd\r\n", {2}},
+        {"one too many", "ab\r\ncd\r\n", {2, 2, 0}},
+        {"too short", "ab\r\ncd\r\n", {1, 1}},
+        {"too long", "ab\r\ncd\r\n", {2, 5}},
+        {"lone CR and LF", "ab\rcd\ne\r\n", {2, 4}},
+        {"a short piece goes on", "abcd\r\n", {2, 2}},
+        {"Ctrl-Z", "ab\r\n\x1A" "cd\r\n", {2, 3}},
+        {"a full piece, then a lone CR", full + "\rz\r\n", {longest, 1}},
+        {"a line end within", "ab\rcd", {5}},
+        {"longer than a piece", full + "yz\r\n", {longest + 2}},
+    };
+    std::vector<std::string> files;
+    std::vector<Book::HeldText> held;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        files.push_back(c.bytes);
+        held.push_back({c.bytes, &c.pieces});
+        Book alone;
+        alone.TakeHeldTexts({{c.bytes, &c.pieces}});
+        EXPECT_TRUE(alone.SameTexts(Collect({c.bytes})));
+    }
+    // All at once, and as bytes alone; each text is said to be read once.
+    std::vector<int> read(cases.size(), 0);
+    Book all;
+    all.TakeHeldTexts(held, [&](std::size_t i) { ++read[i]; });
+    EXPECT_TRUE(all.SameTexts(Collect(files)));
+    EXPECT_EQ(read, std::vector<int>(cases.size(), 1));
+    for (Book::HeldText& h : held) h.pieces = nullptr;
+    Book bytes;
+    bytes.TakeHeldTexts(held);
+    EXPECT_TRUE(bytes.SameTexts(Collect(files)));
+}
+
 TEST(Book, HoldsTheNonEmptyLinesJoinedBySpacesAndWhereEachStood)
 {
     const Book book = Collect({"ab\r\n\r\ncd\r\n", "", "\r\n\r\n", "x\ry\nz\r\n\r\n\x1A" "ef\r\n"});

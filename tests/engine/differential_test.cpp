@@ -566,6 +566,37 @@ TEST(Differential, ActionsInEventTurnsActAtTheSameStep)
     EXPECT_GT(stops, 10) << "the fixture should make searches long enough to be stopped";
 }
 
+// The same with contexts that stand across the join of one text's last line to
+// another's first line, found only when the rotation makes that join, while the
+// case switch changes between two joins.
+TEST(Differential, ActionsInEventTurnsActAtTheSameStepAtTheJoinsOfTexts)
+{
+    std::mt19937 rng(31);
+    const int stops = CompareActionsInTurns(
+        rng,
+        [](const std::array<Lines, 4>& texts) {
+            std::vector<std::string> firsts, lasts;  // each text's first and last line that is not empty
+            for (const Lines& lines : texts) {
+                const auto full = [](const std::string& l) { return !l.empty(); };
+                const auto first = std::find_if(lines.begin(), lines.end(), full);
+                if (first == lines.end()) continue;
+                firsts.push_back(*first);
+                lasts.push_back(*std::find_if(lines.rbegin(), lines.rend(), full));
+            }
+            return [firsts, lasts](std::mt19937& r) {
+                if (firsts.empty()) return std::string("a");
+                const auto pick = [&](std::size_t size) { return std::uniform_int_distribution<std::size_t>(0, size - 1)(r); };
+                const std::string& end = lasts[pick(lasts.size())];
+                const std::string& start = firsts[pick(firsts.size())];
+                const std::size_t n = std::uniform_int_distribution<std::size_t>(2, 11)(r);
+                const std::size_t j = std::min(end.size(), 1 + pick(n - 1));  // before the blank
+                return end.substr(end.size() - j) + " " + start.substr(0, n - 1 - j);
+            };
+        },
+        [](EngineTestPeer& peer, const std::string& context) { return peer.FindNextChar(context); });
+    EXPECT_GT(stops, 10) << "the fixture should make searches long enough to be stopped";
+}
+
 TEST(Differential, ActionsInEventTurnsActAtTheSameStepOfAWordSearch)
 {
     std::mt19937 rng(2316);

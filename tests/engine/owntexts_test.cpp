@@ -121,6 +121,53 @@ TEST(OwnTexts, LongLinesComeInThePiecesTheReadersHandOut)
     }
 }
 
+// Runs of characters that stand for themselves are taken at once. Whatever
+// breaks a run, wherever it stands among the eight bytes taken together and
+// against the end of a reader's piece, the text, its refusal and its measure
+// are those of a conversion one character at a time.
+TEST(OwnTexts, RunsTakenAtOnceGiveWhatCharactersOneByOneGive)
+{
+    const std::string breakers[] = {
+        "\t", "\r", "\n", "\r\n", " ", "  ", "\x7F", "\x80", "\x81", "\x9F", "\xA0", "\xFF", "\xE4", "\x1A",
+        std::string(1, '\0'), "\x1F", "\xC3\xA4", "\xE2\x80\x9E", "\xE2\x86\x92", "\xC3", "\xC3\xA4\xFC",
+    };
+    // The same breaker read in a text that is UTF-8 by its other characters, and in one that is Windows-1252.
+    const std::string marks[] = {"", "\xC3\xBC ", "\xFC "};
+    const std::string line = "Wortreihe ohne Ende, Wort um Wort.";
+    std::vector<std::string> raws;
+    for (const std::string& mark : marks)
+        for (const std::string& breaker : breakers) {
+            for (std::size_t at = 0; at <= 17; ++at)
+                raws.push_back(mark + line.substr(0, at) + breaker + line.substr(at) + "\n" + line);
+            // At the end of a reader's piece, and right behind it.
+            for (std::size_t at : {OwnTextMaxLine - 9, OwnTextMaxLine - 1, OwnTextMaxLine, OwnTextMaxLine + 1})
+                raws.push_back(mark + std::string(at, 'x') + breaker + "ab cd" + std::string(OwnTextMaxLine, 'y') + "\n");
+        }
+    raws.push_back(std::string(3 * OwnTextMaxLine + 7, ' ') + "\nw " + std::string(OwnTextMaxLine - 2, ' ') + "x y\n");
+    for (const std::string& raw : raws) {
+        SCOPED_TRACE(raw.substr(0, 60));
+        OwnText fast, plain;
+        std::string fastError, plainError;
+        OwnTextRefusal fastWhy, plainWhy;
+        const bool ok = ConvertOwnText("t.txt", raw, fast, fastError, &fastWhy);
+        ASSERT_EQ(ok, ConvertOwnTextByCharacter("t.txt", raw, plain, plainError, &plainWhy));
+        EXPECT_EQ(fastError, plainError);
+        EXPECT_EQ(fastWhy.What, plainWhy.What);
+        EXPECT_EQ(fastWhy.Line, plainWhy.Line);
+        EXPECT_EQ(fastWhy.Column, plainWhy.Column);
+        EXPECT_EQ(fastWhy.CodePoint, plainWhy.CodePoint);
+        if (!ok) continue;
+        EXPECT_EQ(fast.Bytes, plain.Bytes);
+        EXPECT_EQ(fast.LineLengths, plain.LineLengths);
+        for (const OwnText* t : {&fast, &plain}) {
+            const OwnTextMeasure measure = MeasureOwnText(*t);
+            EXPECT_EQ(t->Measure.LongestLine, measure.LongestLine);
+            EXPECT_EQ(t->Measure.MostWords, measure.MostWords);
+            EXPECT_EQ(t->Measure.Blank, measure.Blank);
+        }
+    }
+}
+
 // A text's bytes as a book holds them, the engine's own texts among them.
 Book Held(const std::string& bytes)
 {
@@ -207,6 +254,43 @@ TEST(OwnTexts, OnlyRegularFilesAreRead)
     EXPECT_FALSE(LoadOwnText(dir.Path(), t, error));
     EXPECT_FALSE(LoadOwnText(dir.File("missing.txt"), t, error));
     EXPECT_EQ(error, dir.File("missing.txt") + ": No such file or directory");
+}
+
+// Several files read at once come back each in its place, as each alone reads;
+// the first that fails says why, in its place, whatever the others do.
+TEST(OwnTexts, FilesReadAtOnceAsEachAlone)
+{
+    TempDir dir;
+    std::vector<std::string> paths;
+    for (int i = 0; i < 9; ++i) {
+        paths.push_back(dir.File("t" + std::to_string(i) + ".txt"));
+        WriteBytes(paths.back(), "Text " + std::to_string(i) + (i % 2 ? " \xC3\xBC\n" : " \xFC\r\n") +
+                                     std::string(static_cast<std::size_t>(i) * 30000, 'x'));
+    }
+    const std::vector<OwnTextLoad> loads = LoadOwnTexts(paths);
+    ASSERT_EQ(loads.size(), paths.size());
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        SCOPED_TRACE(i);
+        OwnText alone;
+        std::string error;
+        ASSERT_TRUE(LoadOwnText(paths[i], alone, error));
+        EXPECT_TRUE(loads[i].Loaded);
+        EXPECT_EQ(loads[i].Text.Name, paths[i]);
+        EXPECT_EQ(loads[i].Text.Bytes, alone.Bytes);
+        EXPECT_EQ(loads[i].Text.LineLengths, alone.LineLengths);
+    }
+
+    WriteBytes(paths[5], "gut\nund \x01 nicht\n");
+    std::vector<std::string> broken = paths;
+    broken[7] = dir.File("missing.txt");
+    for (int round = 0; round < 20; ++round) {
+        const std::vector<OwnTextLoad> some = LoadOwnTexts(broken);
+        for (std::size_t i = 0; i < 5; ++i) EXPECT_TRUE(some[i].Loaded) << i;
+        EXPECT_FALSE(some[5].Loaded);
+        EXPECT_EQ(some[5].Error, paths[5] + ":2:5: control character U+0001, which no text holds (is it a text file?)");
+        EXPECT_EQ(some[5].Refusal.What, OwnTextRefusal::Kind::Control);
+    }
+    EXPECT_TRUE(LoadOwnTexts({}).empty());
 }
 
 TEST(OwnTexts, TooSmallForADegreeAndTheOpeningsReach)

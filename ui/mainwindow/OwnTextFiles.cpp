@@ -128,19 +128,20 @@ QString ReadOwnTexts(const std::vector<std::string>& paths, std::vector<OwnText>
         return QStringLiteral("Quillor kann einen bis vier eigene Texte verwenden; gewählt waren %1.")
             .arg(paths.size());
     if (const QString problem = NotStorable(paths); !problem.isEmpty()) return problem;
-    for (const std::string& path : paths) {
+    // Read all at once; what is wrong is said in the order of the files.
+    std::vector<OwnTextLoad> loads = LoadOwnTexts(paths);
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const std::string& path = paths[i];
         if (const QString problem = Unreadable(path); !problem.isEmpty()) return problem;
-        OwnText text;
-        std::string error;
-        OwnTextRefusal refusal;
-        if (!LoadOwnText(path, text, error, &refusal)) return ConversionRefusal(Shown(path), refusal, error);
-        if (OwnTextIsBlank(text)) return QStringLiteral("%1 enthält keinen Text.").arg(Quoted(ShownFileName(path)));
+        OwnTextLoad& load = loads[i];
+        if (!load.Loaded) return ConversionRefusal(Shown(path), load.Refusal, load.Error);
+        if (load.Text.Measure.Blank) return QStringLiteral("%1 enthält keinen Text.").arg(Quoted(ShownFileName(path)));
 
         ChosenText c;
         c.Path = Shown(path);
         c.FileSystemPath = path;
-        c.Measure = MeasureOwnText(text);
-        texts.push_back(std::move(text));
+        c.Measure = load.Text.Measure;
+        texts.push_back(std::move(load.Text));
         chosen.push_back(std::move(c));
     }
     return {};
