@@ -35,6 +35,32 @@ inline WindowLine Named(const Book& book, const Buffer& b)
 // the index, those at the texts' ends one by one. The texts are those of the
 // run's start, so an answer holds for the run: the ends' answers, which cost
 // more than the index's, are kept.
+// An occurrence of n characters at q has its character behind it in the window
+// of the line it stands in, or of the line before when it begins a line. The
+// first occurrence in that window ends no later, so the search finds it there.
+bool Engine::IndexSearch::Inside(std::uint32_t q, std::uint32_t n) const
+{
+    const Book& book = e_.book_;
+    int i = 1;
+    while (book.Text(i).End <= q) ++i;
+    const BookText& t = book.Text(i);
+    const std::uint32_t m = t.Lines();
+    if (m < 2) return false;
+    const std::uint32_t k = t.LineAt(q);
+    const std::uint32_t need = q + n + 1;
+    return (k >= 1 && k - 1 <= m - 2 && WindowEnd(t, k - 1, n) >= need) || (k <= m - 2 && WindowEnd(t, k, n) >= need);
+}
+
+// Whether the search's context stands where the last hit left it, inside a
+// text's window: mostly so, and those bytes were just read.
+bool Engine::IndexSearch::InsideWhereLeft(const std::string& context) const
+{
+    const std::string& stream = e_.book_.Stream();
+    const auto n = static_cast<std::uint32_t>(context.size());
+    return n > 0 && searchAt_ != Book::Finder::None && std::size_t{searchAt_} + n <= stream.size() &&
+           stream.compare(searchAt_, n, context) == 0 && (atInside_ || Inside(searchAt_, n));
+}
+
 bool Engine::IndexSearch::ContextOccurs(const std::string& context, bool caseSensitive, const RotationReach& reach)
 {
     const Book& book = e_.book_;
@@ -44,33 +70,17 @@ bool Engine::IndexSearch::ContextOccurs(const std::string& context, bool caseSen
     std::optional<Book::Finder> own;
     if (!same) own.emplace().Reset(e_.book_, context, caseSensitive);
     Book::Finder& finder = same ? finder_ : *own;
-    // Inside a text: an occurrence with its character in the window of the
-    // line it stands in, or of the line before when it begins a line. The first
-    // occurrence in that window ends no later, so the search finds it there.
-    // The one where the last hit left the context, when it is there, is asked
-    // first: it is mostly one, and its bytes were just read.
-    const auto inside = [&](std::uint32_t q) {
-        int i = 1;
-        while (book.Text(i).End <= q) ++i;
-        const BookText& t = book.Text(i);
-        const std::uint32_t m = t.Lines();
-        if (m < 2) return false;
-        const std::uint32_t k = t.LineAt(q);
-        const std::uint32_t need = q + n + 1;
-        return (k >= 1 && k - 1 <= m - 2 && WindowEnd(t, k - 1, n) >= need) || (k <= m - 2 && WindowEnd(t, k, n) >= need);
-    };
-    const std::string& stream = book.Stream();
-    if (same && n > 0 && searchAt_ != Book::Finder::None && std::size_t{searchAt_} + n <= stream.size() &&
-        stream.compare(searchAt_, n, context) == 0 && (atInside_ || inside(searchAt_)))
-        return true;
+    // Inside a text, first where the last hit left the context.
+    if (same && InsideWhereLeft(context)) return true;
     const auto [first, end] = finder.Occurrences();
     for (const std::uint32_t* it = first; it != end; ++it)
-        if (inside(*it)) return true;
+        if (Inside(*it, n)) return true;
 
     std::string key = context;
     key += static_cast<char>(caseSensitive);
     key += static_cast<char>(reach.Code());
     if (const auto known = endsOccur_.find(key); known != endsOccur_.end()) return known->second;
+    const std::string& stream = book.Stream();
     const auto line = [&](const BookText& t, std::uint32_t j, std::uint32_t length) {
         return stream.substr(t.Start[j], std::min(length, t.Length[j]));
     };
@@ -138,9 +148,27 @@ bool Engine::WrapInMemory(std::vector<std::uint32_t>& line)
 inline bool Engine::IndexSearch::WrapAtEnd()
 {
     const std::size_t i = e_.curText_.Index();
-    if (line_[i] != rawCount_[i]) return false;
+    if (line_[i] != ends_[i].rawCount) return false;
     e_.WrapEnded(line_);
     return true;
+}
+
+// Where the key's blanks stand, and which bytes follow one of them.
+void Engine::IndexSearch::KnowBlanks(std::uint32_t n)
+{
+    const char* key = finder_.Key().data();
+    blanks_.clear();
+    follow_.fill(0);
+    for (std::uint32_t j = n; j-- > 0;) {
+        if (key[j] != ' ') continue;
+        blanks_.push_back(j);  // the last first
+        // Any first character of l's start may follow a blank that ends the context.
+        if (j + 1 == n)
+            follow_.fill(~std::uint64_t{0});
+        else
+            follow_[static_cast<unsigned char>(key[j + 1]) >> 6] |= std::uint64_t{1} << (key[j + 1] & 63);
+    }
+    blanksKnown_ = true;
 }
 
 // The first occurrence that holds the blank of the window of the bl characters
@@ -152,18 +180,7 @@ inline std::uint32_t Engine::IndexSearch::AcrossBlank(std::uint32_t bs, std::uin
 {
     const char* c = finder_.Stream();
     const char* key = finder_.Key().data();
-    if (!blanksKnown_) {
-        blanks_.clear();
-        follow_.fill(0);
-        for (std::uint32_t j = n; j-- > 0;) {
-            if (key[j] != ' ') continue;
-            blanks_.push_back(j);
-            // Any first character of l's start may follow a blank that ends the context.
-            if (j + 1 == n) follow_.fill(~std::uint64_t{0});
-            else follow_[static_cast<unsigned char>(key[j + 1]) >> 6] |= std::uint64_t{1} << (key[j + 1] & 63);
-        }
-        blanksKnown_ = true;
-    }
+    if (!blanksKnown_) KnowBlanks(n);
     if (ll == 0) return Book::Finder::None;
     if (const auto first = static_cast<unsigned char>(c[ls]); !(follow_[first >> 6] >> (first & 63) & 1))
         return Book::Finder::None;
@@ -178,27 +195,24 @@ inline std::uint32_t Engine::IndexSearch::AcrossBlank(std::uint32_t bs, std::uin
 
 inline std::uint32_t Engine::IndexSearch::AcrossBlank(const Buffer& b, const Buffer& l, std::uint32_t n)
 {
-    const Book& book = e_.book_;
     std::uint32_t bs = 0, bl = 0;
     if (b.text) {
-        const BookText& t = book.Text(b.text);
-        bs = t.Start[b.line];
-        bl = t.Length[b.line];
+        const Ends& t = ends_[static_cast<std::size_t>(b.text - 1)];
+        bs = t.start[b.line];
+        bl = t.length[b.line];
     }
-    const BookText& t = book.Text(l.text);
-    return AcrossBlank(bs, bl, t.Start[l.line], std::min(n + 1, t.Length[l.line]), n);
+    const Ends& t = ends_[static_cast<std::size_t>(l.text - 1)];
+    return AcrossBlank(bs, bl, t.start[l.line], std::min(n + 1, t.length[l.line]), n);
 }
 
 // Whether text i holds no occurrence from its first line on, asked of the
 // finder once for each set-up.
 inline bool Engine::IndexSearch::NothingIn(int i)
 {
-    std::uint64_t& known = nothingIn_[static_cast<std::size_t>(i - 1)];
-    if (known >> 1 != finderSerial_) {
-        const BookText& t = e_.book_.Text(i);
-        known = finderSerial_ << 1 | (finder_.Next(t.Start[0], t.End) == Book::Finder::None);
-    }
-    return known & 1;
+    Ends& t = ends_[static_cast<std::size_t>(i - 1)];
+    if (t.nothingIn >> 1 != finderSerial_)
+        t.nothingIn = finderSerial_ << 1 | (finder_.Next(t.start[0], t.end) == Book::Finder::None);
+    return t.nothingIn & 1;
 }
 
 // The first line of text i at or behind raw line r, when the step that joins it
@@ -208,11 +222,11 @@ inline bool Engine::IndexSearch::NothingIn(int i)
 inline std::uint32_t Engine::IndexSearch::FindsNothingFrom(int i, std::uint32_t r, const Buffer& b, std::uint32_t n)
 {
     constexpr std::uint32_t None = Book::Finder::None;
-    const BookText& t = e_.book_.Text(i);
-    const std::uint32_t j = t.FirstAtOrAfter(r);
-    if (j >= t.Lines() || static_cast<long long>(j) > lastRegular_[static_cast<std::size_t>(i - 1)]) return None;
+    const Ends& t = ends_[static_cast<std::size_t>(i - 1)];
+    const std::uint32_t j = t.FirstAtOrAfter(e_.book_.Text(i), r);
+    if (j >= t.lines || static_cast<long long>(j) > t.lastRegular) return None;
     if (AcrossBlank(b, {i, j}, n) != None) return None;
-    if (r == 0 ? !NothingIn(i) : finder_.Next(t.Start[j], t.End) != None) return None;
+    if (r == 0 ? !NothingIn(i) : finder_.Next(t.start[j], t.end) != None) return None;
     return j;
 }
 
@@ -220,7 +234,7 @@ inline std::uint32_t Engine::IndexSearch::FindsNothingFrom(int i, std::uint32_t 
 // or none, when empty lines follow that line and it was searched alone.
 inline Buffer Engine::IndexSearch::AfterLastStep(int i) const
 {
-    return afterLast_[static_cast<std::size_t>(i - 1)];
+    return ends_[static_cast<std::size_t>(i - 1)].afterLast;
 }
 
 // The window of b's line, a blank and the first n + 1 characters of l's line
@@ -338,6 +352,7 @@ std::optional<char> Engine::IndexSearch::Seek(const std::string& context)
     };
 
     char result = 0;
+    bool occurs = false;  // the context is known to occur inside a text
     // The options change only in an event turn, and the turn after a text's
     // end comes before the next step, as in the line search: a turn is due
     // after a wrap, and after a jump that used up its budget.
@@ -351,7 +366,7 @@ std::optional<char> Engine::IndexSearch::Seek(const std::string& context)
         const BookText& t = book.Text(cur.Number());
         std::uint32_t& r = line_[cur.Index()];
         bool wrapped = false;
-        if (const long long regular = lastRegular_[cur.Index()];
+        if (const long long regular = ends_[cur.Index()].lastRegular;
             e_.runState_ == rsRunning && B.text == cur.Number() && B.line <= regular) {
             const auto last = static_cast<std::uint32_t>(regular);
             const JumpResult jump = Jump(t, B.line, last, n, finder_);
@@ -414,7 +429,13 @@ std::optional<char> Engine::IndexSearch::Seek(const std::string& context)
         }
         // A Stop seen in the last turn ends the search after this step.
         if (e_.runState_ != rsRunning) break;
-        if (e_.RoundCompleted() && e_.ContextOccursNowhere(context)) return std::nullopt;
+        if (e_.RoundCompleted()) {
+            // Known to occur, the context asks the dead-end check nothing; the next round begins.
+            if (occurs || (occurs = InsideWhereLeft(context)))
+                e_.StartRound();
+            else if (e_.ContextOccursNowhere(context))
+                return std::nullopt;
+        }
         turn = wrapped;
     }
     return e_.SearchResult(result);

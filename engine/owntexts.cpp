@@ -11,6 +11,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "atonce.h"
 #include "codepage.h"
 #include "degrees.h"
@@ -62,6 +66,47 @@ constexpr std::uint64_t NotCp1252Letters(std::uint64_t x)
     return (~(low + Ones * 0x60) | ((low + Ones) & ~x)) & Highs;
 }
 
+#if defined(__SSE2__)
+__m128i Load16(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+unsigned FirstSet(int mask) { return static_cast<unsigned>(std::countr_zero(static_cast<unsigned>(mask))); }
+#endif
+
+// How many of the n bytes at p, from the first on, are ASCII.
+std::size_t AsciiPrefix(const char* p, std::size_t n)
+{
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= n; i += 16)
+        if (const int high = _mm_movemask_epi8(Load16(p + i))) return i + FirstSet(high);
+#endif
+    for (; i + 8 <= n; i += 8)
+        if (const std::uint64_t flags = Word8(p + i) & Highs) return i + FirstFlagged(flags);
+    while (i < n && static_cast<unsigned char>(p[i]) < 0x80) ++i;
+    return i;
+}
+
+// How many of the n bytes at p, from the first on, stand for themselves:
+// printable ASCII, and in Windows-1252 (`cp1252`) the letters above 0x9F too.
+std::size_t StandingPrefix(const char* p, std::size_t n, bool cp1252)
+{
+    const auto others = [cp1252](std::uint64_t x) { return cp1252 ? NotCp1252Letters(x) : NotPrintable(x); };
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i del = _mm_set1_epi8(0x7F), blank = _mm_set1_epi8(0x20);
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = Load16(p + i);
+        // Compared signed, a byte above 0x7F is below a blank; in Windows-1252 only its low seven bits count.
+        const __m128i below = _mm_cmplt_epi8(cp1252 ? _mm_and_si128(v, del) : v, blank);
+        if (const int flags = _mm_movemask_epi8(_mm_or_si128(below, _mm_cmpeq_epi8(v, del))))
+            return i + FirstSet(flags);
+    }
+#endif
+    for (; i + 8 <= n; i += 8)
+        if (const std::uint64_t flags = others(Word8(p + i))) return i + FirstFlagged(flags);
+    while (i < n && (others(static_cast<unsigned char>(p[i])) & 0x80) == 0) ++i;
+    return i;
+}
+
 // Words as CountWords has them, line by line: a word begins at a character
 // other than a blank after a blank or at the line's start.
 class WordCount {
@@ -69,6 +114,24 @@ public:
     void Add(const char* p, std::size_t n)
     {
         std::size_t i = 0;
+#if defined(__SSE2__)
+        // Sixteen bytes at a time: a byte each that begins a word counts down
+        // from 0, in as many rounds as a byte can count.
+        const __m128i space = _mm_set1_epi8(' '), zero = _mm_setzero_si128();
+        __m128i carry = _mm_cvtsi32_si128(before_ ? 0xFF : 0);  // the byte before, blank or not
+        while (i + 16 <= n) {
+            __m128i count = zero;
+            for (int round = 0; round < 255 && i + 16 <= n; ++round, i += 16) {
+                const __m128i blank = _mm_cmpeq_epi8(Load16(p + i), space);
+                const __m128i after = _mm_or_si128(_mm_slli_si128(blank, 1), carry);
+                count = _mm_sub_epi8(count, _mm_andnot_si128(blank, after));
+                carry = _mm_srli_si128(blank, 15);
+            }
+            const __m128i sums = _mm_sad_epu8(count, zero);
+            words_ += static_cast<std::uint32_t>(_mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+        }
+        before_ = (_mm_cvtsi128_si32(carry) & 0xFF) != 0 ? 0x80 : 0;
+#endif
         // Eight bytes at a time: the flags of the blanks, and of the bytes that begin a word.
         for (; i + 8 <= n; i += 8) {
             const std::uint64_t blank = Blanks(Word8(p + i));
@@ -164,7 +227,7 @@ Encoding Detect(std::string_view& raw, bool runs)
     bool valid = true, german = false;
     for (std::size_t i = 0; i < raw.size();) {
         // ASCII is UTF-8 and tells nothing.
-        while (runs && i + 8 <= raw.size() && (Word8(raw.data() + i) & Highs) == 0) i += 8;
+        if (runs) i += AsciiPrefix(raw.data() + i, raw.size() - i);
         if (i == raw.size()) break;
         if (static_cast<unsigned char>(raw[i]) < 0x80) {
             ++i;
@@ -241,25 +304,13 @@ bool Convert(const std::string& name, std::string_view raw, OwnText& out, std::s
         return false;
     };
     const bool bytewise = runs && (encoding == Encoding::Utf8 || encoding == Encoding::Cp1252);
-    // What stands for itself: printable ASCII, and in Windows-1252 the letters above 0x9F too.
     const bool cp1252 = encoding == Encoding::Cp1252;
-    const auto others = [cp1252](std::uint64_t x) { return cp1252 ? NotCp1252Letters(x) : NotPrintable(x); };
     for (std::size_t i = 0; i < raw.size();) {
         // A run of what stands for itself is taken at once, and so is a line end.
         if (bytewise) {
             const std::size_t room = OwnTextMaxLine - (bytes.size() - lineStart);
             const std::size_t stop = std::min(raw.size(), i + room);
-            std::size_t end = i;
-            while (end + 8 <= stop) {
-                const std::uint64_t flags = others(Word8(raw.data() + end));
-                if (flags != 0) {
-                    end += FirstFlagged(flags);
-                    break;
-                }
-                end += 8;
-            }
-            if (end + 8 > stop)
-                while (end < stop && (others(static_cast<unsigned char>(raw[end])) & 0x80) == 0) ++end;
+            const std::size_t end = i + StandingPrefix(raw.data() + i, stop - i, cp1252);
             if (end > i) {
                 bytes.append(raw.data() + i, end - i);
                 words.Add(raw.data() + i, end - i);

@@ -60,21 +60,20 @@ public:
     void Rewind()
     {
         line_.assign(e_.texts_.size(), 0);
-        lastRegular_.clear();
-        rawCount_.clear();
-        afterLast_.clear();
+        ends_.clear();
         for (int i = 1; i <= e_.book_.TextCount(); ++i) {
             const BookText& t = e_.book_.Text(i);
-            lastRegular_.push_back(LastRegularLine(t));
-            rawCount_.push_back(t.RawCount);
-            const std::uint32_t m = t.Lines();
-            afterLast_.push_back(m == 0 || t.Raw[m - 1] + 1 < t.RawCount ? Buffer{} : Buffer{i, m - 1});
+            Ends x;
+            x.start = t.Start.data();
+            x.length = t.Length.data();
+            x.before = t.Before.size() == t.RawCount ? t.Before.data() : nullptr;
+            x.lines = t.Lines();
+            x.rawCount = t.RawCount;
+            x.end = t.End;
+            x.lastRegular = LastRegularLine(t);
+            if (x.lines > 0 && t.Raw[x.lines - 1] + 1 == t.RawCount) x.afterLast = {i, x.lines - 1};
+            ends_.push_back(x);
         }
-        mode_ = -1;
-        next_ = Book::Finder::None;
-        nextInside_ = 0;
-        endsOccur_.clear();
-        nothingIn_.assign(lastRegular_.size(), 0);
     }
 
 private:
@@ -101,6 +100,9 @@ private:
     std::uint32_t AcrossBlank(const Buffer& b, const Buffer& l, std::uint32_t n);  // l not empty
     bool NothingIn(int i);
     std::uint32_t FindsNothingFrom(int i, std::uint32_t r, const Buffer& b, std::uint32_t n);
+    [[gnu::noinline]] void KnowBlanks(std::uint32_t n);
+    bool Inside(std::uint32_t q, std::uint32_t n) const;
+    bool InsideWhereLeft(const std::string& context) const;
     Buffer AfterLastStep(int i) const;
     // The case mode a step searches in, its table built.
     bool Prepare(std::uint32_t n);
@@ -116,7 +118,6 @@ private:
     std::array<std::uint64_t, 4> follow_{};  // by byte: it follows one of them in the context
     int mode_ = -1;  // the case mode finder_ is set for in the current search; -1 none
     std::uint64_t finderSerial_ = 1;  // counts its set-ups
-    std::vector<std::uint64_t> nothingIn_;  // by text: NothingIn, for set-up (value >> 1), as its last bit
     // The stream position just behind the last hit's occurrence: the next context
     // stands there unless the period rule changed its character.
     std::uint32_t next_ = Book::Finder::None;
@@ -126,9 +127,22 @@ private:
     std::uint32_t searchAt_ = Book::Finder::None;  // next_ and nextInside_ as the search under way found them
     bool atInside_ = false;
     std::vector<std::uint32_t> line_;  // where each reader would stand: lines read since its rewind
-    std::vector<long long> lastRegular_;  // by text: LastRegularLine
-    std::vector<std::uint32_t> rawCount_;  // by text: the lines its reader returns
-    std::vector<Buffer> afterLast_;  // by text: AfterLastStep
+    // By text, what the steps at its ends read of it, the book's own tables
+    // among them (the book holds them while its texts are those of Rewind).
+    struct Ends {
+        const std::uint32_t* start = nullptr;   // its lines' Start and Length
+        const std::uint32_t* length = nullptr;
+        const std::uint32_t* before = nullptr;  // Before, when it has that table
+        std::uint32_t lines = 0, rawCount = 0, end = 0;
+        long long lastRegular = -1;  // LastRegularLine
+        Buffer afterLast;            // AfterLastStep
+        std::uint64_t nothingIn = 0; // NothingIn for set-up (value >> 1), as its last bit
+        std::uint32_t FirstAtOrAfter(const BookText& t, std::uint32_t r) const
+        {
+            return before ? (r < rawCount ? before[r] : lines) : t.FirstAtOrAfter(r);
+        }
+    };
+    std::vector<Ends> ends_;
     // The answers of this run's dead-end checks at the texts' ends, by context,
     // case mode and rotation reach.
     std::unordered_map<std::string, bool> endsOccur_;
