@@ -295,15 +295,18 @@ void CompareWordSearches(const std::string& folder, const std::vector<OwnText>* 
                         own ? "-" : same ? "yes" : "NO");
         }
     }
-    if (own) return;
     NullHost host;
     Engine engine(host);
     engine.SetTextFolder(folder);
+    if (std::string error; own && !engine.UseOwnTexts(*own, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        std::exit(1);
+    }
     if (Peer(engine).OpenBaseTexts() != Installation::Intact) BrokenTexts(engine);
     auto t0 = Clock::now();
     WordBook& book = Peer(engine).Words();
-    std::printf("\nWord index: the texts in words (%u words) built in %.1f ms, %.2f MB\n", book.Size(),
-                Seconds(Clock::now() - t0) * 1e3, book.Bytes() / 1e6);
+    std::printf("\nWord index%s: the texts in words (%u words) built in %.1f ms, %.2f MB\n",
+                own ? " over the own texts" : "", book.Size(), Seconds(Clock::now() - t0) * 1e3, book.Bytes() / 1e6);
     std::printf("words  build case on ms  build case off ms\n");
     for (int words = 2; words <= WordDegreeCount; ++words) {
         const auto m = static_cast<std::uint32_t>(words - 1);

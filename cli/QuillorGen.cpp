@@ -99,20 +99,21 @@ int RunQuillorGen(const std::vector<std::string>& args, int out, std::ostream& e
                 return ExitUsage;
             }
             // Said in the order of the files: the first that cannot serve.
-            for (OwnTextLoad& load : LoadOwnTexts(files)) {
-                if (!load.Loaded) {
-                    err << "quillor-gen: " << load.Error << '\n';
+            OwnTextLoads loads = LoadOwnTexts(files);
+            for (std::size_t i = 0; i < files.size(); ++i) {
+                if (i == loads.Failed) {
+                    err << "quillor-gen: " << loads.Error << '\n';
                     return ExitUsage;
                 }
                 // The views of every degree or none say it in their own place.
                 const bool oneDegree = !o.AllDegrees && !o.Entropy;
-                const std::string tooSmall = oneDegree ? TooSmallMessage(load.Text, o.Degree) : std::string();
+                const std::string tooSmall = oneDegree ? TooSmallMessage(loads.Texts[i], o.Degree) : std::string();
                 if (!tooSmall.empty()) {
                     err << "quillor-gen: " << tooSmall << '\n';
                     return ExitUsage;
                 }
-                own.push_back(std::move(load.Text));
             }
+            own = std::move(loads.Texts);
         }
 
         // Begun before the run, so that a file that cannot be written costs no run.

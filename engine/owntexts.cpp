@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -473,20 +474,26 @@ bool LoadOwnText(const std::string& path, OwnText& out, std::string& error, OwnT
     return ConvertOwnText(path, raw, out, error, refusal);
 }
 
-std::vector<OwnTextLoad> LoadOwnTexts(const std::vector<std::string>& paths)
+OwnTextLoads LoadOwnTexts(const std::vector<std::string>& paths)
 {
-    std::vector<OwnTextLoad> loads(paths.size());
-    std::atomic<std::size_t> firstFailed{paths.size()};
+    OwnTextLoads loads;
+    loads.Texts.resize(paths.size());
+    loads.Failed = paths.size();
+    std::atomic<std::size_t> failed{paths.size()};
+    std::mutex said;  // the first failure's reasons
     // Reading and converting is the work of a core for each text.
     constexpr std::size_t MostAtOnce = 4;
     ForEachAtOnce(paths.size(), MostAtOnce, [&](std::size_t i) {
-        if (i > firstFailed.load()) return;
-        OwnTextLoad& load = loads[i];
-        load.Loaded = LoadOwnText(paths[i], load.Text, load.Error, &load.Refusal);
-        if (load.Loaded) return;
-        std::size_t failed = firstFailed.load();
-        while (i < failed && !firstFailed.compare_exchange_weak(failed, i)) {
-        }
+        if (i > failed.load()) return;
+        std::string error;
+        OwnTextRefusal refusal;
+        if (LoadOwnText(paths[i], loads.Texts[i], error, &refusal)) return;
+        const std::lock_guard lock(said);
+        if (i >= loads.Failed) return;
+        loads.Failed = i;
+        failed.store(i);
+        loads.Error = std::move(error);
+        loads.Refusal = refusal;
     });
     return loads;
 }

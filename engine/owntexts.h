@@ -84,17 +84,16 @@ OwnTextShortfall OwnTextTooSmall(const OwnTextMeasure& text, int degree);
 // Reads and converts the regular file at `path`.
 bool LoadOwnText(const std::string& path, OwnText& out, std::string& error, OwnTextRefusal* refusal = nullptr);
 
-// What LoadOwnText made of one file.
-struct OwnTextLoad {
-    bool Loaded = false;
-    OwnText Text;
-    std::string Error;
+// What LoadOwnTexts made of the files.
+struct OwnTextLoads {
+    std::vector<OwnText> Texts;  // each in its place; read are those before Failed
+    std::size_t Failed = 0;      // the first file that failed; the number of files when none did
+    std::string Error;           // why it failed, as LoadOwnText says it
     OwnTextRefusal Refusal;
 };
 
-// LoadOwnText for each of the files, several at a time, each in its place. The
-// files behind the first that fails are not all read: Loaded is false, and no
-// Error says why.
-std::vector<OwnTextLoad> LoadOwnTexts(const std::vector<std::string>& paths);
+// LoadOwnText for each of the files, several at a time; the files behind the
+// first that fails are not all read.
+OwnTextLoads LoadOwnTexts(const std::vector<std::string>& paths);
 
 }  // namespace quillor

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <array>
+#include <bit>
 
 #include "letters.h"
 #include "words.h"
@@ -39,6 +41,24 @@ void ForEachWord(std::string_view line, F f)
 bool SameNumbers(const std::uint32_t* a, const std::uint32_t* b, std::size_t m)
 {
     return std::equal(a, a + m, b);
+}
+
+// The tables that answer which line a position or a reader stands in, as a
+// text taken in line by line has them; here the lines are made otherwise.
+// The lines of words follow each other in the stream without a gap.
+void AddLineTables(BookText& t)
+{
+    t.Before.resize(t.RawCount);
+    std::uint32_t k = 0;
+    for (std::uint32_t r = 0; r < t.RawCount; ++r) {
+        while (k < t.Lines() && t.Raw[k] < r) ++k;
+        t.Before[r] = k;
+    }
+    t.BlockLine.clear();
+    for (k = 0; k < t.Lines(); ++k)
+        while (t.Begin + (static_cast<std::uint32_t>(t.BlockLine.size()) << BookText::BlockBits) <
+               t.Start[k] + t.Length[k])
+            t.BlockLine.push_back(k);
 }
 
 }  // namespace
@@ -100,36 +120,39 @@ std::size_t MatchWords(const Words& window, const Words& context, bool caseSensi
 
 // --- The index ---------------------------------------------------------------------------
 
-// Positions ordered by the m word numbers at them, then by position: a stable
-// radix sort over 16 bits at a time, from the last word to the first, with the
-// start of each first word's range kept for the lookup.
+// Positions ordered by the m word numbers at them, then by position, with the
+// start of each first word's range kept for the lookup. Built without a second
+// buffer: a count by the first word and one pass write each position to its
+// range in the order of the texts, and each range is then ordered by the words
+// after the first, through a scratch of at most ScratchItems.
 class WordBook::Positions {
 public:
     Positions(const std::vector<std::uint32_t>& stream, const std::vector<BookText>& texts, std::uint32_t m,
               std::uint32_t numbers, const std::function<void()>& turn)
         : stream_(stream), m_(m)
     {
-        const auto inPieces = [&](auto&& body) { ForEachInPieces(pos_, turn, body); };
-        for (const BookText& t : texts)
-            for (std::uint32_t p = t.Begin; p + m <= t.End; ++p) pos_.push_back(p);
         const std::uint32_t* s = stream.data();
-        std::vector<std::uint32_t> other(pos_.size());
-        std::vector<std::uint32_t> count((1u << 16) + 1);
-        const auto pass = [&](std::uint32_t k, int shift) {
-            const auto digit = [&](std::uint32_t p) { return (s[p + k] >> shift) & 0xFFFFu; };
-            std::fill(count.begin(), count.end(), 0);
-            inPieces([&](std::uint32_t p) { ++count[digit(p) + 1]; });
-            for (std::size_t b = 0; b + 1 < count.size(); ++b) count[b + 1] += count[b];
-            inPieces([&](std::uint32_t p) { other[count[digit(p)]++] = p; });
-            pos_.swap(other);
+        // Calls body for every position with m words behind it, with turns between pieces.
+        const auto everyPosition = [&](auto&& body) {
+            for (const BookText& t : texts) {
+                if (t.End - t.Begin < m) continue;
+                const std::uint32_t last = t.End - m;
+                for (std::uint32_t from = t.Begin; from <= last; from += Piece) {
+                    const std::uint32_t to = std::min<std::uint32_t>(last, from + Piece - 1);
+                    for (std::uint32_t p = from; p <= to; ++p) body(p);
+                    if (turn) turn();
+                }
+            }
         };
-        for (std::uint32_t k = m; k-- > 0;) {
-            pass(k, 0);
-            if (numbers > (1u << 16)) pass(k, 16);
-        }
         bucket_.assign(static_cast<std::size_t>(numbers) + 1, 0);
-        for (std::uint32_t p : pos_) ++bucket_[s[p] + 1];
+        everyPosition([&](std::uint32_t p) { ++bucket_[s[p] + 1]; });
         for (std::size_t b = 0; b + 1 < bucket_.size(); ++b) bucket_[b + 1] += bucket_[b];
+        pos_.resize(bucket_.back());
+        {
+            std::vector<std::uint32_t> next(bucket_.begin(), bucket_.end() - 1);
+            everyPosition([&](std::uint32_t p) { pos_[next[s[p]]++] = p; });
+        }
+        if (m > 1) OrderRanges(turn);
     }
 
     std::pair<const std::uint32_t*, const std::uint32_t*> Find(const std::uint32_t* key) const
@@ -153,6 +176,96 @@ public:
     std::size_t Bytes() const { return (pos_.capacity() + bucket_.capacity()) * sizeof(std::uint32_t); }
 
 private:
+    static constexpr std::size_t Piece = 1u << 14;
+    static constexpr std::size_t ScratchItems = 1u << 20;
+    static constexpr std::size_t RadixFrom = 1u << 8;
+
+    // Each first word's range, ascending by position, by the words after it,
+    // as the high half of a key whose low half is the position, fetched once
+    // into the scratch: all at once when their numbers fit in 32 bits together,
+    // else word by word; a range larger than the scratch is compared in the stream.
+    void OrderRanges(const std::function<void()>& turn)
+    {
+        const std::uint32_t* s = stream_.data();
+        const std::uint32_t m = m_;
+        const int wordBits = std::max(1, static_cast<int>(std::bit_width(std::max<std::size_t>(bucket_.size(), 2) - 2)));
+        const bool together = (m - 1) * wordBits <= 32;
+        std::vector<std::uint64_t> scratch, other;
+        // Orders [from, to), ascending, by the words [k, last] of each position,
+        // which are all that the positions do not share: a short range by its
+        // keys, a long one by a stable radix sort on the bytes of its words.
+        const auto order = [&](std::uint32_t* from, std::uint32_t* to, std::uint32_t k, std::uint32_t last) {
+            const auto size = static_cast<std::size_t>(to - from);
+            scratch.resize(size);
+            if (k == last) {
+                for (std::size_t i = 0; i < size; ++i) scratch[i] = std::uint64_t{s[from[i] + k]} << 32 | from[i];
+            } else {
+                for (std::size_t i = 0; i < size; ++i) {
+                    std::uint64_t words = 0;
+                    for (std::uint32_t j = k; j <= last; ++j) words = words << wordBits | s[from[i] + j];
+                    scratch[i] = words << 32 | from[i];
+                }
+            }
+            std::uint64_t* keys = scratch.data();
+            if (size < RadixFrom) {
+                std::sort(keys, keys + size);
+            } else {
+                other.resize(size);
+                std::uint64_t* into = other.data();
+                const int bytes = (static_cast<int>(last - k + 1) * wordBits + 7) / 8;
+                for (int d = 0; d < bytes; ++d) {
+                    const int shift = 32 + 8 * d;
+                    std::array<std::uint32_t, 257> count{};
+                    for (std::size_t i = 0; i < size; ++i) ++count[((keys[i] >> shift) & 0xFF) + 1];
+                    // A byte that all share orders nothing (mostly the high ones).
+                    if (std::find(count.begin() + 1, count.end(), size) != count.end()) continue;
+                    for (std::size_t c = 0; c + 1 < count.size(); ++c) count[c + 1] += count[c];
+                    for (std::size_t i = 0; i < size; ++i) into[count[(keys[i] >> shift) & 0xFF]++] = keys[i];
+                    std::swap(keys, into);
+                }
+            }
+            for (std::size_t i = 0; i < size; ++i) from[i] = static_cast<std::uint32_t>(keys[i]);
+        };
+        std::size_t sinceTurn = 0;
+        for (std::size_t b = 0; b + 1 < bucket_.size(); ++b) {
+            std::uint32_t* const from = pos_.data() + bucket_[b];
+            std::uint32_t* const to = pos_.data() + bucket_[b + 1];
+            const auto size = static_cast<std::size_t>(to - from);
+            if (size < 2) continue;
+            if (size > ScratchItems) {
+                const std::size_t n = m - 1;
+                std::sort(from, to, [s, n](std::uint32_t a, std::uint32_t c) {
+                    const int order = Compare(s + a + 1, s + c + 1, n);
+                    return order != 0 ? order < 0 : a < c;
+                });
+            } else if (together) {
+                order(from, to, 1, m - 1);
+            } else {
+                order(from, to, 1, 1);
+                // The runs that share the next word, by the word after it, and so on.
+                for (std::uint32_t k = 2; k < m; ++k)
+                    for (std::uint32_t* run = from; run < to;) {
+                        std::uint32_t* end = run + 1;
+                        while (end < to && std::equal(s + *end + 1, s + *end + k, s + *run + 1)) ++end;
+                        if (end - run > 1) order(run, end, k, k);
+                        run = end;
+                    }
+            }
+            sinceTurn += size;
+            if (sinceTurn >= Piece && turn) {
+                turn();
+                sinceTurn = 0;
+            }
+        }
+    }
+
+    static int Compare(const std::uint32_t* a, const std::uint32_t* b, std::size_t n)
+    {
+        for (std::size_t i = 0; i < n; ++i)
+            if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+        return 0;
+    }
+
     const std::vector<std::uint32_t>& stream_;
     std::uint32_t m_;
     std::vector<std::uint32_t> pos_;
@@ -171,6 +284,7 @@ void WordBook::Clear()
     foldedNumber_.clear();
     ids_.clear();
     folded_.clear();
+    foldOf_.clear();
     texts_.clear();
     built_ = false;
 }
@@ -179,15 +293,14 @@ void WordBook::Build(const Book& book, const std::function<void()>& turn)
 {
     Clear();
     const std::string& stream = book.Stream();
-    std::vector<std::uint32_t> foldOf;  // by word number
     const auto numberOf = [&](std::string_view word) {
-        const auto [it, added] = number_.try_emplace(std::string(word), static_cast<std::uint32_t>(words_.size()));
-        if (added) {
-            words_.emplace_back(word);
-            const auto folded = foldedNumber_.try_emplace(Folded(word), static_cast<std::uint32_t>(foldedNumber_.size()));
-            foldOf.push_back(folded.first->second);
-        }
-        return it->second;
+        if (const auto known = number_.find(word); known != number_.end()) return known->second;
+        const auto number = static_cast<std::uint32_t>(words_.size());
+        number_.emplace(word, number);
+        words_.emplace_back(word);
+        const auto folded = foldedNumber_.try_emplace(Folded(word), static_cast<std::uint32_t>(foldedNumber_.size()));
+        foldOf_.push_back(folded.first->second);
+        return number;
     };
     std::size_t lines = 0;
     for (int i = 1; i <= book.TextCount(); ++i) {
@@ -209,12 +322,16 @@ void WordBook::Build(const Book& book, const std::function<void()>& turn)
         w.End = static_cast<std::uint32_t>(ids_.size());
         texts_.push_back(std::move(w));
     }
-    folded_.resize(ids_.size());
-    std::transform(ids_.begin(), ids_.end(), folded_.begin(), [&](std::uint32_t id) { return foldOf[id]; });
     built_ = true;
 }
 
-const BookText& WordBook::Lines(std::uint32_t m, int i)
+void WordBook::Fold() const
+{
+    folded_.resize(ids_.size());
+    std::transform(ids_.begin(), ids_.end(), folded_.begin(), [this](std::uint32_t id) { return foldOf_[id]; });
+}
+
+const BookText& WordBook::MakeLines(std::uint32_t m, int i)
 {
     if (lines_.size() <= m) lines_.resize(m + 1);
     std::vector<BookText>& texts = lines_[m];
@@ -238,6 +355,7 @@ const BookText& WordBook::Lines(std::uint32_t m, int i)
                 g.Length.push_back(words);
                 g.Raw.push_back(t.RawCount - 1);
             }
+            AddLineTables(g);
             texts.push_back(std::move(g));
         }
     }
@@ -280,10 +398,16 @@ const WordBook::Positions& WordBook::Table(std::uint32_t m, bool caseSensitive, 
 
 std::size_t WordBook::Bytes() const
 {
-    std::size_t bytes = (ids_.capacity() + folded_.capacity()) * sizeof(std::uint32_t);
+    std::size_t bytes = (ids_.capacity() + folded_.capacity() + foldOf_.capacity()) * sizeof(std::uint32_t);
     for (const std::string& w : words_) bytes += w.capacity() + sizeof w;
     bytes += (number_.size() + foldedNumber_.size()) * 64;  // the maps' nodes, roughly
-    for (const BookText& t : texts_) bytes += (t.Start.capacity() + t.Length.capacity() + t.Raw.capacity()) * 4;
+    const auto lineBytes = [](const BookText& t) {
+        return (t.Start.capacity() + t.Length.capacity() + t.Raw.capacity() + t.Before.capacity() +
+                t.BlockLine.capacity()) * sizeof(std::uint32_t);
+    };
+    for (const BookText& t : texts_) bytes += lineBytes(t);
+    for (const std::vector<BookText>& texts : lines_)
+        for (const BookText& t : texts) bytes += lineBytes(t);
     for (const Entry& e : tables_) bytes += e.table->Bytes();
     return bytes;
 }

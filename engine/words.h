@@ -62,12 +62,22 @@ public:
     // fewest lines, from where the last one ended, that hold m + 1 words (or the
     // rest of the text), so that a context running into a short line can still
     // be followed. Raw is the last line read for one.
-    const BookText& Lines(std::uint32_t m, int i);
+    const BookText& Lines(std::uint32_t m, int i)
+    {
+        if (m < lines_.size() && !lines_[m].empty()) return lines_[m][static_cast<std::size_t>(i - 1)];
+        return MakeLines(m, i);
+    }
     std::uint32_t Size() const { return static_cast<std::uint32_t>(ids_.size()); }
     // The word at a position, as read.
     const std::string& WordAt(std::uint32_t position) const { return words_[ids_[position]]; }
     // The word numbers as the search compares them: folded ones when case is ignored.
-    const std::vector<std::uint32_t>& Stream(bool caseSensitive) const { return caseSensitive ? ids_ : folded_; }
+    // The folded ones are made when first asked for: a run that tells case apart never needs them.
+    const std::vector<std::uint32_t>& Stream(bool caseSensitive) const
+    {
+        if (caseSensitive) return ids_;
+        if (folded_.size() != ids_.size()) Fold();
+        return folded_;
+    }
     // The context as numbers of one case mode; NoWord for a word the texts lack.
     void Key(const Words& context, bool caseSensitive, std::vector<std::uint32_t>& key) const;
 
@@ -102,14 +112,25 @@ public:
 
 private:
     class Positions;
+    const BookText& MakeLines(std::uint32_t m, int i);
     const Positions& Table(std::uint32_t m, bool caseSensitive, const std::function<void()>& turn = {});
 
     bool built_ = false;
     std::vector<std::string> words_;  // by number, as read
-    std::unordered_map<std::string, std::uint32_t> number_;
-    std::unordered_map<std::string, std::uint32_t> foldedNumber_;
+    // Looked up by a view into the text: a word already numbered makes no string.
+    // Not noexcept, so that the map keeps each word's hash, as it does for
+    // std::hash<std::string>, instead of hashing every word it passes again.
+    struct WordHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view word) const { return std::hash<std::string_view>{}(word); }
+    };
+    using Numbers = std::unordered_map<std::string, std::uint32_t, WordHash, std::equal_to<>>;
+    Numbers number_;
+    Numbers foldedNumber_;
     std::vector<std::uint32_t> ids_;
-    std::vector<std::uint32_t> folded_;
+    void Fold() const;
+    std::vector<std::uint32_t> foldOf_;  // by word number: its folded number
+    mutable std::vector<std::uint32_t> folded_;
     std::vector<BookText> texts_;
     std::vector<std::vector<BookText>> lines_;  // by m: the texts' lines for contexts of m words
 

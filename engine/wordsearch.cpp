@@ -289,14 +289,28 @@ std::optional<std::string> Engine::WordIndexSearch::Find(const Words& context)
         r = t.RawCount;  // only lines without words were left
     }
 
-    // The context's occurrences, set up again only when the case switch changes.
+    // The context's occurrences and numbers, set up again only when the case switch changes.
     int finderMode = -1;
+    int tableMode = -1;
+    int keyMode = -1;
+    const std::vector<std::uint32_t>* key = nullptr;
+    const auto keyIn = [&](bool caseSensitive) -> const std::vector<std::uint32_t>& {
+        if (keyMode != caseSensitive) {
+            key = &Key(context, caseSensitive);
+            keyMode = caseSensitive;
+        }
+        return *key;
+    };
     std::string result;
     for (;;) {
         e_.Turn();
-        // The first search of a number of words in a case mode builds its table.
-        for (bool caseSensitive; m > 0 && !book.HasTable(m, caseSensitive = e_.CaseSensitive());)
-            book.Prepare(m, caseSensitive, [this] { e_.Turn(); });
+        // The first search of a number of words in a case mode builds its table
+        // (asked again only when the mode changes: only a table of the other mode can put it out).
+        if (tableMode != e_.CaseSensitive()) {
+            for (bool caseSensitive; m > 0 && !book.HasTable(m, caseSensitive = e_.CaseSensitive());)
+                book.Prepare(m, caseSensitive, [this] { e_.Turn(); });
+            tableMode = e_.CaseSensitive();
+        }
         const TextNumber cur = e_.curText_;
         const BookText& t = book.Lines(m, cur.Number());
         std::uint32_t& r = line_[cur.Index()];
@@ -304,7 +318,7 @@ std::optional<std::string> Engine::WordIndexSearch::Find(const Words& context)
         if (e_.runState_ == rsRunning && B.text == cur.Number() && B.line <= LastRegularLine(t)) {
             const bool caseSensitive = e_.CaseSensitive();
             if (finderMode != caseSensitive) {
-                finder_.Reset(book, Key(context, caseSensitive), caseSensitive);
+                finder_.Reset(book, keyIn(caseSensitive), caseSensitive);
                 finderMode = caseSensitive;
             }
             const JumpResult jump = Jump(t, B.line, static_cast<std::uint32_t>(LastRegularLine(t)), m, finder_);
@@ -332,10 +346,10 @@ std::optional<std::string> Engine::WordIndexSearch::Find(const Words& context)
         makeWindow(B, L);
         const bool caseSensitive = e_.CaseSensitive();
         const std::vector<std::uint32_t>& stream = book.Stream(caseSensitive);
-        const std::vector<std::uint32_t>& key = Key(context, caseSensitive);
+        const std::vector<std::uint32_t>& numbers = keyIn(caseSensitive);
         const auto occursAt = [&](std::size_t p) {
             for (std::uint32_t k = 0; k < m; ++k)
-                if (stream[window_[p + k]] != key[k]) return false;
+                if (stream[window_[p + k]] != numbers[k]) return false;
             return true;
         };
         std::size_t p = 0;

@@ -267,30 +267,33 @@ TEST(OwnTexts, FilesReadAtOnceAsEachAlone)
         WriteBytes(paths.back(), "Text " + std::to_string(i) + (i % 2 ? " \xC3\xBC\n" : " \xFC\r\n") +
                                      std::string(static_cast<std::size_t>(i) * 30000, 'x'));
     }
-    const std::vector<OwnTextLoad> loads = LoadOwnTexts(paths);
-    ASSERT_EQ(loads.size(), paths.size());
+    const OwnTextLoads loads = LoadOwnTexts(paths);
+    EXPECT_EQ(loads.Failed, paths.size());
+    ASSERT_EQ(loads.Texts.size(), paths.size());
     for (std::size_t i = 0; i < paths.size(); ++i) {
         SCOPED_TRACE(i);
         OwnText alone;
         std::string error;
         ASSERT_TRUE(LoadOwnText(paths[i], alone, error));
-        EXPECT_TRUE(loads[i].Loaded);
-        EXPECT_EQ(loads[i].Text.Name, paths[i]);
-        EXPECT_EQ(loads[i].Text.Bytes, alone.Bytes);
-        EXPECT_EQ(loads[i].Text.LineLengths, alone.LineLengths);
+        EXPECT_EQ(loads.Texts[i].Name, paths[i]);
+        EXPECT_EQ(loads.Texts[i].Bytes, alone.Bytes);
+        EXPECT_EQ(loads.Texts[i].LineLengths, alone.LineLengths);
     }
 
     WriteBytes(paths[5], "gut\nund \x01 nicht\n");
     std::vector<std::string> broken = paths;
     broken[7] = dir.File("missing.txt");
     for (int round = 0; round < 20; ++round) {
-        const std::vector<OwnTextLoad> some = LoadOwnTexts(broken);
-        for (std::size_t i = 0; i < 5; ++i) EXPECT_TRUE(some[i].Loaded) << i;
-        EXPECT_FALSE(some[5].Loaded);
-        EXPECT_EQ(some[5].Error, paths[5] + ":2:5: control character U+0001, which no text holds (is it a text file?)");
-        EXPECT_EQ(some[5].Refusal.What, OwnTextRefusal::Kind::Control);
+        const OwnTextLoads some = LoadOwnTexts(broken);
+        for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(some.Texts[i].Bytes, loads.Texts[i].Bytes) << i;
+        EXPECT_EQ(some.Failed, 5u);
+        EXPECT_EQ(some.Error, paths[5] + ":2:5: control character U+0001, which no text holds (is it a text file?)");
+        EXPECT_EQ(some.Refusal.What, OwnTextRefusal::Kind::Control);
+        EXPECT_EQ(some.Refusal.Line, 2);
     }
-    EXPECT_TRUE(LoadOwnTexts({}).empty());
+    const OwnTextLoads none = LoadOwnTexts({});
+    EXPECT_TRUE(none.Texts.empty());
+    EXPECT_EQ(none.Failed, 0u);
 }
 
 TEST(OwnTexts, TooSmallForADegreeAndTheOpeningsReach)

@@ -1,6 +1,7 @@
 // Word degrees: words, the search over them, and whole runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <numeric>
 #include <random>
@@ -140,6 +141,139 @@ public:
     FakeHost window;
     Engine engine{window};
 };
+
+// The texts as the reader hands them out, collected into a book and numbered in words.
+void CollectWords(const std::vector<std::string>& files, Book& book, WordBook& words)
+{
+    TempDir dir;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::string path = dir.File("t" + std::to_string(i));
+        WriteBytes(path, files[i]);
+        BaseTextReader reader;
+        ASSERT_TRUE(reader.Open(path));
+        const int text = static_cast<int>(i) + 1;
+        book.BeginText(text);
+        Book::Collector collect(book, text);
+        TextChecksum(reader, &collect);
+    }
+    words.Build(book);
+}
+
+// Lines of words drawn mostly from a few, one of them most of all, so that the
+// ranges of the index hold many positions, and else from `rare` more (a thousand:
+// their numbers take two bytes); empty lines and lines of blanks between them.
+std::string SkewedLines(std::mt19937& rng, std::size_t lines, int mostPercent, int rare = 1000)
+{
+    const std::vector<std::string> few = {"und", "Und", "UND", "Haus,", "haus,", "ging", "die", "Die"};
+    std::string bytes;
+    for (std::size_t k = 0; k < lines; ++k) {
+        const int words = std::uniform_int_distribution<int>(-2, 12)(rng);
+        if (words == -1) bytes += "   ";
+        for (int w = 0; w < words; ++w) {
+            const int draw = std::uniform_int_distribution<int>(0, 99)(rng);
+            bytes += (w > 0 ? " " : "") +
+                     (draw < mostPercent ? std::string("der")
+                      : draw < (mostPercent + 100) / 2
+                          ? few[std::uniform_int_distribution<std::size_t>(0, few.size() - 1)(rng)]
+                          : "w" + std::to_string(std::uniform_int_distribution<int>(0, rare - 1)(rng)));
+        }
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+// Against the stream itself: the first occurrence of a context at or behind a
+// position, and the line that holds a position or follows a reader, by the
+// tables against the searches they replace.
+TEST(WordIndex, FindsTheFirstOccurrenceAndTheLinesAsTheStreamHasThem)
+{
+    std::mt19937 rng(25);
+    Book book;
+    WordBook words;
+    CollectWords({SkewedLines(rng, 3000, 40), SkewedLines(rng, 2, 40), "", SkewedLines(rng, 5000, 70)}, book, words);
+    for (std::uint32_t m = 1; m <= 3; ++m) {
+        for (const bool caseSensitive : {true, false}) {
+            SCOPED_TRACE("m " + std::to_string(m) + ", case " + std::to_string(caseSensitive));
+            const std::vector<std::uint32_t>& s = words.Stream(caseSensitive);
+            for (int i = 1; i <= words.TextCount(); ++i) {
+                const BookText& t = words.Lines(m, i);
+                for (int round = 0; round < 300 && t.End - t.Begin >= m; ++round) {
+                    const auto at = [&] { return std::uniform_int_distribution<std::uint32_t>(t.Begin, t.End - m)(rng); };
+                    const std::uint32_t from = at();
+                    const std::vector<std::uint32_t> key(s.begin() + from, s.begin() + from + m);
+                    WordBook::Finder finder;
+                    finder.Reset(words, key, caseSensitive);
+                    const std::uint32_t x = at();
+                    std::uint32_t expected = WordBook::Finder::None;
+                    for (std::uint32_t p = x; p + m <= t.End; ++p)
+                        if (std::equal(key.begin(), key.end(), s.begin() + p)) {
+                            expected = p;
+                            break;
+                        }
+                    ASSERT_EQ(finder.Next(x, t.End), expected) << "text " << i << ", from " << x;
+                }
+                BookText searched = t;  // without its tables it searches
+                searched.Before.clear();
+                searched.BlockLine.clear();
+                ASSERT_EQ(t.Before.size(), t.RawCount) << "text " << i;
+                for (std::uint32_t r = 0; r <= t.RawCount; ++r)
+                    ASSERT_EQ(t.FirstAtOrAfter(r), searched.FirstAtOrAfter(r)) << "text " << i << ", raw line " << r;
+                if (t.Lines() > 0) {
+                    ASSERT_FALSE(t.BlockLine.empty()) << "text " << i;
+                }
+                for (std::uint32_t q = t.Begin; q < t.End; ++q)
+                    ASSERT_EQ(t.LineAt(q), searched.LineAt(q)) << "text " << i << ", position " << q;
+            }
+        }
+    }
+}
+
+// Contexts of a text's own common word and a rarer one, asked for from random
+// places (mostly found far off, through the table), against the stream.
+void FirstOccurrencesOfTwoWords(WordBook& words, std::mt19937& rng)
+{
+    const std::vector<std::uint32_t>& s = words.Stream(true);
+    const BookText& t = words.Text(1);
+    for (std::uint32_t m = 2; m <= 3; ++m) {
+        for (int round = 0; round < 200; ++round) {
+            const std::uint32_t x = std::uniform_int_distribution<std::uint32_t>(t.Begin, t.End - m)(rng);
+            // A context of the common word and a rare one, mostly found far from where it is asked for.
+            std::vector<std::uint32_t> key(m, s[x]);
+            while (key.back() == s[x]) key.back() = s[std::uniform_int_distribution<std::uint32_t>(t.Begin, t.End - 1)(rng)];
+            std::uint32_t expected = WordBook::Finder::None;
+            for (std::uint32_t p = x; p + m <= t.End; ++p)
+                if (std::equal(key.begin(), key.end(), s.begin() + p)) {
+                    expected = p;
+                    break;
+                }
+            WordBook::Finder finder;
+            finder.Reset(words, key, true);
+            ASSERT_EQ(finder.Next(x, t.End), expected) << "m " << m << ", from " << x;
+        }
+    }
+}
+
+// Two texts that take the index's other ways of ordering: one word nearly
+// everywhere, whose range is larger than the scratch and is ordered in place;
+// and so many words that two numbers do not fit in 32 bits together.
+TEST(WordIndex, ALargeRangeAndManyWordsAreOrderedToo)
+{
+    std::mt19937 rng(26);
+    for (const bool manyWords : {false, true}) {
+        SCOPED_TRACE(manyWords ? "many words" : "a large range");
+        Book book;
+        WordBook words;
+        CollectWords({manyWords ? SkewedLines(rng, 40000, 20, 1000000) : SkewedLines(rng, 240000, 95)}, book, words);
+        if (manyWords) {
+            std::vector<std::uint32_t> numbers = words.Stream(true);
+            std::sort(numbers.begin(), numbers.end());
+            ASSERT_GT(std::unique(numbers.begin(), numbers.end()) - numbers.begin(), 65536);
+        } else {
+            ASSERT_GT(words.Size(), 1200000u);
+        }
+        FirstOccurrencesOfTwoWords(words, rng);
+    }
+}
 
 TEST(WordSearches, TheWindowJoinsALineToTheFirstWordsOfTheNext)
 {

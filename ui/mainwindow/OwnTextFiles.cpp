@@ -129,21 +129,20 @@ QString ReadOwnTexts(const std::vector<std::string>& paths, std::vector<OwnText>
             .arg(paths.size());
     if (const QString problem = NotStorable(paths); !problem.isEmpty()) return problem;
     // Read all at once; what is wrong is said in the order of the files.
-    std::vector<OwnTextLoad> loads = LoadOwnTexts(paths);
+    OwnTextLoads loads = LoadOwnTexts(paths);
     for (std::size_t i = 0; i < paths.size(); ++i) {
         const std::string& path = paths[i];
         if (const QString problem = Unreadable(path); !problem.isEmpty()) return problem;
-        OwnTextLoad& load = loads[i];
-        if (!load.Loaded) return ConversionRefusal(Shown(path), load.Refusal, load.Error);
-        if (load.Text.Measure.Blank) return QStringLiteral("%1 enthält keinen Text.").arg(Quoted(ShownFileName(path)));
+        if (i == loads.Failed) return ConversionRefusal(Shown(path), loads.Refusal, loads.Error);
+        if (loads.Texts[i].Measure.Blank) return QStringLiteral("%1 enthält keinen Text.").arg(Quoted(ShownFileName(path)));
 
         ChosenText c;
         c.Path = Shown(path);
         c.FileSystemPath = path;
-        c.Measure = load.Text.Measure;
-        texts.push_back(std::move(load.Text));
+        c.Measure = loads.Texts[i].Measure;
         chosen.push_back(std::move(c));
     }
+    texts = std::move(loads.Texts);
     return {};
 }
 
