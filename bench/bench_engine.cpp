@@ -6,7 +6,8 @@
 // degrees. Prints figures; passes or fails nothing. "bench_engine quick" leaves
 // out the growth measurement, "bench_engine searches" prints only the first
 // table (the searches and the walk), "bench_engine start" only what a run's
-// start costs, "bench_engine words" runs only the word degrees
+// start costs, "bench_engine growth" only the growth with the texts' size,
+// "bench_engine words" runs only the word degrees
 // (also over a large own corpus). "bench_engine origins" measures only what
 // keeping the characters' origins costs, and the information per character.
 #include <algorithm>
@@ -538,6 +539,10 @@ int main(int argc, char** argv)
     }
     if (argc > 1 && std::string(argv[1]) == "searches") {
         CompareSearches(folder);
+        return 0;
+    }
+    if (argc > 1 && std::string(argv[1]) == "growth") {
+        Growth(folder);
         return 0;
     }
     if (argc > 1 && std::string(argv[1]) == "start") {

@@ -289,7 +289,7 @@ std::string UsageText()
            "                    (default " + std::to_string(DefaultOwnTextsLimitMiB) + ", each file at most " +
            std::to_string(OwnTextMaxBytes >> 20) + "); more is refused\n"
            "                    before any output: a run needs some six bytes of memory\n"
-           "                    for each byte (seven with --ignore-case)\n"
+           "                    for each byte\n"
            "  --encoding E      encoding of the output: utf-8 (default) or cp1252\n"
            "  --output FILE     write the text to FILE instead of standard output, as\n"
            "                    Quillor's window saves it: the file is replaced as a whole\n"

@@ -15,8 +15,7 @@ namespace quillor {
 enum class Encoding { Utf8, Cp1252 };
 
 // What own texts may come to in all unless --own-texts-limit says more: the
-// engine needs some six bytes of memory for each byte of them (seven when case
-// is ignored).
+// engine needs some six bytes of memory for each byte of them.
 inline constexpr std::uint32_t DefaultOwnTextsLimitMiB = 256;
 inline constexpr std::uint32_t MaxOwnTextsLimitMiB = 4095;  // the engine's own bound
 

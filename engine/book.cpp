@@ -4,6 +4,9 @@
 #include <bit>
 #include <chrono>
 #include <cstring>
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 #include <system_error>
 #include <tuple>
 #include <utility>
@@ -67,8 +70,9 @@ void BookText::AddEmptyLine()
 
 namespace {
 
-// `bytes` (1 to 8) of s[0, size) from `at` on as a number, the first one highest.
-std::uint64_t KeyAt(const unsigned char* s, std::size_t size, std::size_t at, std::uint32_t bytes)
+// `bytes` (1 to 8) of s[0, size) from `at` on as a number, the first one
+// highest; a to z folded when `fold`.
+std::uint64_t KeyAt(const unsigned char* s, std::size_t size, std::size_t at, std::uint32_t bytes, bool fold = false)
 {
     std::uint64_t key = 0;
     if (at + 8 <= size) {
@@ -77,7 +81,82 @@ std::uint64_t KeyAt(const unsigned char* s, std::size_t size, std::size_t at, st
     } else {
         for (std::uint32_t i = 0; i < bytes; ++i) key |= static_cast<std::uint64_t>(s[at + i]) << (56 - 8 * i);
     }
+    if (fold) key = UpperAsciiWord(key);
     return bytes == 8 ? key : key & ~(~0ull >> (8 * bytes));
+}
+
+// A byte as a table compares it: folded, or as it is.
+struct ByteTables {
+    std::array<unsigned char, 256> as[2];
+    constexpr ByteTables() : as{}
+    {
+        for (int b = 0; b < 256; ++b) {
+            as[0][b] = static_cast<unsigned char>(b);
+            as[1][b] = static_cast<unsigned char>(UpperAscii(static_cast<char>(b)));
+        }
+    }
+};
+constexpr ByteTables ComparedBytes;
+
+// A split's scratch. A large one comes from the system and goes back to it
+// when done: from the heap, what a helper thread used would stay with it.
+template <class T>
+class Scratch {
+public:
+    explicit Scratch(std::size_t size) : bytes_(size * sizeof(T))
+    {
+#if defined(__linux__)
+        if (bytes_ >= (std::size_t{1} << 20)) {
+            void* p = ::mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (p != MAP_FAILED) {
+                data_ = static_cast<T*>(p);
+                mapped_ = true;
+                return;
+            }
+        }
+#endif
+        data_ = new T[size];
+    }
+    ~Scratch()
+    {
+#if defined(__linux__)
+        if (mapped_) {
+            ::munmap(data_, bytes_);
+            return;
+        }
+#endif
+        delete[] data_;
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    T& operator[](std::size_t i) { return data_[i]; }
+    T* data() { return data_; }
+
+private:
+    std::size_t bytes_;
+    T* data_ = nullptr;
+    bool mapped_ = false;
+};
+
+// Groups positions by the byte k at each, keeping their order within a group;
+// start gets where each group begins, from first, and where the last ends.
+void GroupByByte(const unsigned char* s, const unsigned char* as, std::uint32_t* first, std::uint32_t* last,
+                 std::uint32_t k, std::array<std::uint32_t, 257>& start)
+{
+    constexpr std::size_t Ahead = 16;  // positions whose bytes are asked for before they are read
+    const std::size_t m = static_cast<std::size_t>(last - first);
+    Scratch<unsigned char> digit(m);
+    start.fill(0);
+    for (std::size_t i = 0; i < m; ++i) {
+        if (i + Ahead < m) __builtin_prefetch(s + first[i + Ahead] + k);
+        ++start[(digit[i] = as[s[first[i] + k]]) + 1u];
+    }
+    for (std::size_t b = 0; b < 256; ++b) start[b + 1] += start[b];
+    Scratch<std::uint32_t> moved(m);
+    std::array<std::uint32_t, 256> fill{};
+    std::copy(start.begin(), start.end() - 1, fill.begin());
+    for (std::size_t i = 0; i < m; ++i) moved[fill[digit[i]]++] = first[i];
+    std::copy(moved.data(), moved.data() + m, first);
 }
 
 // Orders positions, ascending among themselves, by the bytes [k, n) at them,
@@ -87,8 +166,8 @@ std::uint64_t KeyAt(const unsigned char* s, std::size_t size, std::size_t at, st
 // keeps the positions of a group ascending, so the text is read front to back.
 class RangeSorter {
 public:
-    RangeSorter(const std::string& stream, std::uint32_t n)
-        : s_(reinterpret_cast<const unsigned char*>(stream.data())), size_(stream.size()), n_(n)
+    RangeSorter(const std::string& stream, std::uint32_t n, bool fold)
+        : s_(reinterpret_cast<const unsigned char*>(stream.data())), size_(stream.size()), n_(n), fold_(fold)
     {
     }
 
@@ -135,7 +214,7 @@ private:
     // Bytes [k, min(n, k + 8)) at p, the first one highest.
     std::uint64_t Key(std::uint32_t p, std::uint32_t k) const
     {
-        return KeyAt(s_, size_, static_cast<std::size_t>(p) + k, std::min<std::uint32_t>(8, n_ - k));
+        return KeyAt(s_, size_, static_cast<std::size_t>(p) + k, std::min<std::uint32_t>(8, n_ - k), fold_);
     }
 
     // A stable sort of keyed_ by the first `bytes` bytes of the key, the last byte first.
@@ -161,28 +240,15 @@ private:
     // Groups the range by byte k, stably, then sorts each group from byte k + 1.
     void Split(std::uint32_t* first, std::uint32_t* last, std::uint32_t k)
     {
-        const std::size_t m = static_cast<std::size_t>(last - first);
-        std::vector<unsigned char> digit(m);
-        std::array<std::size_t, 257> start{};
-        for (std::size_t i = 0; i < m; ++i) {
-            if (i + Ahead < m) __builtin_prefetch(s_ + first[i + Ahead] + k);
-            ++start[(digit[i] = s_[first[i] + k]) + 1u];
-        }
-        for (std::size_t b = 0; b < 256; ++b) start[b + 1] += start[b];
-        {
-            std::vector<std::uint32_t> moved(m);
-            std::array<std::size_t, 256> fill;
-            std::copy(start.begin(), start.end() - 1, fill.begin());
-            for (std::size_t i = 0; i < m; ++i) moved[fill[digit[i]]++] = first[i];
-            std::copy(moved.begin(), moved.end(), first);
-        }
-        digit = {};
+        std::array<std::uint32_t, 257> start;
+        GroupByByte(s_, ComparedBytes.as[fold_].data(), first, last, k, start);
         for (std::size_t b = 0; b < 256; ++b) Sort(first + start[b], first + start[b + 1], k + 1);
     }
 
     const unsigned char* s_;
     std::size_t size_;
     std::uint32_t n_;
+    bool fold_;
     std::vector<Keyed> keyed_;
     std::vector<Keyed> other_;
 };
@@ -195,13 +261,15 @@ private:
 // by the rest of its bytes when it is built (small tables), by a helper, or by
 // the first lookup that asks for it, whichever comes first.
 ContextTable::ContextTable(const std::string& stream, const std::vector<BookText>& texts, std::uint32_t n,
-                           const std::function<void()>& turn, std::size_t orderedAtOnce, unsigned helpers)
-    : stream_(stream), n_(n)
+                           bool caseSensitive, const std::function<void()>& turn, std::size_t orderedAtOnce,
+                           unsigned helpers)
+    : stream_(stream), n_(n), fold_(!caseSensitive)
 {
     if (n == 0) return;
     const auto* s = reinterpret_cast<const unsigned char*>(stream.data());
-    const auto group = [s, n](std::uint32_t p) {
-        return (static_cast<std::uint32_t>(s[p]) << 8) | (n > 1 ? s[p + 1] : 0u);
+    const unsigned char* as = ComparedBytes.as[fold_].data();
+    const auto group = [s, as, n](std::uint32_t p) {
+        return (static_cast<std::uint32_t>(as[s[p]]) << 8) | (n > 1 ? as[s[p + 1]] : 0u);
     };
     // The positions, text by text in the order of the stream.
     struct Span {
@@ -216,10 +284,12 @@ ContextTable::ContextTable(const std::string& stream, const std::vector<BookText
     }
     // A large table is built in parts of about equal size, one per thread, the
     // window having its turns meanwhile; a small one in one part, with a turn
-    // between pieces.
+    // between pieces. The parts cost no memory to speak of, unlike the
+    // helpers' ordering, so there may be more of them.
     unsigned parts = 1;
 #if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
-    if (total > orderedAtOnce && helpers > 0) parts = helpers + 1;
+    if ((total > orderedAtOnce || total > InPartsAbove) && helpers > 0)
+        parts = std::max(helpers + 1, std::min(MaxBuildParts, std::thread::hardware_concurrency()));
 #endif
     const auto eachInPart = [&](unsigned part, auto&& body) {
         constexpr std::size_t Piece = 1u << 16;
@@ -275,72 +345,61 @@ ContextTable::ContextTable(const std::string& stream, const std::vector<BookText
     }
     size_ = bucket_[Buckets];
 
-    // A large group is split by its third byte as it is written.
-    std::vector<std::vector<std::uint32_t>> third(parts);
+    // A large group is split by its third byte when it is ordered: a write
+    // into fewer places at once is the faster, and the first lookup waits for
+    // the split of its own group only.
     if (n > 2) {
         third_.assign(Buckets, None);
         std::uint32_t large = 0;
         for (std::uint32_t b = 0; b < Buckets; ++b)
             if (bucket_[b + 1] - bucket_[b] > SplitAbove) third_[b] = large++;
-        if (large > 0) {
-            for (auto& c : third) c.assign(std::size_t{large} * 256, 0);
-            inParts([&](unsigned part, std::uint32_t p) {
-                if (const std::uint32_t t = third_[group(p)]; t != None) ++third[part][t * 256 + s[p + 2]];
-            });
-            thirdStart_.assign(std::size_t{large} * 257, 0);
-            for (std::uint32_t b = 0; b < Buckets; ++b) {
-                const std::uint32_t t = third_[b];
-                if (t == None) continue;
-                std::uint32_t at = bucket_[b];
-                for (std::uint32_t c = 0; c < 256; ++c) {
-                    thirdStart_[t * 257 + c] = at;
-                    for (unsigned part = 0; part < parts; ++part) at += third[part][t * 256 + c];
-                    intoOffsets(third, t * 256 + c, thirdStart_[t * 257 + c]);
-                }
-                thirdStart_[t * 257 + 256] = at;
-            }
-        }
+        thirdStart_.assign(std::size_t{large} * 257, 0);
     }
     for (std::uint32_t b = 0; b < Buckets; ++b) intoOffsets(count, b, bucket_[b]);
     pos_.reset(new std::uint32_t[size_]);  // left uninitialized: every entry is written below
-    if (thirdStart_.empty()) {
-        inParts([&](unsigned part, std::uint32_t p) { pos_[count[part][group(p)]++] = p; });
-    } else {
-        inParts([&](unsigned part, std::uint32_t p) {
-            const std::uint32_t g = group(p);
-            const std::uint32_t t = third_[g];
-            if (t == None) pos_[count[part][g]++] = p;
-            else pos_[third[part][t * 256 + s[p + 2]]++] = p;
-        });
-    }
+    inParts([&](unsigned part, std::uint32_t p) { pos_[count[part][group(p)]++] = p; });
     if (n <= 2) return;
     samples_.reset(new std::uint64_t[(size_ + SampleEvery - 1) / SampleEvery]);  // written as units are ordered
 
-    // The units: a group of its own, or one of a large group's by the third byte.
+    // The units: a group of its own, or one of a large group's by the third
+    // byte, known once the group is split (its own state: split or not).
     const std::size_t units = Buckets + thirdStart_.size() / 257 * 256;
     state_.reset(new std::atomic<std::uint8_t>[units]);
-    for (std::uint32_t u = 0; u < units; ++u) {
-        const Unit unit = UnitRange(u);
-        state_[u].store(unit.last - unit.first < 2 || unit.k >= n ? Ordered : Waiting);
-    }
-    if (size_ > orderedAtOnce) {
+    for (std::uint32_t u = 0; u < Buckets; ++u)
+        state_[u].store(bucket_[u + 1] - bucket_[u] < 2 ? Ordered : Waiting);
+    for (std::size_t u = Buckets; u < units; ++u) state_[u].store(Waiting);
+    // A table without a rank remembers the ranges of its last keys instead.
+    if (size_ > RankUpTo || size_ > orderedAtOnce) {
         Remembered none{};
         none.first = None;
         remembered_.assign(std::size_t{1} << RememberBits, none);
+    }
+    if (size_ > orderedAtOnce) {
         StartHelpers(helpers, units);
         return;
     }
-    // A small table is ordered whole at once, with a turn now and then.
+    // A smaller table is ordered whole before its first lookup, here and by
+    // as many helpers as its build had parts, with a turn now and then.
+    StartHelpers(parts > 1 ? parts - 1 : helpers, units);
     std::size_t sinceTurn = 0;
-    for (std::uint32_t u = 0; u < units; ++u) {
-        const Unit unit = UnitRange(u);
-        OrderUnit(u);
-        sinceTurn += unit.last - unit.first;
+    const auto turned = [&](std::size_t ordered) {
+        sinceTurn += ordered;
         if (sinceTurn >= (1u << 14) && turn) {
             turn();
             sinceTurn = 0;
         }
+    };
+    if (work_.empty()) {
+        for (std::uint32_t u = 0; u < units; ++u) {
+            const Unit unit = UnitRange(u);
+            OrderUnit(u);
+            turned(unit.last - unit.first);
+        }
+        return;
     }
+    for (std::size_t w; (w = next_.fetch_add(1)) < work_.size();) turned(OrderWork(w));
+    for (std::thread& helper : helpers_) helper.join();  // done with the last units
+    helpers_.clear();
 }
 
 ContextTable::~ContextTable()
@@ -349,14 +408,11 @@ ContextTable::~ContextTable()
     for (std::thread& helper : helpers_) helper.join();
 }
 
-// Unit u: a group b < Buckets (empty when the group is split), or the part
-// of a split group with one third byte.
+// Unit u: a group b < Buckets (the whole of it when it is to be split), or,
+// once its group is split, the part of it with one third byte.
 ContextTable::Unit ContextTable::UnitRange(std::uint32_t u) const
 {
-    if (u < Buckets) {
-        if (third_[u] != None) return {0, 0, 2};
-        return {bucket_[u], bucket_[u + 1], 2};
-    }
+    if (u < Buckets) return {bucket_[u], bucket_[u + 1], 2};
     const std::uint32_t t = (u - Buckets) / 256, c = (u - Buckets) % 256;
     return {thirdStart_[t * 257 + c], thirdStart_[t * 257 + c + 1], 3};
 }
@@ -367,7 +423,8 @@ void ContextTable::StartHelpers([[maybe_unused]] unsigned helpers, [[maybe_unuse
 {
 #if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
     if (helpers == 0) return;
-    for (std::uint32_t u = 0; u < units; ++u)
+    // A split group's parts follow its split.
+    for (std::uint32_t u = 0; u < Buckets; ++u)
         if (state_[u].load() == Waiting) work_.push_back(u);
     std::stable_sort(work_.begin(), work_.end(), [this](std::uint32_t a, std::uint32_t b) {
         const Unit x = UnitRange(a), y = UnitRange(b);
@@ -377,12 +434,24 @@ void ContextTable::StartHelpers([[maybe_unused]] unsigned helpers, [[maybe_unuse
         for (unsigned i = 0; i < helpers; ++i)
             helpers_.emplace_back([this] {
                 for (std::size_t w; !stop_.load(std::memory_order_relaxed) && (w = next_.fetch_add(1)) < work_.size();)
-                    OrderUnit(work_[w]);
+                    OrderWork(w);
             });
     } catch (const std::system_error&) {
         // Fewer helpers, or none: lookups order what they need.
     }
 #endif
+}
+
+// The unit of work_[w] ordered, and the parts of a split group after its split;
+// returns the positions it held.
+std::size_t ContextTable::OrderWork(std::size_t w) const
+{
+    const std::uint32_t u = work_[w];
+    OrderUnit(u);
+    if (const std::uint32_t t = third_[u]; t != None)
+        for (std::uint32_t c = 0; c < 256 && !stop_.load(std::memory_order_relaxed); ++c) OrderUnit(Buckets + t * 256 + c);
+    const Unit unit = UnitRange(u);
+    return unit.last - unit.first;
 }
 
 unsigned ContextTable::DefaultHelpers()
@@ -396,12 +465,24 @@ void ContextTable::OrderUnit(std::uint32_t u) const
     std::uint8_t was = Waiting;
     if (state.compare_exchange_strong(was, Ordering, std::memory_order_acquire)) {
         const Unit unit = UnitRange(u);
-        RangeSorter(stream_, n_).Sort(pos_.get() + unit.first, pos_.get() + unit.last, unit.k);
+        if (const std::uint32_t t = u < Buckets ? third_[u] : None; t != None) {
+            // A large group is split into its parts, each a unit of its own.
+            std::array<std::uint32_t, 257> start;
+            GroupByByte(reinterpret_cast<const unsigned char*>(stream_.data()), ComparedBytes.as[fold_].data(),
+                        pos_.get() + unit.first, pos_.get() + unit.last, 2, start);
+            for (std::uint32_t c = 0; c <= 256; ++c) thirdStart_[t * 257 + c] = unit.first + start[c];
+            for (std::uint32_t c = 0; c < 256; ++c)
+                if (start[c + 1] - start[c] < 2 || n_ <= 3) state_[Buckets + t * 256 + c].store(Ordered, std::memory_order_relaxed);
+            state.store(Ordered, std::memory_order_release);
+            state.notify_all();
+            return;
+        }
+        RangeSorter(stream_, n_, fold_).Sort(pos_.get() + unit.first, pos_.get() + unit.last, unit.k);
         if (unit.last - unit.first >= 2 * SampleEvery) {
             const auto* text = reinterpret_cast<const unsigned char*>(stream_.data());
             const std::uint32_t bytes = std::min<std::uint32_t>(8, n_ - unit.k);
             for (std::size_t j = (unit.first + SampleEvery - 1) / SampleEvery; j * SampleEvery < unit.last; ++j)
-                samples_[j] = KeyAt(text, stream_.size(), std::size_t{pos_[j * SampleEvery]} + unit.k, bytes);
+                samples_[j] = KeyAt(text, stream_.size(), std::size_t{pos_[j * SampleEvery]} + unit.k, bytes, fold_);
         }
         state.store(Ordered, std::memory_order_release);
         state.notify_all();
@@ -449,7 +530,10 @@ std::pair<const std::uint32_t*, const std::uint32_t*> ContextTable::Search(const
     const std::uint32_t b = (static_cast<std::uint32_t>(k[0]) << 8) | (n_ > 1 ? k[1] : 0u);
     if (n_ <= 2) return {pos_.get() + bucket_[b], pos_.get() + bucket_[b + 1]};
     std::uint32_t u = b;
-    if (const std::uint32_t t = third_[b]; t != None) u = Buckets + t * 256 + k[2];
+    if (const std::uint32_t t = third_[b]; t != None) {
+        if (state_[b].load(std::memory_order_acquire) != Ordered) OrderUnit(b);
+        u = Buckets + t * 256 + k[2];
+    }
     const Unit unit = UnitRange(u);
     const std::uint32_t* pos = pos_.get();
     if (unit.k >= n_ || unit.first == unit.last) return {pos + unit.first, pos + unit.last};
@@ -463,10 +547,10 @@ std::pair<const std::uint32_t*, const std::uint32_t*> ContextTable::Search(const
     const std::size_t size = stream_.size();
     // <0, 0, >0 as the context at p is before, equal to or behind the key.
     const auto compare = [&](std::uint32_t p) {
-        const std::uint64_t w0 = KeyAt(s, size, std::size_t{p} + unit.k, std::min<std::uint32_t>(8, m));
+        const std::uint64_t w0 = KeyAt(s, size, std::size_t{p} + unit.k, std::min<std::uint32_t>(8, m), fold_);
         if (w0 != key0) return w0 < key0 ? -1 : 1;
         if (m <= 8) return 0;
-        const std::uint64_t w1 = KeyAt(s, size, std::size_t{p} + unit.k + 8, m - 8);
+        const std::uint64_t w1 = KeyAt(s, size, std::size_t{p} + unit.k + 8, m - 8, fold_);
         return w1 == key1 ? 0 : w1 < key1 ? -1 : 1;
     };
 
@@ -506,10 +590,19 @@ std::pair<const std::uint32_t*, const std::uint32_t*> ContextTable::GroupAt(std:
         const std::span<const std::uint32_t> all = Positions();
         rank_.assign(stream_.size(), None);
         starts_.assign(all.size() / 64 + 1, 0);
-        const char* s = stream_.data();
+        const auto* s = reinterpret_cast<const unsigned char*>(stream_.data());
+        const auto same = [&](std::uint32_t a, std::uint32_t b) {
+            for (std::uint32_t k = 0; k < n_; k += 8) {
+                const std::uint32_t bytes = std::min<std::uint32_t>(8, n_ - k);
+                if (KeyAt(s, stream_.size(), std::size_t{a} + k, bytes, fold_) !=
+                    KeyAt(s, stream_.size(), std::size_t{b} + k, bytes, fold_))
+                    return false;
+            }
+            return true;
+        };
         for (std::size_t i = 0; i < all.size(); ++i) {
             rank_[all[i]] = static_cast<std::uint32_t>(i);
-            if (i == 0 || std::memcmp(s + all[i - 1], s + all[i], n_) != 0) starts_[i / 64] |= 1ull << (i % 64);
+            if (i == 0 || !same(all[i - 1], all[i])) starts_[i / 64] |= 1ull << (i % 64);
         }
         starts_[all.size() / 64] |= 1ull << (all.size() % 64);
     }
@@ -703,7 +796,6 @@ void Book::Clear()
 {
     tables_.clear();
     stream_.clear();
-    folded_.clear();
     texts_.clear();
 }
 
@@ -718,19 +810,9 @@ void Book::BeginText(int i)
 void Book::TakeTexts(Book&& other)
 {
     tables_.clear();
-    folded_.clear();
     stream_ = std::move(other.stream_);
     texts_ = std::move(other.texts_);
     other.Clear();
-}
-
-const std::string& Book::Folded()
-{
-    if (folded_.size() != stream_.size()) {
-        folded_.resize(stream_.size());
-        std::transform(stream_.begin(), stream_.end(), folded_.begin(), UpperAscii);
-    }
-    return folded_;
 }
 
 bool Book::HasTable(std::uint32_t n, bool caseSensitive) const
@@ -747,8 +829,7 @@ const ContextTable& Book::Table(std::uint32_t n, bool caseSensitive, const std::
         tables_.splice(tables_.begin(), tables_, it);
         return *tables_.front().table;
     }
-    const std::string& stream = caseSensitive ? stream_ : Folded();
-    tables_.push_front({n, caseSensitive, std::make_unique<ContextTable>(stream, texts_, n, turn)});
+    tables_.push_front({n, caseSensitive, std::make_unique<ContextTable>(stream_, texts_, n, caseSensitive, turn)});
     DropTablesOverBudget(1);
     return *tables_.front().table;
 }
@@ -787,7 +868,7 @@ void Book::Finder::Reset(Book& book, const std::string& context, bool caseSensit
         for (std::size_t i = 0; i < n; ++i) key[i] = context[i];
     else
         for (std::size_t i = 0; i < n; ++i) key[i] = UpperAscii(context[i]);
-    stream_ = (caseSensitive ? book.stream_ : book.Folded()).data();
+    stream_ = book.stream_.data();
     size_ = book.stream_.size();
     looked_ = false;
     // Two bytes find their occurrences at once; a longer context is worth its place.
@@ -815,30 +896,51 @@ void Book::Finder::Look()
 
 namespace {
 
+// FindFirst as the search compares: a to z folded in hay when case is ignored
+// (the key is folded then).
+std::size_t FindFirstAsCompared(const char* hay, std::size_t size, const char* key, std::size_t n, bool caseSensitive)
+{
+    if (caseSensitive) return FindFirst(hay, size, key, n);
+    if (n == 0 || n > size) return std::string::npos;
+    for (std::size_t p = 0; p + n <= size; ++p)
+        if (UpperAscii(hay[p]) == key[0] && SameAsCompared(hay + p + 1, key + 1, n - 1, false)) return p;
+    return std::string::npos;
+}
+
 #if defined(__SSE2__)
+// Sixteen bytes from p, a to z folded when Fold: the bytes from 0x80 compare as negative.
+template <bool Fold>
+inline __m128i Load(const char* s, std::uint32_t p)
+{
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + p));
+    if constexpr (!Fold) return v;
+    const __m128i lower =
+        _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('a' - 1)), _mm_cmplt_epi8(v, _mm_set1_epi8('z' + 1)));
+    return _mm_sub_epi8(v, _mm_and_si128(lower, _mm_set1_epi8(0x20)));
+}
+
 // The places of p, p + 1, ... p + 15 whose first two bytes are those of the
 // key (or the first, with one byte), one bit each.
-template <bool Pair>
+template <bool Pair, bool Fold>
 inline std::uint32_t Candidates(const char* s, std::uint32_t p, __m128i first, __m128i second)
 {
-    __m128i match = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + p)), first);
-    if constexpr (Pair)
-        match = _mm_and_si128(
-            match, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + p + 1)), second));
+    __m128i match = _mm_cmpeq_epi8(Load<Fold>(s, p), first);
+    if constexpr (Pair) match = _mm_and_si128(match, _mm_cmpeq_epi8(Load<Fold>(s, p + 1), second));
     return static_cast<std::uint32_t>(_mm_movemask_epi8(match));
 }
 
 // The first of the candidates at p + (bit) that holds the whole key; npos when none does.
+template <bool Fold>
 inline std::size_t Verified(const char* s, std::uint32_t p, std::uint64_t bits, const char* key, std::uint32_t n)
 {
     for (; bits != 0; bits &= bits - 1) {
         const std::uint32_t q = p + static_cast<std::uint32_t>(std::countr_zero(bits));
-        if (n <= 2 || std::memcmp(s + q + 2, key + 2, n - 2) == 0) return q;
+        if (n <= 2 || SameAsCompared(s + q + 2, key + 2, n - 2, !Fold)) return q;
     }
     return std::string::npos;
 }
 
-template <bool Pair>
+template <bool Pair, bool Fold>
 std::size_t ScanBlocks(const char* s, std::size_t size, std::uint32_t x, std::uint32_t end, const char* key,
                        std::uint32_t n)
 {
@@ -849,24 +951,24 @@ std::size_t ScanBlocks(const char* s, std::size_t size, std::uint32_t x, std::ui
     const std::uint64_t whole = std::min<std::uint64_t>(std::uint64_t{last} + 1, size);
     std::uint32_t p = x;
     for (; p + 32 <= whole; p += 32) {
-        const std::uint64_t bits = Candidates<Pair>(s, p, first, second) |
-                                   std::uint64_t{Candidates<Pair>(s, p + 16, first, second)} << 16;
+        const std::uint64_t bits = Candidates<Pair, Fold>(s, p, first, second) |
+                                   std::uint64_t{Candidates<Pair, Fold>(s, p + 16, first, second)} << 16;
         if (bits == 0) continue;
-        if (const std::size_t q = Verified(s, p, bits, key, n); q != std::string::npos) return q - x;
+        if (const std::size_t q = Verified<Fold>(s, p, bits, key, n); q != std::string::npos) return q - x;
     }
     for (; p + 16 <= whole; p += 16) {
-        const std::uint32_t bits = Candidates<Pair>(s, p, first, second);
+        const std::uint32_t bits = Candidates<Pair, Fold>(s, p, first, second);
         if (bits == 0) continue;
-        if (const std::size_t q = Verified(s, p, bits, key, n); q != std::string::npos) return q - x;
+        if (const std::size_t q = Verified<Fold>(s, p, bits, key, n); q != std::string::npos) return q - x;
     }
     if (p > last) return std::string::npos;
     if (p + 16 <= size) {
         // The last places, fewer than sixteen.
-        const std::uint32_t bits = Candidates<Pair>(s, p, first, second) & ((2u << (last - p)) - 1);
-        const std::size_t q = Verified(s, p, bits, key, n);
+        const std::uint32_t bits = Candidates<Pair, Fold>(s, p, first, second) & ((2u << (last - p)) - 1);
+        const std::size_t q = Verified<Fold>(s, p, bits, key, n);
         return q == std::string::npos ? q : q - x;
     }
-    const std::size_t q = FindFirst(s + p, end - p, key, n);
+    const std::size_t q = FindFirstAsCompared(s + p, end - p, key, n, !Fold);
     return q == std::string::npos ? q : q + (p - x);
 }
 #endif
@@ -874,14 +976,16 @@ std::size_t ScanBlocks(const char* s, std::size_t size, std::uint32_t x, std::ui
 // The first occurrence of key (1 to 4 bytes) in s[x, end), as an offset from x;
 // npos when there is none. s holds `size` bytes and a terminating zero.
 std::size_t ScanShort(const char* s, std::size_t size, std::uint32_t x, std::uint32_t end, const char* key,
-                      std::uint32_t n)
+                      std::uint32_t n, bool caseSensitive)
 {
 #if defined(__SSE2__)
     // Sixteen places at a time whose first two bytes match, each then checked whole.
-    return n > 1 ? ScanBlocks<true>(s, size, x, end, key, n) : ScanBlocks<false>(s, size, x, end, key, n);
+    if (caseSensitive)
+        return n > 1 ? ScanBlocks<true, false>(s, size, x, end, key, n) : ScanBlocks<false, false>(s, size, x, end, key, n);
+    return n > 1 ? ScanBlocks<true, true>(s, size, x, end, key, n) : ScanBlocks<false, true>(s, size, x, end, key, n);
 #else
     (void)size;
-    return FindFirst(s + x, end - x, key, n);
+    return FindFirstAsCompared(s + x, end - x, key, n, caseSensitive);
 #endif
 }
 
@@ -952,7 +1056,7 @@ std::uint32_t Book::Finder::Search(std::uint32_t x, std::uint32_t limit)
     std::uint32_t from = x;
     if (n <= ScanUpTo && count * ScanBytes >= size_) {
         const std::uint32_t scanEnd = limit - x > ScanBytes ? x + ScanBytes : limit;
-        const std::size_t q = ScanShort(stream_, size_, x, scanEnd, key_.data(), n);
+        const std::size_t q = ScanShort(stream_, size_, x, scanEnd, key_.data(), n, caseSensitive_);
         if (q != std::string::npos) return x + static_cast<std::uint32_t>(q);
         if (scanEnd == limit) return None;
         from = scanEnd - n + 1;  // the scan saw every occurrence before it
@@ -963,7 +1067,7 @@ std::uint32_t Book::Finder::Search(std::uint32_t x, std::uint32_t limit)
 
 std::size_t Book::Bytes() const
 {
-    std::size_t bytes = stream_.capacity() + folded_.capacity();
+    std::size_t bytes = stream_.capacity();
     for (const BookText& t : texts_)
         bytes += (t.Start.capacity() + t.Length.capacity() + t.Raw.capacity() + t.Before.capacity() +
                   t.BlockLine.capacity()) * 4;

@@ -92,17 +92,23 @@ private:
 class ContextTable {
 public:
     // Tables up to this many positions are ordered whole when they are built
-    // (the shipped texts' in some 20 ms); larger ones group by group.
-    static constexpr std::size_t OrderedAtOnce = std::size_t{1} << 22;
+    // (the shipped texts' in some 20 ms, 16 times those in some 0.1 s); larger
+    // ones group by group.
+    static constexpr std::size_t OrderedAtOnce = std::size_t{1} << 24;
     static unsigned DefaultHelpers();
-    // turn, when given, is called every few milliseconds of the build.
-    ContextTable(const std::string& stream, const std::vector<BookText>& texts, std::uint32_t n,
+    // Threads that count and write the positions of a table larger than
+    // this, or than orderedAtOnce, and order a table ordered whole.
+    static constexpr unsigned MaxBuildParts = 6;
+    static constexpr std::size_t InPartsAbove = std::size_t{1} << 20;
+    // Contexts compare with a to z folded unless caseSensitive; turn, when
+    // given, is called every few milliseconds of the build.
+    ContextTable(const std::string& stream, const std::vector<BookText>& texts, std::uint32_t n, bool caseSensitive,
                  const std::function<void()>& turn = {}, std::size_t orderedAtOnce = OrderedAtOnce,
                  unsigned helpers = DefaultHelpers());
     ~ContextTable();
     ContextTable(const ContextTable&) = delete;
     ContextTable& operator=(const ContextTable&) = delete;
-    // The occurrences of key (n bytes, folded when the stream is), ascending.
+    // The occurrences of key (n bytes, folded when case is ignored), ascending.
     std::pair<const std::uint32_t*, const std::uint32_t*> Find(const char* key) const;
     // Every position, ordered by the context there and then by position.
     std::span<const std::uint32_t> Positions() const;
@@ -147,16 +153,18 @@ private:
     void StartHelpers(unsigned helpers, std::size_t units);
     // Returns once unit u is ordered.
     void OrderUnit(std::uint32_t u) const;
+    std::size_t OrderWork(std::size_t w) const;
 
-    const std::string& stream_;
+    const std::string& stream_;  // as read
     std::uint32_t n_;
+    bool fold_;
     std::unique_ptr<std::uint32_t[]> pos_;  // a unit's part is changed only while it is Ordering
     std::size_t size_ = 0;
     std::vector<std::uint32_t> bucket_;  // offsets into pos_ by the first two bytes
     // When n > 2: per group, its number among the split ones or None, and per
-    // split group 257 offsets by the third byte.
+    // split group 257 offsets by the third byte, written when it is split.
     std::vector<std::uint32_t> third_;
-    std::vector<std::uint32_t> thirdStart_;
+    mutable std::vector<std::uint32_t> thirdStart_;
     // Per unit, when n > 2: Waiting, Ordering (by one thread), Ordered.
     std::unique_ptr<std::atomic<std::uint8_t>[]> state_;
     std::unique_ptr<std::uint64_t[]> samples_;  // by position in pos_ / SampleEvery, written when its unit is ordered
@@ -164,7 +172,7 @@ private:
     std::atomic<std::size_t> next_{0};
     std::atomic<bool> stop_{false};
     std::vector<std::thread> helpers_;
-    mutable std::vector<Remembered> remembered_;  // large tables only; lookups come from one thread
+    mutable std::vector<Remembered> remembered_;  // tables without a rank only; lookups come from one thread
     mutable std::vector<std::uint32_t> rank_;  // by stream position: its index in pos_
     mutable std::vector<std::uint64_t> starts_;  // a bit per index in pos_ (and one past): a context begins there
 };
@@ -200,9 +208,8 @@ public:
     void BeginText(int i);
     int TextCount() const { return static_cast<int>(texts_.size()); }
     const BookText& Text(int i) const { return texts_[i - 1]; }
+    // The texts as read; a search that ignores case folds a to z as it compares (SameAsCompared).
     const std::string& Stream() const { return stream_; }
-    // The texts as the search compares them: a to z folded when case is ignored.
-    const std::string& Stream(bool caseSensitive) { return caseSensitive ? stream_ : Folded(); }
     bool SameTexts(const Book& other) const { return stream_ == other.stream_ && texts_ == other.texts_; }
     // Takes other's texts; the index is dropped, as it no longer fits.
     void TakeTexts(Book&& other);
@@ -225,7 +232,7 @@ public:
         }
         bool CaseSensitive() const { return caseSensitive_; }
         const std::string& Key() const { return key_; }
-        const char* Stream() const { return stream_; }  // the texts as compared
+        const char* Text() const { return stream_; }  // as read: compare with SameAsCompared
         // The next search's lookup of the context at `at` begins now, so that
         // its one read from memory is under way while the character is shown.
         void Foresee(std::uint32_t at) const
@@ -286,13 +293,11 @@ public:
 
 private:
     const ContextTable& Table(std::uint32_t n, bool caseSensitive, const std::function<void()>& turn = {});
-    const std::string& Folded();
     // The least recently used tables go until the rest fit the budget, the
     // `spared` most recent ones aside.
     void DropTablesOverBudget(std::size_t spared);
 
     std::string stream_;
-    std::string folded_;  // made with the first table that ignores case
     std::vector<BookText> texts_;
 
     struct Entry {

@@ -5,8 +5,10 @@
 // some point was forced and a context comes again, the text from there on is
 // the stretch between, over and over.
 #include <algorithm>
+#include <array>
 
 #include "engine.h"
+#include "letters.h"
 #include "window.h"
 
 namespace quillor {
@@ -18,21 +20,50 @@ namespace {
 // this many characters is still found, at worst this many characters late.
 constexpr std::size_t MaxForcedHits = 1 << 16;
 
-bool EndsWith(std::string_view s, std::string_view tail)
+// Line starts ({at, length} in s) ordered by their bytes from k on as the search
+// compares them, one that has ended before one that goes on: a radix sort in
+// place, byte by byte, small runs by comparison. Each pass reads a byte of each
+// start instead of two lines for each comparison.
+template <class Start, class Less>
+void SortStarts(Start* first, Start* last, std::uint32_t k, const char* s, bool caseSensitive, const Less& less)
 {
-    return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
+    const auto size = static_cast<std::size_t>(last - first);
+    if (size < 32) {
+        std::sort(first, last, less);
+        return;
+    }
+    const auto digit = [&](const Start& e) {
+        return e.length > k ? 1u + static_cast<unsigned char>(AsCompared(s[e.at + k], caseSensitive)) : 0u;
+    };
+    std::array<std::size_t, 258> start{};
+    for (std::size_t i = 0; i < size; ++i) {
+        if (i + 16 < size) __builtin_prefetch(s + first[i + 16].at + k);
+        ++start[digit(first[i]) + 1];
+    }
+    for (std::size_t b = 0; b < 257; ++b) start[b + 1] += start[b];
+    std::array<std::size_t, 257> next;
+    std::copy(start.begin(), start.end() - 1, next.begin());
+    for (unsigned b = 0; b < 257; ++b) {
+        while (next[b] < start[b + 1]) {
+            Start e = first[next[b]];
+            for (unsigned d = digit(e); d != b; d = digit(e)) std::swap(e, first[next[d]++]);
+            first[next[b]++] = e;
+        }
+    }
+    for (std::size_t b = 1; b < 257; ++b) SortStarts(first + start[b], first + start[b + 1], k + 1, s, caseSensitive, less);
 }
 
 }  // namespace
 
-// The first characters of every line, sorted, to ask whether a context's part
-// could begin the line a join brings (a search rotating into a text at any line):
-// each as its place in the texts, eight bytes a line whatever its length.
+// The first characters of every line, sorted as the search compares them, to
+// ask whether a context's part could begin the line a join brings (a search
+// rotating into a text at any line): each as its place in the texts, eight
+// bytes a line whatever its length.
 void Engine::PrepareLineStarts(bool caseSensitive)
 {
     std::vector<LineStart>& starts = lineStarts_[caseSensitive];
     if (!starts.empty()) return;
-    const std::string_view stream = book_.Stream(caseSensitive);
+    const std::string_view stream = book_.Stream();
     std::size_t lines = 0;
     for (int i = 1; i <= book_.TextCount(); ++i) lines += book_.Text(i).Lines();
     starts.reserve(lines);
@@ -41,29 +72,37 @@ void Engine::PrepareLineStarts(bool caseSensitive)
         for (std::uint32_t j = 0; j < t.Lines(); ++j)
             starts.push_back({t.Start[j], std::min<std::uint32_t>(t.Length[j], MaxDegree)});
     }
-    std::sort(starts.begin(), starts.end(), [stream](LineStart a, LineStart b) {
-        return stream.substr(a.at, a.length) < stream.substr(b.at, b.length);
-    });
+    SortStarts(starts.data(), starts.data() + starts.size(), 0, stream.data(), caseSensitive,
+               [stream, caseSensitive](LineStart a, LineStart b) {
+                   return CompareAsCompared(stream.substr(a.at, a.length), stream.substr(b.at, b.length),
+                                            caseSensitive) < 0;
+               });
 }
 
 // Whether the key, folded when case is ignored, could stand in a window that
 // joins a text's last line, or a blank after it, to a line of a text.
 bool Engine::JoinCanMake(const std::string& key, bool caseSensitive)
 {
-    const std::string_view stream = book_.Stream(caseSensitive);
+    const std::string_view stream = book_.Stream();
     const std::vector<LineStart>& starts = lineStarts_[caseSensitive];
     for (std::size_t s = 0; s < key.size(); ++s) {
         if (key[s] != ' ') continue;
         const std::string_view head(key.data(), s), rest(key.data() + s + 1, key.size() - s - 1);
-        const auto at = std::lower_bound(starts.begin(), starts.end(), rest, [stream](LineStart a, std::string_view b) {
-            return stream.substr(a.at, a.length) < b;
-        });
-        if (at == starts.end() || stream.substr(at->at, at->length).substr(0, rest.size()) != rest) continue;
+        const auto at = std::lower_bound(starts.begin(), starts.end(), rest,
+                                         [stream, caseSensitive](LineStart a, std::string_view b) {
+                                             return CompareAsCompared(stream.substr(a.at, a.length), b, caseSensitive) < 0;
+                                         });
+        if (at == starts.end() || at->length < rest.size() ||
+            !SameAsCompared(stream.data() + at->at, rest.data(), rest.size(), caseSensitive))
+            continue;
         for (int i = 1; i <= book_.TextCount(); ++i) {
             const BookText& t = book_.Text(i);
             if (t.Lines() == 0) continue;
             const std::uint32_t last = t.Lines() - 1;
-            if (EndsWith(stream.substr(t.Start[last], t.Length[last]), head)) return true;
+            if (t.Length[last] >= head.size() &&
+                SameAsCompared(stream.data() + t.Start[last] + t.Length[last] - head.size(), head.data(), head.size(),
+                               caseSensitive))
+                return true;
         }
     }
     return false;

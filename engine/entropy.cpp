@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "letters.h"
+
 namespace quillor {
 
 namespace {
@@ -32,7 +34,7 @@ std::vector<EntropyRow> MeasureEntropy(Book& book, bool caseSensitive)
     std::vector<unsigned char> met;
     for (std::uint32_t n = 1; n <= EntropyTop; ++n) {
         const std::span<const std::uint32_t> pos = book.Index(n, caseSensitive).Positions();
-        const char* key = book.Stream(caseSensitive).data();
+        const char* key = raw.data();
         const std::size_t k = n - 1;  // the context's length
         EntropyRow row{static_cast<int>(n)};
         // Over each run of one context: m log m - the sum of c log c over its next characters,
@@ -40,7 +42,7 @@ std::vector<EntropyRow> MeasureEntropy(Book& book, bool caseSensitive)
         double sum = 0;
         for (std::size_t i = 0; i < pos.size();) {
             std::size_t j = i;
-            for (; j < pos.size() && std::memcmp(key + pos[i], key + pos[j], k) == 0; ++j) {
+            for (; j < pos.size() && SameAsCompared(key + pos[i], key + pos[j], k, caseSensitive); ++j) {
                 const auto c = static_cast<unsigned char>(raw[pos[j] + k]);
                 if (count[c]++ == 0) met.push_back(c);
             }

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "jump.h"
+#include "letters.h"
 #include "search.h"
 #include "window.h"
 
@@ -178,16 +179,19 @@ void Engine::IndexSearch::KnowBlanks(std::uint32_t n)
 inline std::uint32_t Engine::IndexSearch::AcrossBlank(std::uint32_t bs, std::uint32_t bl, std::uint32_t ls,
                                                       std::uint32_t ll, std::uint32_t n)
 {
-    const char* c = finder_.Stream();
+    const char* c = finder_.Text();
     const char* key = finder_.Key().data();
+    const bool caseSensitive = finder_.CaseSensitive();
     if (!blanksKnown_) KnowBlanks(n);
     if (ll == 0) return Book::Finder::None;
-    if (const auto first = static_cast<unsigned char>(c[ls]); !(follow_[first >> 6] >> (first & 63) & 1))
+    const char next = AsCompared(c[ls], caseSensitive);
+    if (const auto first = static_cast<unsigned char>(next); !(follow_[first >> 6] >> (first & 63) & 1))
         return Book::Finder::None;
     for (const std::uint32_t j : blanks_) {
         // What follows the blank, and the character behind it, must be in l's start.
-        if (j <= bl && n - 1 - j < ll && (j + 1 == n || c[ls] == key[j + 1]) &&
-            std::memcmp(c + bs + bl - j, key, j) == 0 && std::memcmp(c + ls, key + j + 1, n - 1 - j) == 0)
+        if (j <= bl && n - 1 - j < ll && (j + 1 == n || next == key[j + 1]) &&
+            SameAsCompared(c + bs + bl - j, key, j, caseSensitive) &&
+            SameAsCompared(c + ls, key + j + 1, n - 1 - j, caseSensitive))
             return bl - j;
     }
     return Book::Finder::None;
@@ -279,9 +283,11 @@ inline Engine::IndexSearch::StepMatch Engine::IndexSearch::MatchStep(const Buffe
     }
     // The rest hold the blank, or lie in l's start.
     if (const std::uint32_t p = AcrossBlank(bs, bl, ls, ll, n); p != None) return hit(p);
-    const char* c = finder_.Stream();
+    const char* c = finder_.Text();
     const char* key = finder_.Key().data();
-    if (ll > n && c[ls] == key[0] && std::memcmp(c + ls, key, n) == 0) return hit(bl + 1);
+    const bool caseSensitive = finder_.CaseSensitive();
+    if (ll > n && AsCompared(c[ls], caseSensitive) == key[0] && SameAsCompared(c + ls, key, n, caseSensitive))
+        return hit(bl + 1);
     return {};
 }
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace quillor {
@@ -76,6 +77,48 @@ constexpr char LowerCp1252(char c)
 constexpr char UpperAscii(char c)
 {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+}
+
+// UpperAscii of eight bytes at once, in whatever order they stand.
+constexpr std::uint64_t UpperAsciiWord(std::uint64_t w)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101ull;
+    const std::uint64_t low = w & (0x7F * ones);  // adding to it carries into no other byte
+    const std::uint64_t fromA = low + (0x80 - 'a') * ones;  // high bit: at least 'a'
+    const std::uint64_t pastZ = low + (0x80 - 'z' - 1) * ones;  // high bit: beyond 'z'
+    const std::uint64_t lower = fromA & ~pastZ & ~w & (0x80 * ones);
+    return w - (lower >> 2);
+}
+
+// A byte as the context search compares it.
+constexpr char AsCompared(char c, bool caseSensitive) { return caseSensitive ? c : UpperAscii(c); }
+
+// Whether the n bytes at a and at b are the same as the context search
+// compares them: a to z folded when case is ignored.
+inline bool SameAsCompared(const char* a, const char* b, std::size_t n, bool caseSensitive)
+{
+    if (caseSensitive) return std::memcmp(a, b, n) == 0;
+    for (; n >= 8; a += 8, b += 8, n -= 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a, 8);
+        std::memcpy(&y, b, 8);
+        if (UpperAsciiWord(x) != UpperAsciiWord(y)) return false;
+    }
+    for (; n > 0; ++a, ++b, --n)
+        if (UpperAscii(*a) != UpperAscii(*b)) return false;
+    return true;
+}
+
+// a.compare(b) as the context search compares them: below, equal or above 0.
+inline int CompareAsCompared(std::string_view a, std::string_view b, bool caseSensitive)
+{
+    if (caseSensitive) return a.compare(b);
+    const std::size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto x = static_cast<unsigned char>(UpperAscii(a[i])), y = static_cast<unsigned char>(UpperAscii(b[i]));
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
 }
 
 }  // namespace quillor

@@ -303,7 +303,9 @@ TEST(Book, TableOrdersEveryPositionByItsContextThenByPosition)
     Book book = Collect(files);
     for (std::uint32_t n : {1u, 2u, 3u, 5u, 10u, 11u, 12u}) {
         for (const bool caseSensitive : {true, false}) {
-            const std::string& s = book.Stream(caseSensitive);
+            std::string s = book.Stream();
+            if (!caseSensitive)
+                for (char& c : s) c = UpperAscii(c);
             std::vector<std::uint32_t> expected;
             for (int i = 1; i <= book.TextCount(); ++i)
                 for (std::uint32_t p = book.Text(i).Begin; p + n <= book.Text(i).End; ++p) expected.push_back(p);
@@ -312,9 +314,9 @@ TEST(Book, TableOrdersEveryPositionByItsContextThenByPosition)
 
             std::vector<BookText> texts;
             for (int i = 1; i <= book.TextCount(); ++i) texts.push_back(book.Text(i));
-            const ContextTable whole(s, texts, n);
-            const ContextTable byLookups(s, texts, n, {}, 0, 0);
-            const ContextTable withHelpers(s, texts, n, {}, 0, 3);
+            const ContextTable whole(book.Stream(), texts, n, caseSensitive);
+            const ContextTable byLookups(book.Stream(), texts, n, caseSensitive, {}, 0, 0);
+            const ContextTable withHelpers(book.Stream(), texts, n, caseSensitive, {}, 0, 3);
             for (const ContextTable* table : {&whole, &byLookups, &withHelpers}) {
                 for (int round = 0; round < 400; ++round) {
                     const std::string key = s.substr(std::uniform_int_distribution<std::size_t>(0, s.size() - n)(rng), n);

@@ -187,5 +187,22 @@ TEST_F(Letters, RunOfBothDegreesFillsTheMaximumLength)
     }
 }
 
+// Eight bytes folded at once as each byte alone: every byte value in every
+// place, beside neighbours that could carry or borrow into it.
+TEST(CaseFolding, UpperAsciiWordFoldsEachByteAsUpperAscii)
+{
+    for (int b = 0; b < 256; ++b)
+        for (int place = 0; place < 8; ++place)
+            for (const unsigned char around : {0x00, 0x60, 0x61, 0x7A, 0x7B, 0x80, 0xE1, 0xFF}) {
+                std::uint64_t word = 0, expected = 0;
+                for (int i = 0; i < 8; ++i) {
+                    const unsigned char c = i == place ? static_cast<unsigned char>(b) : around;
+                    word |= std::uint64_t{c} << (8 * i);
+                    expected |= std::uint64_t{static_cast<unsigned char>(UpperAscii(static_cast<char>(c)))} << (8 * i);
+                }
+                ASSERT_EQ(UpperAsciiWord(word), expected) << "byte " << b << " at " << place << " among " << int{around};
+            }
+}
+
 }  // namespace
 }  // namespace quillor::testing
