@@ -16,36 +16,54 @@
 
 namespace quillor {
 
-// A context as two words, zero behind its bytes, so that it is hashed and
-// compared without a loop over its bytes.
+// A context as two words: its bytes, zeros behind them and its length in the
+// last byte, so that it is hashed and compared without a loop over its bytes.
 struct ContextKey {
-    static constexpr std::size_t MaxSize = 16;
+    static constexpr std::size_t MaxSize = 15;
     static_assert(MaxDegree - 1 <= MaxSize, "a character context fits");
 
-    alignas(8) std::array<char, MaxSize> bytes{};
-    std::uint8_t size = 0;
+    alignas(8) std::array<char, MaxSize + 1> bytes{};
 
     ContextKey() = default;
     explicit ContextKey(std::string_view context)
     {
-        size = static_cast<std::uint8_t>(std::min(context.size(), MaxSize));
-        for (std::size_t i = 0; i < size; ++i) bytes[i] = context[i];
+        const std::size_t size = std::min(context.size(), MaxSize);
+        const char* c = context.data();
+        // Two loads that may overlap cover 4 to 15 bytes; the overlap holds the same bytes twice.
+        std::uint64_t w[2] = {0, 0};
+        if (size >= 8) {
+            std::memcpy(&w[0], c, 8);
+            if (size > 8) {
+                std::memcpy(&w[1], c + size - 8, 8);
+                w[1] >>= 8 * (16 - size);
+            }
+        } else if (size >= 4) {
+            std::uint32_t low, high;
+            std::memcpy(&low, c, 4);
+            std::memcpy(&high, c + size - 4, 4);
+            w[0] = low | std::uint64_t{high} << (8 * (size - 4));
+        } else {
+            for (std::size_t i = 0; i < size; ++i) w[0] |= std::uint64_t{static_cast<unsigned char>(c[i])} << (8 * i);
+        }
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(bytes.data(), w, sizeof w);
+        } else {
+            std::copy_n(c, size, bytes.begin());
+        }
+        bytes[MaxSize] = static_cast<char>(size);
     }
-    std::string_view View() const { return {bytes.data(), size}; }
+    std::string_view View() const { return {bytes.data(), static_cast<unsigned char>(bytes[MaxSize])}; }
     std::uint64_t Hash() const
     {
         std::uint64_t w[2];
         std::memcpy(w, bytes.data(), sizeof w);
         // Every byte reaches the low bits, which pick the slot.
-        std::uint64_t h = w[0] * 0x9E3779B97F4A7C15ull ^ (w[1] + size) * 0xC2B2AE3D27D4EB4Full;
+        std::uint64_t h = w[0] * 0x9E3779B97F4A7C15ull ^ w[1] * 0xC2B2AE3D27D4EB4Full;
         h ^= h >> 33;
         h *= 0xFF51AFD7ED558CCDull;
         return h ^ (h >> 33);
     }
-    bool operator==(const ContextKey& other) const
-    {
-        return size == other.size && std::memcmp(bytes.data(), other.bytes.data(), MaxSize) == 0;
-    }
+    bool operator==(const ContextKey& other) const { return std::memcmp(bytes.data(), other.bytes.data(), sizeof bytes) == 0; }
 };
 
 class HitRow {

@@ -26,7 +26,9 @@ TEST(Circle, FindsEachContextWhereThePlainModelHasIt)
         std::map<std::string, std::size_t> at;  // where each context stands, counted from the model's first ever
         std::size_t base = 0;
         for (int step = 0; step < 200000; ++step) {
-            const std::string context = "c" + std::to_string(std::uniform_int_distribution<int>(1, contexts)(rng));
+            // Of 2 to 13 bytes, as the contexts of every degree are.
+            const int id = std::uniform_int_distribution<int>(1, contexts)(rng);
+            const std::string context = "c" + std::to_string(id) + std::string(id % 9, '.');
             const auto it = at.find(context);
             const std::size_t expected = it == at.end() ? HitRow::None : it->second - base;
             ASSERT_EQ(row.Find(context), expected) << contexts << " contexts, step " << step << ", " << context;
