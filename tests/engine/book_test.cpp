@@ -13,24 +13,6 @@
 namespace quillor::testing {
 namespace {
 
-// The texts as the reader hands them out, collected into a book.
-Book Collect(const std::vector<std::string>& files)
-{
-    TempDir dir;
-    Book book;
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        const std::string path = dir.File("t" + std::to_string(i));
-        WriteBytes(path, files[i]);
-        BaseTextReader reader;
-        EXPECT_TRUE(reader.Open(path));
-        const int text = static_cast<int>(i) + 1;
-        book.BeginText(text);
-        Book::Collector collect(book, text);
-        TextChecksum(reader, &collect);
-    }
-    return book;
-}
-
 // Texts held in memory, taken several at a time, make the book their files'
 // readers make: from the lengths of their lines where these meet the line ends
 // in the bytes, and from the bytes themselves where they do not.
@@ -70,23 +52,23 @@ TEST(Book, HeldTextsMakeTheBookTheirReadersMake)
         held.push_back({c.bytes, &c.pieces});
         Book alone;
         alone.TakeHeldTexts({{c.bytes, &c.pieces}});
-        EXPECT_TRUE(alone.SameTexts(Collect({c.bytes})));
+        EXPECT_TRUE(alone.SameTexts(CollectedBook({c.bytes})));
     }
     // All at once, and as bytes alone; each text is said to be read once.
     std::vector<int> read(cases.size(), 0);
     Book all;
     all.TakeHeldTexts(held, [&](std::size_t i) { ++read[i]; });
-    EXPECT_TRUE(all.SameTexts(Collect(files)));
+    EXPECT_TRUE(all.SameTexts(CollectedBook(files)));
     EXPECT_EQ(read, std::vector<int>(cases.size(), 1));
     for (Book::HeldText& h : held) h.pieces = nullptr;
     Book bytes;
     bytes.TakeHeldTexts(held);
-    EXPECT_TRUE(bytes.SameTexts(Collect(files)));
+    EXPECT_TRUE(bytes.SameTexts(CollectedBook(files)));
 }
 
 TEST(Book, HoldsTheNonEmptyLinesJoinedBySpacesAndWhereEachStood)
 {
-    const Book book = Collect({"ab\r\n\r\ncd\r\n", "", "\r\n\r\n", "x\ry\nz\r\n\r\n\x1A" "ef\r\n"});
+    const Book book = CollectedBook({"ab\r\n\r\ncd\r\n", "", "\r\n\r\n", "x\ry\nz\r\n\r\n\x1A" "ef\r\n"});
     EXPECT_EQ(book.Stream(), "ab cdx y\nz");
     EXPECT_EQ(book.TextCount(), 4);
 
@@ -126,7 +108,7 @@ TEST(Book, FinderGivesTheFirstOccurrenceAtOrAfterAPosition)
         }
         files.push_back(bytes);
     }
-    Book book = Collect(files);
+    Book book = CollectedBook(files);
     const std::string& s = book.Stream();
     std::string folded(s);
     for (char& c : folded) c = UpperAscii(c);
@@ -177,7 +159,7 @@ TEST(Book, FinderFindsAnOccurrenceWhereverTheScanEnds)
     for (std::uint32_t n = 1; n <= 6; ++n) {
         const std::string context = std::string("bcdefg").substr(0, n);
         const std::uint32_t at = 400;
-        Book book = Collect({std::string(at, 'a') + context + std::string(50, 'a')});
+        Book book = CollectedBook({std::string(at, 'a') + context + std::string(50, 'a')});
         const BookText& t = book.Text(1);
         for (const bool caseSensitive : {true, false}) {
             Book::Finder finder;
@@ -197,7 +179,7 @@ TEST(Book, FinderScansForACommonContextUpToAnyLimit)
 {
     std::string text;
     for (int k = 0; k < 40; ++k) text += std::string(97 + k % 7, 'a') + "bcde";
-    Book book = Collect({text});
+    Book book = CollectedBook({text});
     const std::string& s = book.Stream();
     const BookText& t = book.Text(1);
     for (std::uint32_t n = 1; n <= 4; ++n) {
@@ -233,7 +215,7 @@ TEST(Book, FinderFindsTheFirstOfManyUnevenlySpreadOccurrences)
         for (std::size_t at = 100; at + 2 < bytes.size(); at += 10007) bytes.replace(at, 2, "\r\n");
         files.push_back(bytes);
     }
-    Book book = Collect(files);
+    Book book = CollectedBook(files);
     const std::string& s = book.Stream();
     for (const bool caseSensitive : {true, false}) {
         Book::Finder finder;
@@ -271,7 +253,7 @@ TEST(Book, LineTablesAgreeWithTheLineLists)
         }
         files.push_back(bytes);
     }
-    const Book book = Collect(files);
+    const Book book = CollectedBook(files);
     for (int i = 1; i <= book.TextCount(); ++i) {
         const BookText& t = book.Text(i);
         ASSERT_GT(t.Lines(), 100u);
@@ -300,7 +282,7 @@ TEST(Book, TableOrdersEveryPositionByItsContextThenByPosition)
         for (std::size_t k = 0; k < size; ++k) bytes += "aaaaabA\xE4"[std::uniform_int_distribution<int>(0, 7)(rng)];
         files.push_back(bytes + "\r\n");
     }
-    Book book = Collect(files);
+    Book book = CollectedBook(files);
     for (std::uint32_t n : {1u, 2u, 3u, 5u, 10u, 11u, 12u}) {
         for (const bool caseSensitive : {true, false}) {
             std::string s = book.Stream();
@@ -341,16 +323,16 @@ TEST(Book, TableOrdersEveryPositionByItsContextThenByPosition)
 
 TEST(Book, TheSameTextsKeepTheirTablesAndOthersDropThem)
 {
-    Book book = Collect({"eins zwei\r\n", "drei\r\n"});
+    Book book = CollectedBook({"eins zwei\r\n", "drei\r\n"});
     book.Prepare(2, true);
     EXPECT_TRUE(book.HasTable(2, true));
     EXPECT_FALSE(book.HasTable(2, false));
 
-    EXPECT_TRUE(book.SameTexts(Collect({"eins zwei\r\n", "drei\r\n"})));
-    EXPECT_FALSE(book.SameTexts(Collect({"eins\r\nzwei\r\n", "drei\r\n"}))) << "a line break where a space was";
-    EXPECT_FALSE(book.SameTexts(Collect({"eins zwei\r\n\r\n", "drei\r\n"}))) << "an empty line more";
+    EXPECT_TRUE(book.SameTexts(CollectedBook({"eins zwei\r\n", "drei\r\n"})));
+    EXPECT_FALSE(book.SameTexts(CollectedBook({"eins\r\nzwei\r\n", "drei\r\n"}))) << "a line break where a space was";
+    EXPECT_FALSE(book.SameTexts(CollectedBook({"eins zwei\r\n\r\n", "drei\r\n"}))) << "an empty line more";
 
-    book.TakeTexts(Collect({"vier\r\n", "f\xFCnf\r\n"}));
+    book.TakeTexts(CollectedBook({"vier\r\n", "f\xFCnf\r\n"}));
     EXPECT_FALSE(book.HasTable(2, true));
     EXPECT_EQ(book.Stream(), "vierf\xFCnf");
 }

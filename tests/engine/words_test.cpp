@@ -145,17 +145,7 @@ public:
 // The texts as the reader hands them out, collected into a book and numbered in words.
 void CollectWords(const std::vector<std::string>& files, Book& book, WordBook& words)
 {
-    TempDir dir;
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        const std::string path = dir.File("t" + std::to_string(i));
-        WriteBytes(path, files[i]);
-        BaseTextReader reader;
-        ASSERT_TRUE(reader.Open(path));
-        const int text = static_cast<int>(i) + 1;
-        book.BeginText(text);
-        Book::Collector collect(book, text);
-        TextChecksum(reader, &collect);
-    }
+    book = CollectedBook(files);
     words.Build(book);
 }
 

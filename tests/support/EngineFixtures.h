@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "basetext.h"
+#include "book.h"
 #include "engine.h"
 #include "tests/support/EngineTestPeer.h"
 #include "tests/support/FakeHost.h"
@@ -76,6 +77,24 @@ inline void WriteBytes(const std::string& path, const std::string& bytes)
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+// The texts as the reader hands them out, collected into a book.
+inline Book CollectedBook(const std::vector<std::string>& files)
+{
+    TempDir dir;
+    Book book;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::string path = dir.File("t" + std::to_string(i));
+        WriteBytes(path, files[i]);
+        BaseTextReader reader;
+        EXPECT_TRUE(reader.Open(path));
+        const int text = static_cast<int>(i) + 1;
+        book.BeginText(text);
+        Book::Collector collect(book, text);
+        TextChecksum(reader, &collect);
+    }
+    return book;
 }
 
 inline std::string ReadBytes(const std::string& path)
