@@ -12,14 +12,18 @@ void HeadlessHost::ClearText(int)
 
 void HeadlessHost::InsertText(const std::string& text)
 {
-    // The caret stands at the end during a run, which adds a character at a time.
-    if (caret_ != text_.size())
-        text_.insert(caret_, text);
-    else if (text.size() == 1)
-        text_.push_back(text[0]);
-    else
-        text_ += text;
+    text_.insert(caret_, text);
     caret_ += text.size();
+}
+
+// The caret stands at the end during a run, which adds a character at a time.
+void HeadlessHost::InsertChar(char c)
+{
+    if (caret_ == text_.size())
+        text_.push_back(c);
+    else
+        text_.insert(caret_, 1, c);
+    ++caret_;
 }
 
 void HeadlessHost::SetCaret(int position)

@@ -36,6 +36,7 @@ public:
 
     void ClearText(int order) override;
     void InsertText(const std::string& text) override;
+    void InsertChar(char c) override;
     void SetCaret(int position) override;
 
     int DegreeIndex() override { return options_.Degree; }
