@@ -448,7 +448,11 @@ void StdoutToAPipeNobodyReads()
 
 TEST(QuillorGenProcess, OutputThatTakesNothingEndsWithOneAndALineNamingTheError)
 {
-    const std::vector<std::string> shortRun = {"--seed", "1", "--degree", "2", "--length", "50", "--texts", DataDir};
+    // The program and its texts where "nobody" reaches them, wherever the build lies.
+    const InstalledCopy installed(true);
+    ASSERT_EQ(::chmod(installed.Program().parent_path().parent_path().c_str(), 0755), 0);
+    const std::vector<std::string> shortRun = {"--seed", "1", "--degree", "2", "--length", "50", "--texts",
+                                               installed.Texts().string()};
     const std::vector<std::string> longRun = {"--seed", "1", "--degree", "0", "--length", "100000"};
     struct Case {
         const char* name;
@@ -604,7 +608,11 @@ TEST(QuillorGenProcess, AnOutputThatCannotBeWrittenLeavesTheOldFile)
     std::ofstream(old) << "old";
     ASSERT_EQ(::chmod(old.c_str(), 0666), 0);
     ASSERT_EQ(::chmod((dir / "readonly").c_str(), 0555), 0);
-    const std::vector<std::string> shortRun = {"--seed", "1", "--degree", "2", "--length", "50", "--texts", DataDir};
+    // The program and its texts where "nobody" reaches them, wherever the build lies.
+    const InstalledCopy installed(true);
+    ASSERT_EQ(::chmod(installed.Program().parent_path().parent_path().c_str(), 0755), 0);
+    const std::vector<std::string> shortRun = {"--seed", "1", "--degree", "2", "--length", "50", "--texts",
+                                               installed.Texts().string()};
     const std::vector<std::string> longRun = {"--seed", "1", "--degree", "0", "--length", "1000000"};
     const auto asNobody = [] {
         if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(126);
@@ -639,6 +647,7 @@ TEST(QuillorGenProcess, AnOutputThatCannotBeWrittenLeavesTheOldFile)
         std::vector<std::string> args = c.args;
         args.insert(args.end(), {"--output", c.file.string()});
         ProcessSetup setup;
+        setup.Program = installed.Program();
         setup.BeforeStart = c.setup;
         const ProcessResult got = RunProgram(args, setup);
         EXPECT_EQ(got.ExitCode, c.exitCode);
